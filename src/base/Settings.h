@@ -1,0 +1,30 @@
+#pragma once
+// Settings that come from outside the course data. ArchivePassword, the
+// password of the course index and of every lesson archive, has no built-in
+// value: it comes from the command line, the environment, the course folder's
+// zodidavudozi.ini or the user's one, first found wins.
+#include <optional>
+#include <string>
+
+namespace zodi {
+
+inline constexpr const char* kSettingsFileName = "zodidavudozi.ini";
+inline constexpr const char* kPasswordEnvironment = "ZODIDAVUDOZI_ARCHIVE_PASSWORD";
+
+// The user's settings folder: $XDG_CONFIG_HOME/zodidavudozi (or
+// ~/.config/zodidavudozi).
+std::string UserSettingsFolder();
+
+// Looks the password up along the chain; nullopt when none gives one.
+// Keys are read from the section [Settings] or from outside any section.
+std::optional<std::string> FindArchivePassword(const std::optional<std::string>& commandLine,
+                                               const std::string& courseFolder);
+
+// The process-wide password. ArchivePassword() throws ESettingsError with a
+// Spanish message when it was never set.
+void SetArchivePassword(std::optional<std::string> password);
+const std::string& ArchivePassword();
+
+extern const char* const kMissingPasswordMessage;
+
+}  // namespace zodi
