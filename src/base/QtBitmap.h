@@ -1,0 +1,32 @@
+#pragma once
+// Bitmap <-> QImage for the Qt layers. BitmapView is zero-copy: the QImage
+// refers to the bitmap's bytes and must not outlive it.
+#include <QImage>
+
+#include "base/Bitmap.h"
+
+namespace zodi {
+
+inline QImage BitmapView(const Bitmap& b) {
+  if (b.Empty()) return {};
+  return QImage(b.Bits(), b.Width(), b.Height(), static_cast<qsizetype>(b.Stride()),
+                QImage::Format_BGR888);
+}
+
+inline QImage BitmapToImage(const Bitmap& b) { return BitmapView(b).copy(); }
+
+inline Bitmap ImageToBitmap(const QImage& image) {
+  Bitmap b;
+  if (image.isNull()) return b;
+  const QImage src = image.convertToFormat(QImage::Format_BGR888);
+  b.SetSize(src.width(), src.height());
+  const auto rowBytes = static_cast<size_t>(src.width()) * 3;
+  for (int y = 0; y < src.height(); ++y)
+    std::copy_n(src.constScanLine(y), rowBytes, b.ScanLine(y));
+  return b;
+}
+
+// Windows colour value (red in the low byte) to QColor.
+inline QColor WinColor(unsigned int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace zodi
