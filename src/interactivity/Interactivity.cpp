@@ -1,0 +1,51 @@
+#include "interactivity/Interactivity.h"
+
+#include "interactivity/untPointerInteractivities.h"
+
+namespace zodi {
+
+void TInteractivity::DoCorrect() {
+  if (OnCorrect) OnCorrect(*this);
+}
+
+void TInteractivity::DoIncorrect() {
+  if (OnIncorrect) OnIncorrect(*this);
+}
+
+void TInteractivity::SaveToStream(MemoryStream&) const {}
+void TInteractivity::LoadFromStream(MemoryStream&) {}
+void TInteractivity::Assign(const TInteractivity&) {}
+void TInteractivity::ScreenItemClick(const AnsiString&, const AnsiString&) {}
+void TInteractivity::KeyDown(std::uint16_t&, TShiftState) {}
+void TInteractivity::KeyPress(char&) {}
+
+Json TInteractivity::ToJson() const {
+  Json j = Json::MakeObject();
+  j.Set("Class", Json(ClassName()));
+  return j;
+}
+
+std::unique_ptr<TInteractivity> CreateInteractivity(int kind) {
+  switch (kind) {
+    case kNoInteractivity: return std::make_unique<TNoInteractivity>();
+    case kControlInteractivity: return std::make_unique<TControlInteractivity>();
+    case kClicInteractivity: return std::make_unique<TClicInteractivity>();
+    case kTwoClicInteractivity: return std::make_unique<TTwoClicInteractivity>();
+    case kKeyPressInteractivity: return std::make_unique<TKeyPressInteractivity>();
+    default: return nullptr;
+  }
+}
+
+int InteractivityKind(const TInteractivity& interactivity) { return interactivity.Kind(); }
+
+namespace interactivity_detail {
+std::size_t CheckCount(const MemoryStream& s, std::int64_t count, std::size_t minRecordBytes) {
+  if (count <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(count);
+  if (minRecordBytes > 0 && n > s.Remaining() / minRecordBytes)
+    throw EStreamError(kInvalidCountMessage);
+  return n;
+}
+}  // namespace interactivity_detail
+
+}  // namespace zodi
