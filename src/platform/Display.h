@@ -1,0 +1,45 @@
+#pragma once
+// The display mode: the program runs with the display switched to 800x600
+// and switches it back when it ends. On X11 the switch goes through XRandR
+// when the screen offers that exact size; elsewhere nothing changes. Whatever
+// was changed is restored on every exit, SIGINT and SIGTERM included.
+#include <QSize>
+#include <utility>
+#include <vector>
+
+namespace zodi {
+
+class IDisplay {
+ public:
+  virtual ~IDisplay() = default;
+  // The screen's current size in pixels.
+  virtual QSize CurrentSize() = 0;
+  // Asks for a pixel width and height; colour depth and refresh rate stay as
+  // they are. The result is not reported.
+  virtual void SetResolution(int width, int height) = 0;
+};
+
+// The installed display layer, or the real one when none is.
+IDisplay& Display();
+// Installs a display layer (nullptr: the real one). Not owned.
+void SetDisplay(IDisplay* display);
+// Leaves the display alone for the whole run (--keep-display).
+void KeepDisplay();
+// Switches back to the size found before the first change, if any. Called at
+// exit and from the signal handling; safe to call more than once.
+void RestoreDisplay();
+// Installs the exit and SIGINT/SIGTERM handling that restores the display.
+void InstallDisplayRestore();
+
+class FakeDisplay : public IDisplay {
+ public:
+  QSize CurrentSize() override { return size; }
+  void SetResolution(int width, int height) override {
+    calls.emplace_back(width, height);
+    size = QSize(width, height);
+  }
+  QSize size{1280, 1024};
+  std::vector<std::pair<int, int>> calls;
+};
+
+}  // namespace zodi
