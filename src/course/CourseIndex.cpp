@@ -81,6 +81,12 @@ std::unique_ptr<TCourseRecord> ReadRecordFields(MemoryStream& s, std::uint8_t ki
   }
 }
 
+// Deeper nesting than this is taken as damage: no course is organised so,
+// and the tree views that show it would not cope.
+constexpr std::size_t kMaxIndexDepth = 256;
+constexpr const char* kIndexTooDeepMessage =
+    "El \xC3\xADndice del curso tiene demasiados niveles anidados: el archivo est\xC3\xA1 da\xC3\xB1ado.";
+
 // Records are nested depth first; the walk keeps its own stack so that a
 // deeply nested (or damaged) index cannot exhaust the call stack.
 void ReadRecords(MemoryStream& s, std::int32_t count, int version, const TCurso& course,
@@ -101,7 +107,10 @@ void ReadRecords(MemoryStream& s, std::int32_t count, int version, const TCurso&
     auto record = ReadRecordFields(s, kind, version, course);
     CourseNode node = builder ? builder(std::move(record), kind, parent) : nullptr;
     const std::int32_t children = ReadCount(s, 5);  // a record is at least 5 bytes
-    if (children > 0) stack.push_back({node ? node : nullptr, children});
+    if (children > 0) {
+      if (stack.size() >= kMaxIndexDepth) throw EStreamError(kIndexTooDeepMessage);
+      stack.push_back({node ? node : nullptr, children});
+    }
   }
 }
 

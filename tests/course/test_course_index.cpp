@@ -251,7 +251,7 @@ TEST(CourseIndex, CountsBeyondTheDataAreErrorsNotAllocations) {
   }
 }
 
-TEST(CourseIndex, DeepNestingIsReadWithoutRecursion) {
+TEST(CourseIndex, NestingBeyondTheLimitIsAnErrorAfterWhatWasRead) {
   // 100000 nested records of an unknown kind, each with one child.
   MemoryStream s;
   s.Write("ZOLE_Cource_12", 14);
@@ -273,8 +273,8 @@ TEST(CourseIndex, DeepNestingIsReadWithoutRecursion) {
   TCurso course;
   Tree tree;
   MemoryStream in(s.Data());
-  EXPECT_TRUE(ReadCourseIndexStream(in, course, tree.Builder()));
-  EXPECT_EQ(tree.delivered.size(), static_cast<size_t>(depth));
+  EXPECT_THROW(ReadCourseIndexStream(in, course, tree.Builder()), EStreamError);
+  EXPECT_EQ(tree.delivered.size(), 256u);
 }
 
 TEST(CourseIndexFile, PasswordArchiveRoundTripAndArchiveErrors) {
