@@ -1,6 +1,11 @@
 #include "interactivity/Interactivity.h"
 
+#include "interactivity/untDragDropVideo.h"
+#include "interactivity/untEditorInteractivities.h"
+#include "interactivity/untMultiEditorInteractivity.h"
 #include "interactivity/untPointerInteractivities.h"
+#include "interactivity/untQuestionsInteractivity.h"
+#include "interactivity/untTextWriteInteractivity.h"
 
 namespace zodi {
 
@@ -31,7 +36,14 @@ std::unique_ptr<TInteractivity> CreateInteractivity(int kind) {
     case kControlInteractivity: return std::make_unique<TControlInteractivity>();
     case kClicInteractivity: return std::make_unique<TClicInteractivity>();
     case kTwoClicInteractivity: return std::make_unique<TTwoClicInteractivity>();
+    case kListInteractivity: return std::make_unique<TListInteractivity>();
+    case kNumEditorInteractivity: return std::make_unique<TNumEditorInteractivity>();
+    case kTextEditorInteractivity: return std::make_unique<TTextEditorInteractivity>();
+    case kTextWriteInteractivity: return std::make_unique<TTextWriteInteractivity>();
+    case kQuestionsInteractivity: return std::make_unique<TQuestionsInteractivity>();
+    case kMultiEditorInteractivity: return std::make_unique<TMultiEditorInteractivity>();
     case kKeyPressInteractivity: return std::make_unique<TKeyPressInteractivity>();
+    case kDragAndDropVideoInteractivity: return std::make_unique<TDragAndDropVideoInteractivity>();
     default: return nullptr;
   }
 }
