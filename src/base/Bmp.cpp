@@ -1,37 +1,217 @@
 #include "base/Bmp.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "base/Errors.h"
 
 namespace zodi {
 
 namespace {
+
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 [[noreturn]] void Bad() { throw EImageError("BMP: imagen no v\xC3\xA1lida."); }
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+// Pictures that a run-length stream can describe are bounded by its size: a
+// run of two bytes paints at most 255 pixels. Blank areas can be skipped
+// more cheaply, so a generous factor is allowed.
+constexpr std::size_t kMaxPixelsPerRleByte = 256;
+constexpr std::size_t kRleSlackPixels = 1u << 20;
+
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  int bits = 0;
+  std::uint8_t Get(std::uint32_t v) const {
+    if (!mask) return 0;
+    const std::uint32_t x = (v & mask) >> shift;
+    if (bits >= 8) return static_cast<std::uint8_t>(x >> (bits - 8));
+    const std::uint32_t max = (1u << bits) - 1;
+    return static_cast<std::uint8_t>((x * 255 + max / 2) / max);
+  }
+};
+
+Channel MakeChannel(std::uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (!mask) return c;
+  while (!((mask >> c.shift) & 1)) ++c.shift;
+  std::uint32_t m = mask >> c.shift;
+  while (m & 1) ++c.bits, m >>= 1;
+  if (m) Bad();  // masks must be contiguous
+  return c;
+}
+
+struct Palette {
+  std::vector<std::array<std::uint8_t, 3>> colors;  // blue, green, red
+  const std::uint8_t* At(unsigned index) const {
+    static const std::uint8_t black[3] = {0, 0, 0};
+    return index < colors.size() ? colors[index].data() : black;
+  }
+};
+
+void PutIndex(Bitmap& bmp, const Palette& pal, int x, int y, unsigned index) {
+  std::memcpy(bmp.ScanLine(y) + x * 3, pal.At(index), 3);
+}
+
+// RLE8 and RLE4 streams; rows are counted from the bottom.
+void DecodeRle(const std::uint8_t* p, std::size_t n, Bitmap& bmp, const Palette& pal, bool four) {
+  const int width = bmp.Width(), height = bmp.Height();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) PutIndex(bmp, pal, x, y, 0);
+  int x = 0, row = 0;  // row 0 is the bottom row
+  std::size_t i = 0;
+  auto put = [&](unsigned index) {
+    if (x < width && row < height) PutIndex(bmp, pal, x, height - 1 - row, index);
+    ++x;
+  };
+  while (i + 1 < n && row < height) {
+    const unsigned count = p[i], value = p[i + 1];
+    i += 2;
+    if (count > 0) {
+      for (unsigned k = 0; k < count && x < width; ++k)
+        put(four ? ((k & 1) ? (value & 15) : (value >> 4)) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++row;
+    } else if (value == 1) {  // end of picture
+      return;
+    } else if (value == 2) {  // delta
+      if (i + 1 >= n) return;
+      x += p[i];
+      row += p[i + 1];
+      i += 2;
+    } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
+      const std::size_t bytes = four ? (value + 1) / 2 : value;
+      if (bytes > n - i) Bad();
+      for (unsigned k = 0; k < value; ++k) {
+        const std::uint8_t b = p[i + (four ? k / 2 : k)];
+        if (x >= width) break;
+        put(four ? ((k & 1) ? (b & 15) : (b >> 4)) : b);
+      }
+      i += (bytes + 1) & ~std::size_t(1);
+    }
+  }
+}
+
 }  // namespace
 
-// Reads 24-bit uncompressed pictures; the other depths and compressions are
-// added alongside.
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
-  if (size < 54 || data[0] != 'B' || data[1] != 'M') Bad();
+  if (!data || size < 26 || data[0] != 'B' || data[1] != 'M') Bad();
   const std::uint32_t offBits = U32(data + 10);
   const std::uint32_t headerSize = U32(data + 14);
-  if (headerSize < 40 || 14 + headerSize > size) Bad();
-  const std::int32_t width = static_cast<std::int32_t>(U32(data + 18));
-  std::int32_t height = static_cast<std::int32_t>(U32(data + 22));
-  const std::uint16_t bits = U16(data + 28);
-  const std::uint32_t compression = U32(data + 30);
+  const bool core = headerSize == 12;
+  if (!core && (headerSize < 40 || headerSize > size - 14)) Bad();
+
+  std::int64_t width, height;
+  unsigned bits;
+  std::uint32_t compression = kRgb, colorsUsed = 0;
+  if (core) {
+    width = U16(data + 18);
+    height = U16(data + 20);
+    bits = U16(data + 24);
+  } else {
+    width = static_cast<std::int32_t>(U32(data + 18));
+    height = static_cast<std::int32_t>(U32(data + 22));
+    bits = U16(data + 28);
+    compression = U32(data + 30);
+    colorsUsed = U32(data + 46);
+  }
   const bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || bits != 24 || compression != 0) Bad();
-  Bitmap bmp(width, height);
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
-  if (offBits > size || stride * static_cast<std::size_t>(height) > size - offBits) Bad();
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = data + offBits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    std::memcpy(bmp.ScanLine(y), src, static_cast<std::size_t>(width) * 3);
+  if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) Bad();
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > Bitmap::kMaxPixels) Bad();
+
+  // Channel masks: in the header from 52 bytes on, after a 40-byte header
+  // otherwise.
+  std::size_t tablePos = 14 + headerSize;
+  std::uint32_t masks[3] = {0, 0, 0};
+  if (compression == kBitFields || compression == kAlphaBitFields) {
+    if (bits != 16 && bits != 32) Bad();
+    if (headerSize >= 52) {
+      for (int k = 0; k < 3; ++k) masks[k] = U32(data + 14 + 40 + 4 * k);
+    } else {
+      const std::size_t count = compression == kAlphaBitFields ? 4 : 3;
+      if (tablePos + 4 * count > size) Bad();
+      for (int k = 0; k < 3; ++k) masks[k] = U32(data + tablePos + 4 * k);
+      tablePos += 4 * count;
+    }
+  } else if (bits == 16) {
+    masks[0] = 0x7C00;
+    masks[1] = 0x03E0;
+    masks[2] = 0x001F;
+  } else if (bits == 32) {
+    masks[0] = 0x00FF0000;
+    masks[1] = 0x0000FF00;
+    masks[2] = 0x000000FF;
+  }
+
+  switch (bits) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: Bad();
+  }
+  const bool rle8 = compression == kRle8, rle4 = compression == kRle4;
+  if ((rle8 && bits != 8) || (rle4 && bits != 4)) Bad();
+  if (compression != kRgb && !rle8 && !rle4 && compression != kBitFields && compression != kAlphaBitFields) Bad();
+  if ((rle8 || rle4) && topDown) Bad();
+
+  Palette pal;
+  if (bits <= 8) {
+    const std::size_t entrySize = core ? 3 : 4;
+    std::size_t count = std::size_t(1) << bits;
+    if (colorsUsed > 0 && colorsUsed < count) count = colorsUsed;
+    const std::size_t available = tablePos <= size ? (size - tablePos) / entrySize : 0;
+    if (count > available) count = available;  // missing entries read as black
+    pal.colors.resize(count);
+    for (std::size_t k = 0; k < count; ++k) std::memcpy(pal.colors[k].data(), data + tablePos + k * entrySize, 3);
+  }
+  if (offBits < 14 + headerSize || offBits >= size) Bad();
+  const std::uint8_t* pixels = data + offBits;
+  const std::size_t pixelBytes = size - offBits;
+  const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+
+  if (rle8 || rle4) {
+    if (w * h > pixelBytes * kMaxPixelsPerRleByte + kRleSlackPixels) Bad();
+    Bitmap bmp(static_cast<int>(width), static_cast<int>(height));
+    DecodeRle(pixels, pixelBytes, bmp, pal, rle4);
+    return bmp;
+  }
+
+  const std::size_t stride = ((w * bits + 31) / 32) * 4;
+  if (stride > pixelBytes / h) Bad();
+  Bitmap bmp(static_cast<int>(width), static_cast<int>(height));
+  const Channel r = MakeChannel(masks[0]), g = MakeChannel(masks[1]), b = MakeChannel(masks[2]);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* src = pixels + stride * (topDown ? y : h - 1 - y);
+    std::uint8_t* dst = bmp.ScanLine(static_cast<int>(y));
+    switch (bits) {
+      case 24:
+        std::memcpy(dst, src, w * 3);
+        break;
+      case 1: case 4: case 8: {
+        const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
+        for (std::size_t x = 0; x < w; ++x) {
+          const unsigned shift = 8 - bits * (1 + x % perByte);
+          const unsigned index = (src[x / perByte] >> shift) & mask;
+          std::memcpy(dst + x * 3, pal.At(index), 3);
+        }
+        break;
+      }
+      case 16: case 32:
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::uint32_t v = bits == 16 ? U16(src + x * 2) : U32(src + x * 4);
+          dst[x * 3] = b.Get(v);
+          dst[x * 3 + 1] = g.Get(v);
+          dst[x * 3 + 2] = r.Get(v);
+        }
+        break;
+    }
   }
   return bmp;
 }

@@ -5,7 +5,11 @@
 
 namespace zodi {
 
-// Throws EImageError for bytes that are no BMP file image it can read.
+// Reads 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed, RLE8, RLE4 and
+// bit fields, bottom-up and top-down, with the 12-byte core header and the
+// 40-byte and later info headers. Every size field is checked against the
+// bytes before anything is allocated. Throws EImageError for bytes that are
+// no BMP file image it can read.
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size);
 inline Bitmap DecodeBmp(const Bytes& b) { return DecodeBmp(b.data(), b.size()); }
 

@@ -1,0 +1,139 @@
+#include "base/Gif.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "base/Errors.h"
+
+namespace zodi {
+
+namespace {
+
+struct Source {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* buf, int length) {
+  auto* src = static_cast<Source*>(gif->UserData);
+  if (length <= 0) return 0;
+  const std::size_t n = std::min(static_cast<std::size_t>(length), src->size - src->pos);
+  if (n) std::memcpy(buf, src->data + src->pos, n);
+  src->pos += n;
+  return static_cast<int>(n);
+}
+
+[[noreturn]] void Fail(int code) {
+  const char* text = GifErrorString(code);
+  throw EImageError(std::string("GIF: ") + (text ? text : "imagen no v\xC3\xA1lida."));
+}
+
+[[noreturn]] void Fail(const char* text) { throw EImageError(std::string("GIF: ") + text); }
+
+struct Closer {
+  void operator()(GifFileType* g) const {
+    int err = 0;
+    DGifCloseFile(g, &err);
+  }
+};
+
+// An LZW stream expands at most about 1 400 times (4 096 codes, each at most
+// one pixel longer than the one before); a canvas needs no pixel data at all,
+// so both are bounded by the size of the file with a generous factor.
+constexpr std::size_t kMaxPixelsPerByte = 2048;
+constexpr std::size_t kSlackPixels = 1u << 20;
+
+void CheckSize(std::size_t w, std::size_t h, std::size_t fileSize) {
+  if (w > static_cast<std::size_t>(Bitmap::kMaxSide) || h > static_cast<std::size_t>(Bitmap::kMaxSide) ||
+      w * h > Bitmap::kMaxPixels || w * h > fileSize * kMaxPixelsPerByte + kSlackPixels)
+    Fail("la imagen es demasiado grande.");
+}
+
+}  // namespace
+
+bool IsGif(const std::uint8_t* data, std::size_t size) {
+  return data && size >= 6 && std::memcmp(data, "GIF", 3) == 0;
+}
+
+Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
+  if (!IsGif(data, size)) Fail("imagen no v\xC3\xA1lida.");
+  Source src{data, size, 0};
+  int err = 0;
+  std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&src, ReadFromMemory, &err));
+  if (!gif) Fail(err);
+  GifFileType* g = gif.get();
+
+  const ColorMapObject* screenMap = g->SColorMap;
+  auto colorOf = [](const ColorMapObject* map, int index, std::uint8_t* bgr) {
+    if (map && index >= 0 && index < map->ColorCount) {
+      const GifColorType& c = map->Colors[index];
+      bgr[0] = c.Blue;
+      bgr[1] = c.Green;
+      bgr[2] = c.Red;
+    } else {
+      bgr[0] = bgr[1] = bgr[2] = 0;
+    }
+  };
+
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(g, &type) == GIF_ERROR) Fail(g->Error);
+    if (type == TERMINATE_RECORD_TYPE) Fail("no contiene ninguna imagen.");
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(g, &code, &ext) == GIF_ERROR) Fail(g->Error);
+      while (ext) {
+        if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) Fail(g->Error);
+      }
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(g) == GIF_ERROR) Fail(g->Error);
+    const GifImageDesc& d = g->Image;
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0) Fail("imagen no v\xC3\xA1lida.");
+    const std::size_t fw = static_cast<std::size_t>(d.Width), fh = static_cast<std::size_t>(d.Height);
+    CheckSize(fw, fh, size);
+    int cw = g->SWidth, ch = g->SHeight;
+    if (cw <= 0 || ch <= 0) {
+      cw = d.Left + d.Width;
+      ch = d.Top + d.Height;
+    }
+    CheckSize(static_cast<std::size_t>(cw), static_cast<std::size_t>(ch), size);
+    Bitmap bmp(cw, ch);
+    std::uint8_t bg[3];
+    colorOf(screenMap, g->SBackGroundColor, bg);
+    for (int y = 0; y < ch; ++y) {
+      std::uint8_t* row = bmp.ScanLine(y);
+      for (int x = 0; x < cw; ++x) std::memcpy(row + x * 3, bg, 3);
+    }
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : screenMap;
+    std::vector<GifPixelType> line(fw);
+    // Interlaced frames come in four passes.
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    const int passes = d.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
+      for (int fy = start; fy < d.Height; fy += step) {
+        if (DGifGetLine(g, line.data(), d.Width) == GIF_ERROR) Fail(g->Error);
+        const int y = d.Top + fy;
+        if (y >= ch) continue;
+        std::uint8_t* row = bmp.ScanLine(y);
+        for (int fx = 0; fx < d.Width; ++fx) {
+          const int x = d.Left + fx;
+          if (x >= cw) break;
+          colorOf(map, line[static_cast<std::size_t>(fx)], row + x * 3);
+        }
+      }
+    }
+    return bmp;
+  }
+}
+
+}  // namespace zodi
