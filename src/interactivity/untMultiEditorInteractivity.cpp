@@ -13,6 +13,8 @@ constexpr const char* kTextEditorName = "Editor de Texto";
 constexpr const char* kNumEditorName = "Editor Num\xE9rico";  // code page 1252
 constexpr const char* kTooManyFieldsMessage =
     "El editor m\xC3\xBAltiple no puede guardar m\xC3\xA1s de 255 campos.";
+constexpr const char* kUnstorableFieldMessage =
+    "El editor m\xC3\xBAltiple tiene un campo de una clase que no se puede guardar.";
 constexpr const char* kUnknownFieldMessage =
     "Tipo de campo desconocido en los datos del editor m\xC3\xBAltiple.";
 // Type byte, font record (4 + 4 + 4 + 4 + 3 × 4), bounds, carried byte, the
@@ -156,7 +158,14 @@ Json TMultiEditorInteractivityNum::ToJson() const {
 // ---- TMultiEditorInteractivity
 
 void TMultiEditorInteractivity::SaveToStream(MemoryStream& s) const {
+  // Checked before anything is written: a field that a reader could not
+  // take back is never stored.
   if (Editors.size() > 255) throw Exception(kTooManyFieldsMessage);
+  for (const auto& e : Editors) {
+    const std::uint8_t type = e->FieldType();
+    if (type != kMultiEditorTextField && type != kMultiEditorNumField)
+      throw Exception(kUnstorableFieldMessage);
+  }
   WriteString(s, ScreenName);
   WriteString(s, ConfirmOption);
   WriteString(s, StepKey1);
@@ -165,13 +174,7 @@ void TMultiEditorInteractivity::SaveToStream(MemoryStream& s) const {
   WriteString(s, LastKey2);
   WriteByte(s, static_cast<int>(Editors.size()));
   for (const auto& e : Editors) {
-    const std::uint8_t type = e->FieldType();
-    if (type != kMultiEditorTextField && type != kMultiEditorNumField) {
-      // A reader skips this type without a payload, so none is written.
-      WriteByte(s, kMultiEditorOtherField);
-      continue;
-    }
-    WriteByte(s, type);
+    WriteByte(s, e->FieldType());
     e->SaveToStream(s);
   }
 }

@@ -108,8 +108,8 @@ class TMultiEditorInteractivity : public TInteractivity {
   std::int32_t ErrorCount = 0;
 
   // The six texts, the field count (a byte), then per field its type byte and
-  // payload. More than 255 fields cannot be stored and raise an error; a
-  // field of another class is written as type 255 without payload.
+  // payload. More than 255 fields, or a field of another class than text or
+  // number, cannot be read back and raise an error before anything is written.
   void SaveToStream(MemoryStream& s) const override;
   // Empties Editors first. A type byte other than 0 or 1 raises an error: its
   // payload cannot be told apart from the data that follows.
