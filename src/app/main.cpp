@@ -1,8 +1,93 @@
+// The player's entry: plays a course folder, or reads course data without a
+// window for the inspection modes.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
+#include <iostream>
 
+#include "app/CommandLine.h"
+#include "app/IndexListing.h"
+#include "app/MessageBoxes.h"
 #include "app/Version.h"
+#include "app/untMainAulamar.h"
+#include "base/Settings.h"
+#include "platform/Display.h"
+#include "platform/Fonts.h"
+
+using namespace zodi;
+
+namespace {
+
+std::string DefaultCourseFolder(const char* argv0) {
+  // The executable's own folder, as the course CD had it.
+  QFileInfo self(QString::fromLocal8Bit(argv0));
+  QString dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  if (!dir.isEmpty()) return QFileInfo(dir).absolutePath().toStdString();
+  return self.absolutePath().toStdString();
+}
+
+int RunPlayer(int argc, char** argv, const CommandLine& cl) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
+  QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+  RegisterApplicationFonts();
+  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
+  if (cl.keepDisplay) KeepDisplay();
+  InstallDisplayRestore();
+
+  auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
+  if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
+  // The login joins here when the course asks for one.
+  const QSize screen = zodi::Display().CurrentSize();
+  catalogue->SavedScreenWidth = screen.width();
+  catalogue->SavedScreenHeight = screen.height();
+  SetDisplayResolution(800, 600);
+  catalogue->setGeometry(0, 0, 800, 600);
+  catalogue->show();
+  const int status = app.exec();
+  catalogue.reset();
+  CurrentCourse.reset();
+  RestoreDisplay();
+  return status;
+}
+
+int RunInspect(int argc, char** argv, const CommandLine& cl) {
+  QCoreApplication app(argc, argv);
+  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
+  Json out;
+  const int status = InspectCourse(folder, out);
+  std::cout << out.Dump(2) << std::endl;
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("%s %s\n", zodi::kApplicationTitle, zodi::kViewerVersion);
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLine cl = ParseCommandLine(args);
+  if (!cl.error.empty()) {
+    std::cerr << cl.error << "\n\n" << UsageText();
+    return 2;
+  }
+  switch (cl.mode) {
+    case CommandLine::Mode::Help:
+      std::cout << UsageText();
+      return 0;
+    case CommandLine::Mode::Version:
+      std::cout << "zodidavudozi " << kViewerVersion << "\n";
+      return 0;
+    case CommandLine::Mode::Inspect:
+      return RunInspect(argc, argv, cl);
+    case CommandLine::Mode::InspectLesson:
+    case CommandLine::Mode::HtmlLayout:
+    case CommandLine::Mode::RenderHtml:
+      std::cerr << "Este modo a\xC3\xBAn no est\xC3\xA1 disponible.\n";
+      return 2;
+    case CommandLine::Mode::Play:
+      break;
+  }
+  return RunPlayer(argc, argv, cl);
 }

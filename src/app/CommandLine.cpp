@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+namespace zodi {
+
+const char* UsageText() {
+  return "Uso: zodidavudozi [opciones] [CARPETA_DEL_CURSO]\n"
+         "Reproduce un curso interactivo distribuido en CD.\n"
+         "\n"
+         "  CARPETA_DEL_CURSO            carpeta con Index.DCD (por omisi\xC3\xB3n, la del programa)\n"
+         "  --inspect [CARPETA]          muestra el \xC3\xADndice del curso como JSON\n"
+         "  --inspect-lesson ARCHIVO     muestra una lecci\xC3\xB3n como JSON\n"
+         "  --html-layout ARCHIVO --width W [--height H]\n"
+         "                               muestra la composici\xC3\xB3n de un texto como JSON\n"
+         "  --render-html ARCHIVO --width W [--height H] --out IMAGEN.png\n"
+         "                               dibuja un texto en una imagen\n"
+         "  --archive-password TEXTO     contrase\xC3\xB1" "a de los archivos del curso\n"
+         "  --keep-display               no cambia la resoluci\xC3\xB3n de la pantalla\n"
+         "  --help                       muestra esta ayuda\n"
+         "  --version                    muestra la versi\xC3\xB3n\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  std::vector<std::string> positional;
+  bool modeSet = false;
+  auto setMode = [&](CommandLine::Mode m, const std::string& name) {
+    if (modeSet && cl.mode != m) cl.error = "Opci\xC3\xB3n incompatible: " + name;
+    cl.mode = m;
+    modeSet = true;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml) {
+      if (a == "--archive-password" || a == "--keep-display") {
+        // not used by these modes, but accepted
+        if (a == "--archive-password") ++i;
+        continue;
+      }
+      cl.modeArguments.push_back(a);
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      setMode(CommandLine::Mode::Help, a);
+    } else if (a == "--version") {
+      setMode(CommandLine::Mode::Version, a);
+    } else if (a == "--keep-display") {
+      cl.keepDisplay = true;
+    } else if (a == "--archive-password" || a.rfind("--archive-password=", 0) == 0) {
+      if (a.size() > 18 && a[18] == '=') {
+        cl.archivePassword = a.substr(19);
+      } else if (i + 1 < args.size()) {
+        cl.archivePassword = args[++i];
+      } else {
+        cl.error = "Falta el valor de --archive-password.";
+      }
+    } else if (a == "--inspect") {
+      setMode(CommandLine::Mode::Inspect, a);
+    } else if (a == "--inspect-lesson") {
+      setMode(CommandLine::Mode::InspectLesson, a);
+      if (i + 1 < args.size()) {
+        cl.lessonArchive = args[++i];
+      } else {
+        cl.error = "Falta el archivo de la lecci\xC3\xB3n de --inspect-lesson.";
+      }
+    } else if (a == "--html-layout") {
+      setMode(CommandLine::Mode::HtmlLayout, a);
+    } else if (a == "--render-html") {
+      setMode(CommandLine::Mode::RenderHtml, a);
+    } else if (a.size() > 1 && a[0] == '-') {
+      cl.error = "Opci\xC3\xB3n desconocida: " + a;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() > 1 && cl.error.empty()) cl.error = "Sobran argumentos: " + positional[1];
+  if (!positional.empty()) {
+    if (cl.mode == CommandLine::Mode::InspectLesson && cl.error.empty())
+      cl.error = "Sobran argumentos: " + positional[0];
+    cl.courseFolder = positional[0];
+  }
+  return cl;
+}
+
+}  // namespace zodi
