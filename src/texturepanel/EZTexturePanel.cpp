@@ -81,6 +81,12 @@ void RenderWithout(QPainter& painter, QWidget* w, QPoint offset, QRect area,
   }
 }
 
+// Set while a blend panel renders what lies under it. Other panels painted
+// into that snapshot show the picture they already have (or nothing yet) and
+// start no render of their own: each renders at its own paint, after the
+// panels below it, so stacked blend panels tint each other in order.
+int captureDepth = 0;
+
 }  // namespace
 
 TEZTexturePanel::TEZTexturePanel(QWidget* parent) : QWidget(parent) {
@@ -340,6 +346,10 @@ Bitmap TEZTexturePanel::CaptureBelow() const {
   image.fill(Qt::black);
   QWidget* top = window();
   if (top != this && !image.isNull()) {
+    ++captureDepth;
+    struct Leave {
+      ~Leave() { --captureDepth; }
+    } leave;
     QPainter painter(&image);
     const QPoint origin = mapTo(top, QPoint(0, 0));
     RenderWithout(painter, top, -origin, QRect(origin, size()), this);
@@ -475,6 +485,13 @@ void TEZTexturePanel::DrawShapeShadow(QWidget* control, const QRect& b, int d, S
 }
 
 void TEZTexturePanel::paintEvent(QPaintEvent*) {
+  if (captureDepth > 0) {
+    if (!firstPaint_ && !panelPicture_.Empty()) {
+      QPainter p(this);
+      p.drawImage(0, 0, BitmapView(panelPicture_));
+    }
+    return;
+  }
   ++paintCount_;
   if (settings_->WindowHandle != this) {
     settings_->WindowHandle = this;

@@ -272,6 +272,28 @@ TEST(TexturePanel, BlendPanelShowsTintedSnapshotOfThePictureBelow) {
   }
 }
 
+TEST(TexturePanel, StackedBlendPanelsTintInOrder) {
+  Form f;
+  QPalette white;
+  white.setColor(QPalette::Window, Qt::white);
+  f.window->setPalette(white);
+  TEZTexturePanel* panels[2];
+  const QRect places[2] = {{10, 10, 100, 60}, {60, 30, 100, 60}};
+  for (int i = 0; i < 2; ++i) {
+    panels[i] = f.AddPanel("");
+    panels[i]->setGeometry(places[i]);
+    panels[i]->SetBevelOuter(TBevelCut::bvNone);
+    panels[i]->Settings().SetAlphaBlendColor(255);
+    panels[i]->Settings().SetAlphaBlend(200);
+    panels[i]->Settings().SetTextureType(TTextureType::ttBlend);
+  }
+  f.Show();
+  EXPECT_EQ(panels[0]->PanelPicture().Pixel(5, 5), Rgb(255, 55, 55));
+  EXPECT_EQ(panels[1]->PanelPicture().Pixel(90, 50), Rgb(255, 55, 55));
+  // Where the upper panel lies over the lower one, it tints the lower tint.
+  EXPECT_EQ(panels[1]->PanelPicture().Pixel(5, 5), Rgb(255, 11, 11));
+}
+
 TEST(TexturePanel, ShadowDirectionFollowsTheAngle) {
   const struct {
     int angle;
