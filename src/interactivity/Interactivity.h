@@ -109,7 +109,9 @@ class TInteractivity {
 };
 
 // A fresh object of the class that `kind` names, with its defaults; nullptr
-// for a code without a class (above 11 or negative).
+// for a code without a class (above 11 or negative). Kind 0 has a payload
+// only from lesson stream version 16 on; TNoInteractivity::LoadFromStream
+// itself reads nothing before, so the scene reader may call it in any case.
 std::unique_ptr<TInteractivity> CreateInteractivity(int kind);
 // The kind code of the object's class (-1 for a question of a question set).
 int InteractivityKind(const TInteractivity& interactivity);

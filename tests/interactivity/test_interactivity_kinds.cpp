@@ -97,6 +97,26 @@ TEST_P(EveryKind, RefusesToCopyAnotherClass) {
   }
 }
 
+TEST_P(EveryKind, DamagedPayloadLoadsOrFailsWithAMessage) {
+  const Bytes payload = KindPayload(GetParam());
+  VersionScope v(kNewestVersion);
+  std::uint32_t seed = 12345u + static_cast<std::uint32_t>(GetParam());
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 300; ++round) {
+    Bytes damaged = payload;
+    for (int hits = 1 + static_cast<int>(next() % 3); hits > 0; --hits)
+      damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next());
+    auto obj = CreateInteractivity(GetParam());
+    MemoryStream s(damaged);
+    try {
+      obj->LoadFromStream(s);
+      EXPECT_LE(s.Position(), damaged.size());
+    } catch (const Exception&) {
+      // A damaged payload may be refused, always with a message.
+    }
+  }
+}
+
 // The keys of the inspection object of each class.
 const std::map<int, std::vector<std::string>> kInspectKeys = {
     {0, {"AutoAdvance", "NextEnabledWhileWaiting"}},
