@@ -20,8 +20,9 @@ struct TBox {
   std::int32_t Right = 0;
   std::int32_t Bottom = 0;
 
-  std::int32_t Width() const { return Right - Left; }
-  std::int32_t Height() const { return Bottom - Top; }
+  // Computed wide: stored values may be anything.
+  std::int64_t Width() const { return std::int64_t{Right} - Left; }
+  std::int64_t Height() const { return std::int64_t{Bottom} - Top; }
   // Edges included.
   bool Contains(std::int32_t x, std::int32_t y) const {
     return x >= Left && x <= Right && y >= Top && y <= Bottom;

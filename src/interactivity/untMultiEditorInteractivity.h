@@ -93,6 +93,11 @@ class TMultiEditorInteractivityNum : public TMultiEditorInteractivityEditor {
   bool IsRight(std::optional<double> value) const { return NumberIsRight(value, CorrectValue); }
 };
 
+// The chain judges, counts and handles its time-out by itself. The time-out
+// routine (the current field gets its right value and is completed) works on
+// the fields' controls, so the presentation binds OnTimeOut when it builds
+// them; a copy made by Assign has it unbound, like every other event but
+// OnDone.
 class TMultiEditorInteractivity : public TInteractivity {
  public:
   AnsiString ScreenName;
