@@ -302,13 +302,91 @@ std::vector<double> GBlurKernel(double radius) {
   return kernel;
 }
 
+namespace {
+
+// The hot loops of the blur. Each output value is summed over j = -k..k in
+// that order whatever the blocking, so the result does not depend on it. The
+// AVX2 copies run where the processor has them (no fused multiply-add: the
+// sums round exactly as in the plain copy).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZODI_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZODI_BLUR_CLONES
+#endif
+
+// Block of output values per call.
+constexpr std::size_t kBlurBlock = 512;
+
+// Four doubles, and four bytes to widen into them. Vectors travel by
+// reference only, so no function takes or returns one by value.
+typedef double V4d __attribute__((vector_size(32)));
+typedef std::uint8_t V4b __attribute__((vector_size(4)));
+
+inline void Load(V4d& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+inline void Load(V4d& v, const std::uint8_t* p) {
+  V4b b;
+  std::memcpy(&b, p, sizeof b);
+  v = __builtin_convertvector(b, V4d);
+}
+
+// acc[i] = sum over t < taps of kernel[t] * src(t)[i] for i < n, where src(t)
+// is the t-th source row. Sixteen outputs at a time stay in registers while
+// the taps run.
+template <typename T, typename Source>
+inline void BlurBlock(double* acc, const double* kernel, int taps, std::size_t n, Source src) {
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    V4d a0 = {0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (int t = 0; t < taps; ++t) {
+      const V4d w = {kernel[t], kernel[t], kernel[t], kernel[t]};
+      const T* s = src(t) + i;
+      V4d v0, v1, v2, v3;
+      Load(v0, s);
+      Load(v1, s + 4);
+      Load(v2, s + 8);
+      Load(v3, s + 12);
+      a0 += w * v0;
+      a1 += w * v1;
+      a2 += w * v2;
+      a3 += w * v3;
+    }
+    std::memcpy(acc + i, &a0, sizeof a0);
+    std::memcpy(acc + i + 4, &a1, sizeof a1);
+    std::memcpy(acc + i + 8, &a2, sizeof a2);
+    std::memcpy(acc + i + 12, &a3, sizeof a3);
+  }
+  for (; i < n; ++i) {
+    double a = 0;
+    for (int t = 0; t < taps; ++t) a += kernel[t] * src(t)[i];
+    acc[i] = a;
+  }
+}
+
+// A row: acc[i] = sum over j = -k..k of kernel[j] * src[i + step * (k - j)].
+ZODI_BLUR_CLONES
+void BlurRowBlock(double* acc, const double* src, const double* kernel, int k, std::size_t n,
+                  std::size_t step) {
+  BlurBlock<double>(acc, kernel, 2 * k + 1, n,
+                    [&](int t) { return src + static_cast<std::size_t>(2 * k - t) * step; });
+}
+
+// A column: acc[i] = sum over t of kernel[t] * rows[t][i].
+ZODI_BLUR_CLONES
+void BlurColumnBlock(double* acc, const std::uint8_t* const* rows, const double* kernel, int taps,
+                     std::size_t n) {
+  BlurBlock<std::uint8_t>(acc, kernel, taps, n, [&](int t) { return rows[t]; });
+}
+
+}  // namespace
+
 void GBlur(Bitmap& bitmap, double radius) {
   if (radius <= 0.001 || bitmap.Empty()) return;
   const std::vector<double> kernel = GBlurKernel(radius);
   const int k = static_cast<int>(kernel.size() / 2);
+  const int taps = 2 * k + 1;
   const int w = bitmap.Width(), h = bitmap.Height();
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
-  std::vector<double> acc(rowBytes);
+  double acc[kBlurBlock];
 
   // Rows into a temporary picture. A padded copy of the row (its end pixels
   // repeated k times) makes the clamped positions plain indexes.
@@ -321,29 +399,28 @@ void GBlur(Bitmap& bitmap, double radius) {
       for (int c = 0; c < 3; ++c)
         pad[static_cast<std::size_t>(p) * 3 + c] = in[static_cast<std::size_t>(x) * 3 + c];
     }
-    std::fill(acc.begin(), acc.end(), 0.0);
-    for (int j = -k; j <= k; ++j) {
-      const double wj = kernel[static_cast<std::size_t>(j + k)];
-      const double* src = pad.data() + static_cast<std::size_t>(k - j) * 3;
-      double* a = acc.data();
-      for (std::size_t i = 0; i < rowBytes; ++i) a[i] += wj * src[i];
-    }
     std::uint8_t* out = rows.data() + rowBytes * static_cast<std::size_t>(y);
-    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = StoreSum(acc[i]);
+    for (std::size_t i0 = 0; i0 < rowBytes; i0 += kBlurBlock) {
+      const std::size_t n = std::min(kBlurBlock, rowBytes - i0);
+      BlurRowBlock(acc, pad.data() + i0, kernel.data(), k, n, 3);
+      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = StoreSum(acc[i]);
+    }
   }
 
-  // Columns back into the bitmap, one output row at a time.
+  // Columns back into the bitmap, one output row at a time, from the rows
+  // y + k .. y - k (clamped).
+  std::vector<const std::uint8_t*> sources(static_cast<std::size_t>(taps));
   for (int y = 0; y < h; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0);
-    for (int j = -k; j <= k; ++j) {
-      const double wj = kernel[static_cast<std::size_t>(j + k)];
-      const int sy = std::clamp(y - j, 0, h - 1);
-      const std::uint8_t* src = rows.data() + rowBytes * static_cast<std::size_t>(sy);
-      double* a = acc.data();
-      for (std::size_t i = 0; i < rowBytes; ++i) a[i] += wj * src[i];
-    }
     std::uint8_t* out = bitmap.ScanLine(y);
-    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = StoreSum(acc[i]);
+    for (std::size_t i0 = 0; i0 < rowBytes; i0 += kBlurBlock) {
+      const std::size_t n = std::min(kBlurBlock, rowBytes - i0);
+      for (int t = 0; t < taps; ++t) {
+        const int sy = std::clamp(y - (t - k), 0, h - 1);
+        sources[static_cast<std::size_t>(t)] = rows.data() + rowBytes * static_cast<std::size_t>(sy) + i0;
+      }
+      BlurColumnBlock(acc, sources.data(), kernel.data(), taps, n);
+      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = StoreSum(acc[i]);
+    }
   }
 }
 

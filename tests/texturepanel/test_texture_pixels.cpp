@@ -1,6 +1,7 @@
 // The pixel kernels of the texture panel, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -170,6 +171,50 @@ TEST(GBlur, EdgesAreClamped) {
   EXPECT_EQ(b.Pixel(0, 0), Rgb(178, 0, 0));
   EXPECT_EQ(b.Pixel(1, 0), Rgb(76, 0, 0));
   EXPECT_EQ(b.Pixel(2, 0), Rgb(13, 0, 0));
+}
+
+// The blur as described, one value at a time, for comparison with the
+// blocked loops.
+Bitmap PlainBlur(const Bitmap& in, double radius) {
+  const std::vector<double> k = GBlurKernel(radius);
+  const int half = static_cast<int>(k.size() / 2);
+  const auto store = [](double s) {
+    s += 1e-7;
+    return s < 0 ? 0 : s >= 255 ? 255 : static_cast<int>(s);
+  };
+  Bitmap rows = in, out = in;
+  for (int y = 0; y < in.Height(); ++y)
+    for (int x = 0; x < in.Width(); ++x)
+      for (int c = 0; c < 3; ++c) {
+        double s = 0;
+        for (int j = -half; j <= half; ++j)
+          s += k[j + half] * in.ScanLine(y)[std::clamp(x - j, 0, in.Width() - 1) * 3 + c];
+        rows.ScanLine(y)[x * 3 + c] = static_cast<std::uint8_t>(store(s));
+      }
+  for (int y = 0; y < in.Height(); ++y)
+    for (int x = 0; x < in.Width(); ++x)
+      for (int c = 0; c < 3; ++c) {
+        double s = 0;
+        for (int j = -half; j <= half; ++j)
+          s += k[j + half] * rows.ScanLine(std::clamp(y - j, 0, in.Height() - 1))[x * 3 + c];
+        out.ScanLine(y)[x * 3 + c] = static_cast<std::uint8_t>(store(s));
+      }
+  return out;
+}
+
+TEST(GBlur, MatchesThePlainDefinitionOnAnyPicture) {
+  Bitmap b(203, 31);  // rows of 609 bytes: whole blocks and a remainder
+  unsigned seed = 12345;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width() * 3; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      b.ScanLine(y)[x] = static_cast<std::uint8_t>(seed >> 16);
+    }
+  for (double radius : {0.7, 3.0, 9.0}) {
+    Bitmap blurred = b;
+    GBlur(blurred, radius);
+    EXPECT_EQ(blurred, PlainBlur(b, radius)) << "radius " << radius;
+  }
 }
 
 TEST(GBlur, UniformPicturesStayUniform) {
