@@ -1,0 +1,152 @@
+// Writes seed inputs for the fuzz targets, made with the program's own
+// writers: fuzz_seeds FOLDER writes FOLDER/<target>/<n>.
+#include <gif_lib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/Bmp.h"
+#include "base/Jpeg.h"
+#include "base/LessonStream.h"
+#include "course/CourseIndexWriter.h"
+#include "interactivity/Interactivity.h"
+#include "lesson/untDesignerClasses.h"
+
+using namespace zodi;
+using namespace zodi::designer;
+
+namespace {
+
+std::filesystem::path root;
+
+void Save(const std::string& target, const std::string& name, const Bytes& data) {
+  const auto dir = root / target;
+  std::filesystem::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bitmap Pattern(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<std::uint32_t>(x * 40 + (y * 30 << 8)));
+  return b;
+}
+
+int WriteGifBytes(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+Bytes SmallGif() {
+  Bytes out;
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, WriteGifBytes, &err);
+  GifColorType colors[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(4, colors);
+  EGifPutScreenDesc(g, 4, 4, 2, 0, map);
+  EGifPutImageDesc(g, 0, 0, 4, 4, true, nullptr);
+  GifPixelType line[4] = {0, 1, 2, 3};
+  for (int y = 0; y < 4; ++y) EGifPutLine(g, line, 4);
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
+std::unique_ptr<TRecurso> Sample(int type) {
+  std::unique_ptr<TRecurso> r = CreateResource(type);
+  r->Name = "recurso";
+  if (auto* v = dynamic_cast<TRecursoVisual*>(r.get())) {
+    v->NativeWidth = 100;
+    v->NativeHeight = 50;
+  }
+  if (auto* img = dynamic_cast<TRecursoImagen*>(r.get())) {
+    img->FileName = "a.jpg";
+    img->Picture.LoadFromBytes(TGraphicKind::Jpeg, EncodeJpeg(Pattern(8, 8), 80));
+  } else if (auto* text = dynamic_cast<TRecursoVisualTexto*>(r.get())) {
+    text->Text = "<b>texto</b>";
+  } else if (auto* hint = dynamic_cast<TRecursoCuadroHint*>(r.get())) {
+    hint->HintText = "pista";
+  } else {
+    r->Data = Bytes(40, 7);
+  }
+  return r;
+}
+
+Bytes LessonStream(int version) {
+  TLeccion lesson;
+  lesson.Version = version;
+  lesson.Title = "seed";
+  const int saved = LessonVersion;
+  LessonVersion = version;
+  for (int kind = 0; kind <= 12; ++kind) {
+    TEscena& scene = lesson.AddScene();
+    scene.Name = "escena";
+    TRecursoEscena& p = scene.AddPlacement();
+    p.ResourceType = static_cast<std::uint8_t>(kind % 8 + 1);
+    p.ResourceId = kind + 1;
+    p.ResourceKey = "KKKKKKKKKKKKKKKKKKKKKK";
+    scene.AddPlacement();
+    scene.Interactivity = CreateInteractivity(kind);
+  }
+  lesson.Glossary.Add(1, "termino", "definicion");
+  lesson.Images.GetItem(0)->Picture.LoadFromBytes(TGraphicKind::Bmp, EncodeBmp(Pattern(4, 4)));
+  lesson.Images.GetItem(1)->Picture.LoadFromBytes(TGraphicKind::Gif, SmallGif());
+  lesson.Logo = std::make_unique<TPicture>();
+  lesson.Logo->LoadFromBytes(TGraphicKind::Jpeg, EncodeJpeg(Pattern(8, 8), 80));
+  MemoryStream s;
+  lesson.SaveToStream(s);
+  LessonVersion = saved;
+  return s.TakeData();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  root = argv[1];
+  for (int version : {12, 15, 16, 18, 21, 23, 25, 26, 27})
+    Save("lesson_stream_fuzz", "v" + std::to_string(version), LessonStream(version));
+  for (int type = 1; type <= 8; ++type) {
+    for (int version : {25, 27}) {
+      LessonVersion = version;
+      MemoryStream s;
+      Sample(type)->SaveToStream(s);
+      Bytes seed = {static_cast<std::uint8_t>(type - 1), static_cast<std::uint8_t>(version)};
+      seed.insert(seed.end(), s.Data().begin(), s.Data().end());
+      Save("resource_payload_fuzz", "t" + std::to_string(type) + "v" + std::to_string(version), seed);
+    }
+  }
+  Bytes bmp = {0}, jpeg = {1}, gif = {2};
+  const Bytes b = EncodeBmp(Pattern(5, 3)), j = EncodeJpeg(Pattern(9, 9), 70), g = SmallGif();
+  bmp.insert(bmp.end(), b.begin(), b.end());
+  jpeg.insert(jpeg.end(), j.begin(), j.end());
+  gif.insert(gif.end(), g.begin(), g.end());
+  Save("picture_fuzz", "bmp", bmp);
+  Save("picture_fuzz", "jpeg", jpeg);
+  Save("picture_fuzz", "gif", gif);
+
+  CourseIndexContent index;
+  index.Users = {{"ana", "secreta"}};
+  IndexTreeRecord chapter;
+  chapter.Kind = 9;
+  chapter.Record = std::make_shared<TCapitulo>();
+  IndexTreeRecord lesson;
+  lesson.Kind = 10;
+  lesson.Record = std::make_shared<TLeccion>();
+  chapter.Children.push_back(lesson);
+  IndexTreeRecord questionnaire;
+  questionnaire.Kind = 4;
+  auto q = std::make_shared<TCuestionario>();
+  q->Lines = {"uno", "dos"};
+  questionnaire.Record = q;
+  IndexTreeRecord external;
+  external.Kind = 15;
+  external.Record = std::make_shared<TRecursoExterno>();
+  index.Records = {chapter, questionnaire, external};
+  index.LoginJpeg = EncodeJpeg(Pattern(8, 8), 80);
+  Save("course_index_fuzz", "index", WriteCourseIndexStream(index));
+  return 0;
+}

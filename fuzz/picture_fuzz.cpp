@@ -1,0 +1,22 @@
+// The picture decoders: the first byte picks BMP, JPEG or GIF.
+#include "FuzzCommon.h"
+#include "base/Bmp.h"
+#include "base/Gif.h"
+#include "base/Jpeg.h"
+
+using namespace zodi;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  try {
+    Bitmap b;
+    switch (data[0] % 3) {
+      case 0: b = DecodeBmp(data + 1, size - 1); break;
+      case 1: b = DecodeJpeg(data + 1, size - 1); break;
+      default: b = DecodeGif(data + 1, size - 1); break;
+    }
+    if (!b.Empty()) (void)b.Pixel(b.Width() - 1, b.Height() - 1);
+  } catch (const Exception&) {
+  }
+  return 0;
+}
