@@ -5,6 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+// The hot loops (blur, blend) have an AVX2 copy picked at load time where
+// the processor has it. Without fused multiply-add, both copies round alike.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZODI_PIXEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZODI_PIXEL_CLONES
+#endif
+
 namespace zodi {
 
 namespace {
@@ -77,7 +85,12 @@ inline void PutPixel(std::uint8_t* p, Bgr c) {
 }
 
 void FillRow(std::uint8_t* row, int width, Bgr c) {
-  for (int x = 0; x < width; ++x) PutPixel(row + x * 3, c);
+  if (width <= 0) return;
+  PutPixel(row, c);
+  // Double the filled part until the row is full.
+  const std::size_t total = static_cast<std::size_t>(width) * 3;
+  for (std::size_t done = 3; done < total; done *= 2)
+    std::memcpy(row + done, row, std::min(done, total - done));
 }
 
 // Copies row 0 into every other row.
@@ -195,24 +208,51 @@ void FillGradient(Bitmap& target, TGradType type, TColor c1, TColor c2, int x0, 
   }
 }
 
+namespace {
+
+typedef std::uint16_t V16w __attribute__((vector_size(32)));
+typedef std::uint8_t V16b __attribute__((vector_size(16)));
+
+// Blends the first n bytes of a row, n a multiple of 48 (sixteen pixels):
+// d = (colorPart + s * (255 - alpha)) div 255, where colorPart holds the
+// colour channel times alpha for the 48 byte positions. The division is
+// (x + 1 + x div 256) div 256, exact for every x up to 255 * 255.
+ZODI_PIXEL_CLONES
+void BlendRowBlocks(std::uint8_t* d, const std::uint8_t* s, std::size_t n,
+                    const std::uint16_t* colorPart, std::uint16_t inverse) {
+  V16w part[3];
+  std::memcpy(part, colorPart, sizeof part);
+  for (std::size_t i = 0; i < n; i += 48)
+    for (int c = 0; c < 3; ++c) {
+      V16b in;
+      std::memcpy(&in, s + i + 16 * c, sizeof in);
+      const V16w x = part[c] + __builtin_convertvector(in, V16w) * inverse;
+      const V16b out = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, V16b);
+      std::memcpy(d + i + 16 * c, &out, sizeof out);
+    }
+}
+
+}  // namespace
+
 void AlphaBlendBitmap(const Bitmap& captured, Bitmap& target, TColor color, int alpha) {
   if (captured.Width() != target.Width() || captured.Height() != target.Height()) return;
   alpha = std::clamp(alpha, 0, 255);
-  // One table per channel: the blended value of every captured byte.
-  std::uint8_t table[3][256];
   const int channel[3] = {ChannelB(color), ChannelG(color), ChannelR(color)};
+  // Whole blocks of sixteen pixels at a time; the rest through one table per
+  // channel that holds the blended value of every captured byte.
+  std::uint16_t colorPart[48];
+  for (int i = 0; i < 48; ++i) colorPart[i] = static_cast<std::uint16_t>(channel[i % 3] * alpha);
+  std::uint8_t table[3][256];
   for (int c = 0; c < 3; ++c)
     for (int v = 0; v < 256; ++v)
       table[c][v] = static_cast<std::uint8_t>((channel[c] * alpha + v * (255 - alpha)) / 255);
-  const int w = target.Width();
+  const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * 3;
+  const std::size_t blocks = rowBytes / 48 * 48;
   for (int y = 0; y < target.Height(); ++y) {
     const std::uint8_t* s = captured.ScanLine(y);
     std::uint8_t* d = target.ScanLine(y);
-    for (int x = 0; x < w; ++x, s += 3, d += 3) {
-      d[0] = table[0][s[0]];
-      d[1] = table[1][s[1]];
-      d[2] = table[2][s[2]];
-    }
+    BlendRowBlocks(d, s, blocks, colorPart, static_cast<std::uint16_t>(255 - alpha));
+    for (std::size_t i = blocks; i < rowBytes; ++i) d[i] = table[i % 3][s[i]];
   }
 }
 
@@ -305,14 +345,7 @@ std::vector<double> GBlurKernel(double radius) {
 namespace {
 
 // The hot loops of the blur. Each output value is summed over j = -k..k in
-// that order whatever the blocking, so the result does not depend on it. The
-// AVX2 copies run where the processor has them (no fused multiply-add: the
-// sums round exactly as in the plain copy).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZODI_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZODI_BLUR_CLONES
-#endif
+// that order whatever the blocking, so the result does not depend on it.
 
 // Block of output values per call.
 constexpr std::size_t kBlurBlock = 512;
@@ -363,7 +396,7 @@ inline void BlurBlock(double* acc, const double* kernel, int taps, std::size_t n
 }
 
 // A row: acc[i] = sum over j = -k..k of kernel[j] * src[i + step * (k - j)].
-ZODI_BLUR_CLONES
+ZODI_PIXEL_CLONES
 void BlurRowBlock(double* acc, const double* src, const double* kernel, int k, std::size_t n,
                   std::size_t step) {
   BlurBlock<double>(acc, kernel, 2 * k + 1, n,
@@ -371,7 +404,7 @@ void BlurRowBlock(double* acc, const double* src, const double* kernel, int k, s
 }
 
 // A column: acc[i] = sum over t of kernel[t] * rows[t][i].
-ZODI_BLUR_CLONES
+ZODI_PIXEL_CLONES
 void BlurColumnBlock(double* acc, const std::uint8_t* const* rows, const double* kernel, int taps,
                      std::size_t n) {
   BlurBlock<std::uint8_t>(acc, kernel, taps, n, [&](int t) { return rows[t]; });

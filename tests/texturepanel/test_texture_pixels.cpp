@@ -99,6 +99,24 @@ TEST(AlphaBlendBitmap, MixesColourAndBackground) {
   }
 }
 
+TEST(AlphaBlendBitmap, EveryByteValueAtEveryPosition) {
+  // 256 pixels: whole blocks of sixteen and the row's rest alike.
+  Bitmap captured(257, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int i = 0; i < 257 * 3; ++i) captured.ScanLine(y)[i] = static_cast<std::uint8_t>(i * 7 + y);
+  const TColor color = Rgb(255, 17, 130);
+  const int channel[3] = {130, 17, 255};  // blue, green, red
+  for (int alpha : {0, 1, 127, 200, 254, 255}) {
+    Bitmap out(257, 2);
+    AlphaBlendBitmap(captured, out, color, alpha);
+    for (int y = 0; y < 2; ++y)
+      for (int i = 0; i < 257 * 3; ++i)
+        ASSERT_EQ(out.ScanLine(y)[i],
+                  (channel[i % 3] * alpha + captured.ScanLine(y)[i] * (255 - alpha)) / 255)
+            << "alpha " << alpha << " byte " << i;
+  }
+}
+
 TEST(Frame3D, TopLeftAndBottomRightLines) {
   Bitmap b = Filled(4, 3, Rgb(9, 9, 9));
   const TColor H = Rgb(255, 255, 255), S = Rgb(128, 128, 128), _ = Rgb(9, 9, 9);
