@@ -108,7 +108,8 @@ void THttpClient::Post(const AnsiString& address, const FormFields& fields, Memo
   // Every request uses exactly the credentials it is given now: nothing of an
   // earlier request (proxy credentials, open connections) is reused.
   http.clearAccessCache();
-  if (ProxyEnabled) {
+  // A switched-on proxy without a host name means a direct connection.
+  if (ProxyEnabled && !ProxyHost.isEmpty()) {
     if (ProxyPort < 0 || ProxyPort > 65535)
       throw EHttpError(EHttpError::Kind::Proxy, "El puerto del proxy no es válido.");
     QNetworkProxy proxy(QNetworkProxy::HttpProxy, ProxyHost, static_cast<quint16>(ProxyPort));

@@ -118,6 +118,15 @@ TEST(HttpClient, ReadsTheProxySettingsOnce) {
   EXPECT_EQ(client.ServerMessage.Code, -1);
 }
 
+TEST(HttpClient, ASwitchedOnProxyWithoutHostConnectsDirectly) {
+  TestHttpServer server;
+  server.Answer("Ana");
+  THttpClient client{FakeProxySettings().Set("ProxyEnable", zodi::ProxySettingValue::Text("1"))};
+  ASSERT_TRUE(client.ProxyEnabled);
+  EXPECT_FALSE(TryPost(client, server.Url()));
+  EXPECT_EQ(server.requests.size(), 1u);
+}
+
 // A client whose proxy is the given local port.
 FakeProxySettings LocalProxy(quint16 port) {
   FakeProxySettings s;
