@@ -272,6 +272,26 @@ TEST(TexturePanel, BlendPanelShowsTintedSnapshotOfThePictureBelow) {
   }
 }
 
+TEST(TexturePanel, BlendPanelShowsAHatchWhileDesigned) {
+  Form f;
+  TEZTexturePanel* p = f.AddPanel("");
+  p->SetDesigning(true);
+  p->SetBevelOuter(TBevelCut::bvNone);
+  p->Settings().SetAlphaBlendColor(Rgb(0, 0, 255));
+  p->Settings().SetTextureType(TTextureType::ttBlend);
+  f.Show();
+  int face = 0, hatch = 0, other = 0;
+  const Bitmap& pic = p->PanelPicture();
+  for (int y = 0; y < pic.Height(); ++y)
+    for (int x = 0; x < pic.Width(); ++x) {
+      const TColor c = pic.Pixel(x, y);
+      (c == kFace ? face : c == Rgb(0, 0, 255) ? hatch : other)++;
+    }
+  EXPECT_GT(face, hatch);
+  EXPECT_GT(hatch, 1000);
+  EXPECT_EQ(other, 0);
+}
+
 TEST(TexturePanel, StackedBlendPanelsTintInOrder) {
   Form f;
   QPalette white;
