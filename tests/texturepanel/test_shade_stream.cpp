@@ -80,6 +80,23 @@ TEST(ShadeStream, EveryTruncationIsReportedAsDamage) {
   }
 }
 
+TEST(ShadeStream, RandomDamageIsReadOrRefusedNeverOverrun) {
+  const Bytes full = SampleBytes();
+  unsigned seed = 99;
+  for (int round = 0; round < 2000; ++round) {
+    Bytes b = full;
+    for (int n = 0; n < 3; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      b[(seed >> 8) % b.size()] = static_cast<std::uint8_t>(seed >> 20);
+    }
+    MemoryStream s(b);
+    try {
+      for (const TShadeObject& o : ReadShadeObjects(s)) EXPECT_LE(o.Name.size(), 255u);
+    } catch (const EStreamError&) {
+    }
+  }
+}
+
 TEST(ShadeStream, HugeCountIsRefusedBeforeAnyAllocation) {
   Bytes b = {'E', 'Z', 'T', '1', '4', 0};
   PutInt(b, 0x7FFFFFFF);
