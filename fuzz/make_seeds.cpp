@@ -14,7 +14,12 @@
 #include "lesson/untDesignerClasses.h"
 
 using namespace zodi;
-using namespace zodi::designer;
+using designer::CreateResource;
+using designer::TEscena;
+using designer::TGraphicKind;
+using designer::TPicture;
+using designer::TRecurso;
+using designer::TRecursoEscena;
 
 namespace {
 
@@ -58,16 +63,16 @@ Bytes SmallGif() {
 std::unique_ptr<TRecurso> Sample(int type) {
   std::unique_ptr<TRecurso> r = CreateResource(type);
   r->Name = "recurso";
-  if (auto* v = dynamic_cast<TRecursoVisual*>(r.get())) {
+  if (auto* v = dynamic_cast<designer::TRecursoVisual*>(r.get())) {
     v->NativeWidth = 100;
     v->NativeHeight = 50;
   }
-  if (auto* img = dynamic_cast<TRecursoImagen*>(r.get())) {
+  if (auto* img = dynamic_cast<designer::TRecursoImagen*>(r.get())) {
     img->FileName = "a.jpg";
     img->Picture.LoadFromBytes(TGraphicKind::Jpeg, EncodeJpeg(Pattern(8, 8), 80));
-  } else if (auto* text = dynamic_cast<TRecursoVisualTexto*>(r.get())) {
+  } else if (auto* text = dynamic_cast<designer::TRecursoVisualTexto*>(r.get())) {
     text->Text = "<b>texto</b>";
-  } else if (auto* hint = dynamic_cast<TRecursoCuadroHint*>(r.get())) {
+  } else if (auto* hint = dynamic_cast<designer::TRecursoCuadroHint*>(r.get())) {
     hint->HintText = "pista";
   } else {
     r->Data = Bytes(40, 7);
@@ -76,7 +81,7 @@ std::unique_ptr<TRecurso> Sample(int type) {
 }
 
 Bytes LessonStream(int version) {
-  TLeccion lesson;
+  designer::TLeccion lesson;
   lesson.Version = version;
   lesson.Title = "seed";
   const int saved = LessonVersion;
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
   chapter.Record = std::make_shared<TCapitulo>();
   IndexTreeRecord lesson;
   lesson.Kind = 10;
-  lesson.Record = std::make_shared<TLeccion>();
+  lesson.Record = std::make_shared<zodi::TLeccion>();
   chapter.Children.push_back(lesson);
   IndexTreeRecord questionnaire;
   questionnaire.Kind = 4;
