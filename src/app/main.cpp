@@ -10,6 +10,7 @@
 #include "app/IndexListing.h"
 #include "app/MessageBoxes.h"
 #include "app/Version.h"
+#include "app/untAulamarLogin.h"
 #include "app/untMainAulamar.h"
 #include "base/Settings.h"
 #include "platform/Display.h"
@@ -39,7 +40,10 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
   if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
-  // The login joins here when the course asks for one.
+  // A refused login ends the program before the catalogue shows and before
+  // the display is touched.
+  if (CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin)
+    if (!ShowLoginWindow(*CurrentCourse)) return 0;
   const QSize screen = zodi::Display().CurrentSize();
   catalogue->SavedScreenWidth = screen.width();
   catalogue->SavedScreenHeight = screen.height();
