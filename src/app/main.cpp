@@ -13,6 +13,7 @@
 #include "app/untAulamarLogin.h"
 #include "app/untMainAulamar.h"
 #include "base/Settings.h"
+#include "lesson/LessonJson.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 
@@ -67,6 +68,14 @@ int RunInspect(int argc, char** argv, const CommandLine& cl) {
   return status;
 }
 
+int RunInspectLesson(int argc, char** argv, const CommandLine& cl) {
+  QCoreApplication app(argc, argv);
+  const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
+  // The course folder of a lesson is the folder that holds its archive.
+  SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
+  return PrintLessonInspection(cl.lessonArchive, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +95,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Inspect:
       return RunInspect(argc, argv, cl);
     case CommandLine::Mode::InspectLesson:
+      return RunInspectLesson(argc, argv, cl);
     case CommandLine::Mode::HtmlLayout:
     case CommandLine::Mode::RenderHtml:
       std::cerr << "Este modo a\xC3\xBAn no est\xC3\xA1 disponible.\n";
