@@ -31,9 +31,10 @@ class TLessonGlossary {
   TLessonGlossaryItem& Add(std::int32_t id, const AnsiString& term, const AnsiString& definition);
   void Clear() { items_.clear(); }
   int Count() const { return static_cast<int>(items_.size()); }
-  // Callers keep the index within 0 to Count() - 1.
-  TLessonGlossaryItem& GetItem(int index) { return *items_[static_cast<std::size_t>(index)]; }
-  const TLessonGlossaryItem& GetItem(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+  // Callers keep the index within 0 to Count() - 1 (std::out_of_range
+  // otherwise).
+  TLessonGlossaryItem& GetItem(int index) { return *items_.at(static_cast<std::size_t>(index)); }
+  const TLessonGlossaryItem& GetItem(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
   // Position of that entry object, -1 when it is not in the list.
   int IndexOf(const TLessonGlossaryItem* item) const;
   // The first entry in list order with that Id, or nullptr.
