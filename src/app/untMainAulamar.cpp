@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "app/Labels.h"
+#include "app/LessonOpening.h"
 #include "app/MessageBoxes.h"
 #include "app/ShellExt.h"
 #include "app/TreeIcons.h"
@@ -67,7 +68,7 @@ QString FileInside(const QString& folder, const AnsiString& name) {
 }  // namespace
 
 TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), folder_(courseFolder) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), folder_(courseFolder), lessonOpener_(OpenLessonArchive) {
   RegisterApplicationFonts();
   setWindowTitle(QString::fromLatin1(kApplicationTitle));
   setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));

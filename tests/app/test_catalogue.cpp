@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/Labels.h"
+#include "app/LessonOpening.h"
 #include "app/MessageBoxes.h"
 #include "app/untLoading.h"
 #include "app/untMainAulamar.h"
@@ -16,6 +17,7 @@
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
 #include "course/CourseIndexWriter.h"
+#include "lesson/untDesignerClasses.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"
@@ -301,4 +303,28 @@ TEST(LoadingWindow, LayoutAndProgress) {
   SetLoadingProgress(&w, 42);
   EXPECT_EQ(w.prgAvance->percent(), 42);
   EXPECT_EQ(w.prgAvance->shownText(), QStringLiteral("Progreso...[42%]"));
+}
+
+TEST_F(Catalogue, LoadingALessonShowsFailuresAndKeepsTheCatalogueUsable) {
+  auto w = Open(Sample());
+  w->SetLessonOpener(OpenLessonArchive);
+  {
+    designer::TLeccion lesson;
+    lesson.Title = "Primera";
+    lesson.AddScene();
+    lesson.AddScene();
+    lesson.SaveToArchive(course.File("uno.les"), kPassword);
+  }
+  Select(*w, QString::fromUtf8("Lecci\xC3\xB3n uno"));
+  w->btVisualizarClick();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("Primera"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("2 escenas")));
+
+  boxes.clear();
+  WriteFile(folder + QStringLiteral("/uno.les"), "no es un archivo comprimido");
+  w->btVisualizarClick();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error: "))) << boxes[0].toStdString();
+  EXPECT_TRUE(w->btVisualizar->isEnabled());
 }
