@@ -1,0 +1,344 @@
+#include "LessonBuilder.h"
+
+#include <QFileInfo>
+#include <map>
+
+#include "base/Bmp.h"
+#include "base/Gif.h"
+#include "base/Jpeg.h"
+#include "base/LessonStream.h"
+#include "base/NewKey.h"
+#include "interactivity/Interactivity.h"
+
+namespace zodi::builder {
+
+using namespace designer;
+
+TGraphicKind PictureKindOf(const Node& where, const Bytes& b) {
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return TGraphicKind::Jpeg;
+  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return TGraphicKind::Bmp;
+  if (IsGif(b.data(), b.size())) return TGraphicKind::Gif;
+  where.Fail("se esperaba un archivo de imagen JPEG, BMP o GIF");
+}
+
+namespace {
+
+Bitmap Decode(const Node& where, TGraphicKind kind, const Bytes& bytes) {
+  try {
+    switch (kind) {
+      case TGraphicKind::Jpeg: return DecodeJpeg(bytes);
+      case TGraphicKind::Bmp: return DecodeBmp(bytes);
+      case TGraphicKind::Gif: return DecodeGif(bytes);
+      case TGraphicKind::None: break;
+    }
+  } catch (const std::exception& e) {
+    where.Fail(std::string("la imagen no se puede leer: ") + e.what());
+  }
+  return {};
+}
+
+void ReadPictureInto(const Node& file, TPicture& picture) {
+  Bytes bytes = file.AsFileBytes();
+  const TGraphicKind kind = PictureKindOf(file, bytes);
+  Decode(file, kind, bytes);  // reports a damaged file with the field's name
+  picture.LoadFromBytes(kind, std::move(bytes));
+}
+
+AnsiString BaseName(const Node& file) {
+  const std::string name = QFileInfo(file.AsFilePath()).fileName().toStdString();
+  AnsiString ansi = Utf8ToCp1252(name);
+  if (Cp1252ToUtf8(ansi) != name) file.Fail("el nombre del archivo no cabe en la página de códigos 1252");
+  return ansi;
+}
+
+// --- resources -------------------------------------------------------------
+
+const std::map<std::string, int>& ResourceClasses() {
+  static const std::map<std::string, int> m = {
+      {"TRecursoImagen", rtImagen},         {"TRecursoVideo", rtVideo},
+      {"TRecursoTextoSonido", rtTextoSonido}, {"TRecursoTextoLibre", rtTextoLibre},
+      {"TRecursoSonido", rtSonido},         {"TRecursoPantalla", rtPantalla},
+      {"TRecursoFlash", rtFlash},           {"TRecursoCuadroHint", rtCuadroHint},
+  };
+  return m;
+}
+
+void ReadVisual(const Node& n, TRecursoVisual& r, std::int32_t width, std::int32_t height) {
+  r.NativeWidth = n.Int32("NativeWidth", width);
+  r.NativeHeight = n.Int32("NativeHeight", height);
+  r.VisualAux1 = n.Int32("VisualAux1", 0);
+  r.VisualAux2 = n.Int32("VisualAux2", 0);
+  r.VisualFlag1 = n.Byte("VisualFlag1", 0);
+  r.VisualFlag2 = n.Byte("VisualFlag2", 0);
+}
+
+// The size a SWF header announces (twips to pixels), 0 x 0 when the file is
+// no uncompressed SWF.
+void SwfSize(const Bytes& b, std::int32_t& w, std::int32_t& h) {
+  w = h = 0;
+  if (b.size() < 9 || b[0] != 'F' || b[1] != 'W' || b[2] != 'S') return;
+  std::size_t bit = 8 * 8;
+  auto bits = [&](int count) {
+    std::int64_t v = 0;
+    for (int i = 0; i < count; ++i, ++bit) {
+      if (bit / 8 >= b.size()) return std::int64_t{0};
+      v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
+    }
+    return v;
+  };
+  const int nbits = static_cast<int>(bits(5));
+  auto sbits = [&]() {
+    std::int64_t v = bits(nbits);
+    if (nbits > 0 && (v >> (nbits - 1)) & 1) v -= std::int64_t{1} << nbits;
+    return v;
+  };
+  const std::int64_t xmin = sbits(), xmax = sbits(), ymin = sbits(), ymax = sbits();
+  w = static_cast<std::int32_t>((xmax - xmin) / 20);
+  h = static_cast<std::int32_t>((ymax - ymin) / 20);
+}
+
+std::unique_ptr<TRecurso> BuildResource(const Node& n) {
+  n.RequireObject();
+  const Node classNode = n.Require("Class");
+  const std::string cls = classNode.AsQString().toStdString();
+  const auto it = ResourceClasses().find(cls);
+  if (it == ResourceClasses().end())
+    classNode.Fail("clase de recurso desconocida; se esperaba TRecursoImagen, TRecursoVideo, "
+                   "TRecursoTextoSonido, TRecursoTextoLibre, TRecursoSonido, TRecursoPantalla, "
+                   "TRecursoFlash o TRecursoCuadroHint");
+  std::unique_ptr<TRecurso> r = CreateResource(it->second);
+  r->Name = n.Text("Name");
+  if (n.Has("Key")) r->Key = n.Get("Key").AsText();
+  r->AuxInt1 = n.Int32("AuxInt1", 0);
+  r->AuxInt2 = n.Int32("AuxInt2", 0);
+
+  switch (it->second) {
+    case rtImagen: {
+      auto& img = static_cast<TRecursoImagen&>(*r);
+      const Node file = n.Require("File");
+      ReadPictureInto(file, img.Picture);
+      img.FileName = n.Text("FileName", BaseName(file));
+      ReadVisual(n, img, img.Picture.Image.Width(), img.Picture.Image.Height());
+      break;
+    }
+    case rtVideo:
+    case rtFlash: {
+      auto& v = static_cast<TRecursoVideo&>(*r);
+      const Node file = n.Require("File");
+      v.Data = file.AsFileBytes();
+      v.FileName = n.Text("FileName", BaseName(file));
+      v.MediaFlag = n.Byte("MediaFlag", 0);
+      v.Duration = n.Time("Duration", 0);
+      std::int32_t w = 0, h = 0;
+      if (it->second == rtFlash) SwfSize(v.Data, w, h);
+      ReadVisual(n, v, w, h);
+      break;
+    }
+    case rtSonido: {
+      auto& s = static_cast<TRecursoSonido&>(*r);
+      const Node file = n.Require("File");
+      s.Data = file.AsFileBytes();
+      s.FileName = n.Text("FileName", BaseName(file));
+      s.MediaFlag = n.Byte("MediaFlag", 0);
+      s.Duration = n.Time("Duration", 0);
+      break;
+    }
+    case rtTextoSonido:
+    case rtTextoLibre: {
+      auto& t = static_cast<TRecursoVisualTexto&>(*r);
+      t.Text = n.Text("Text");
+      t.BlendColor = n.Color("BlendColor", t.BlendColor);
+      t.BlendPercent = n.Int32("BlendPercent", t.BlendPercent);
+      t.BorderColor = n.Color("BorderColor", t.BorderColor);
+      t.BorderWidth = n.Byte("BorderWidth", t.BorderWidth);
+      ReadVisual(n, t, 0, 0);
+      break;
+    }
+    case rtPantalla: {
+      auto& p = static_cast<TRecursoPantalla&>(*r);
+      int w = 0, h = 0;
+      if (n.Has("Screen") && n.Has("File"))
+        n.Get("File").Fail("un recurso de pantalla lleva \"Screen\" o \"File\", no los dos");
+      if (n.Has("Screen")) {
+        p.Data = BuildScreenStream(n.Get("Screen"), &w, &h);
+      } else {
+        p.Data = n.Require("File").AsFileBytes();
+        MemoryStream s(p.Data);
+        if (s.Size() >= 13 && std::string(reinterpret_cast<const char*>(p.Data.data()), 3) == "SCR") {
+          s.Seek(5);
+          w = ReadInteger(s);
+          h = ReadInteger(s);
+        }
+      }
+      ReadVisual(n, p, w, h);
+      break;
+    }
+    case rtCuadroHint: {
+      auto& hint = static_cast<TRecursoCuadroHint&>(*r);
+      hint.HintText = n.Text("HintText");
+      hint.LineColor = n.Color("LineColor", hint.LineColor);
+      ReadVisual(n, hint, 0, 0);
+      break;
+    }
+  }
+  // Raw media data for any kind (texts and hint boxes carry it unused).
+  if (n.Has("DataFile")) r->Data = n.Get("DataFile").AsFileBytes();
+  return r;
+}
+
+// --- scenes ----------------------------------------------------------------
+
+struct ResourceTable {
+  std::vector<TRecurso*> list;
+  TRecurso* Find(const Node& ref) const {
+    if (ref.IsNumber()) {
+      const std::int32_t id = ref.AsInt32();
+      for (TRecurso* r : list)
+        if (r->Id == id) return r;
+      ref.Fail("no hay ningún recurso con Id " + std::to_string(id));
+    }
+    const AnsiString name = ref.AsText();
+    TRecurso* found = nullptr;
+    for (TRecurso* r : list) {
+      if (r->Name != name) continue;
+      if (found) ref.Fail("hay varios recursos con el nombre \"" + Cp1252ToUtf8(name) + "\"; use su Id");
+      found = r;
+    }
+    if (!found) ref.Fail("no hay ningún recurso con el nombre \"" + Cp1252ToUtf8(name) + "\"");
+    return found;
+  }
+};
+
+void BuildPlacement(const Node& n, const ResourceTable& resources, TRecursoEscena& p) {
+  n.RequireObject();
+  TRecurso* r = n.Has("Resource") ? resources.Find(n.Get("Resource")) : nullptr;
+  std::int32_t w = 0, h = 0;
+  if (auto* v = dynamic_cast<TRecursoVisual*>(r)) {
+    w = v->NativeWidth;
+    h = v->NativeHeight;
+  }
+  p.Left = n.Int32("Left", 0);
+  p.Top = n.Int32("Top", 0);
+  p.Width = n.Int32("Width", w);
+  p.Height = n.Int32("Height", h);
+  p.Visible = n.Flag("Visible", 1);
+  p.AuxInt = n.Int32("AuxInt", 0);
+  p.AuxFlag = n.Byte("AuxFlag", 0);
+  if (r) {
+    p.Resource = r;
+    p.ResourceType = static_cast<std::uint8_t>(r->TypeCode());
+    p.ResourceKey = r->Key;
+    p.ResourceId = r->Id;
+  } else {
+    p.ResourceType = n.Byte("ResourceType", 0);
+  }
+  n.CheckKeys();
+}
+
+void BuildScene(const Node& n, const ResourceTable& resources, TEscena& scene) {
+  n.RequireObject();
+  scene.Name = n.Text("Name");
+  scene.ReturnPoint = n.Flag("ReturnPoint", 1);
+  scene.WaitForNext = n.Flag("WaitForNext", 1);
+  scene.AuxValue1 = n.Double("AuxValue1", 0);
+  scene.AuxValue2 = n.Double("AuxValue2", 0);
+  scene.ErrorLimit = n.Int32("ErrorLimit", 3);
+  scene.TimeLimit = n.Time("TimeLimit", kOneMinute);
+  scene.MessageCorner = n.Byte("MessageCorner", 0);
+  scene.InteractivityOrder = n.Int32("InteractivityOrder", -1);
+  if (n.Has("Placements")) {
+    const Node list = n.Get("Placements");
+    for (int i = 0; i < list.Size(); ++i) BuildPlacement(list.At(i), resources, scene.AddPlacement());
+  }
+  if (n.Has("Interactivity")) scene.Interactivity = BuildInteractivity(n.Get("Interactivity"));
+  n.CheckKeys();
+}
+
+}  // namespace
+
+Bitmap ReadPicture(const Node& file) {
+  const Bytes bytes = file.AsFileBytes();
+  return Decode(file, PictureKindOf(file, bytes), bytes);
+}
+
+Bytes ReadPictureAsJpeg(const Node& file) {
+  Bytes bytes = file.AsFileBytes();
+  const TGraphicKind kind = PictureKindOf(file, bytes);
+  const Bitmap image = Decode(file, kind, bytes);
+  if (kind == TGraphicKind::Jpeg) return bytes;
+  return EncodeJpeg(image, JpegQuality);
+}
+
+std::unique_ptr<TLeccion> BuildLesson(const Node& n) {
+  n.RequireObject();
+  auto lesson = std::make_unique<TLeccion>();
+  lesson->Version = static_cast<int>(n.Has("Version") ? n.Get("Version").AsInteger(0, kLessonStreamVersion)
+                                                      : kLessonStreamVersion);
+  if (n.Has("LessonKey")) lesson->LessonKey = n.Get("LessonKey").AsText();
+  lesson->Title = n.Text("Title");
+  lesson->ScreenMode = n.Byte("ScreenMode", 0);
+  if (n.Has("Logo")) {
+    lesson->Logo = std::make_unique<TPicture>();
+    lesson->Logo->LoadFromBytes(TGraphicKind::Jpeg, ReadPictureAsJpeg(n.Get("Logo")));
+  }
+
+  // Resources: ids given or handed out from 1 on, skipping the given ones.
+  ResourceTable table;
+  if (n.Has("Resources")) {
+    const Node list = n.Get("Resources");
+    std::vector<std::pair<std::unique_ptr<TRecurso>, Node>> built;
+    std::map<std::int32_t, std::string> ids;
+    for (int i = 0; i < list.Size(); ++i) {
+      const Node item = list.At(i);
+      auto r = BuildResource(item);
+      if (item.Has("Id")) {
+        const Node idNode = item.Get("Id");
+        r->Id = static_cast<std::int32_t>(idNode.AsInteger(1, INT32_MAX));
+        if (!ids.emplace(r->Id, item.Path()).second)
+          idNode.Fail("el Id " + std::to_string(r->Id) + " ya lo tiene " + ids[r->Id]);
+      }
+      built.emplace_back(std::move(r), item);
+    }
+    std::int32_t next = 1;
+    for (auto& [r, item] : built) {
+      if (r->Id == 0) {
+        while (ids.count(next)) ++next;
+        r->Id = next;
+        ids.emplace(next, item.Path());
+      }
+      item.CheckKeys();
+      table.list.push_back(r.get());
+      lesson->AddResource(std::move(r));
+    }
+  }
+
+  if (n.Has("Scenes")) {
+    const Node list = n.Get("Scenes");
+    for (int i = 0; i < list.Size(); ++i) BuildScene(list.At(i), table, lesson->AddScene());
+  }
+
+  if (n.Has("Glossary")) {
+    const Node list = n.Get("Glossary");
+    for (int i = 0; i < list.Size(); ++i) {
+      const Node e = list.At(i);
+      e.RequireObject();
+      lesson->Glossary.Add(e.Require("Id").AsInt32(), e.Require("Term").AsText(), e.Text("Definition"));
+      e.CheckKeys();
+    }
+  }
+  if (n.Has("Images")) {
+    const Node list = n.Get("Images");
+    for (int i = 0; i < list.Size(); ++i) {
+      const Node e = list.At(i);
+      e.RequireObject();
+      TLessonImagesItem* item = lesson->Images.GetItem(i);
+      item->Id = e.Require("Id").AsInt32();
+      ReadPictureInto(e.Require("File"), item->Picture);
+      e.CheckKeys();
+    }
+  }
+  n.CheckKeys();
+  return lesson;
+}
+
+}  // namespace zodi::builder
