@@ -10,6 +10,7 @@
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
 #include "base/NewKey.h"
+#include "screen/UntInteractiveFormStream.h"
 
 namespace zodi::designer {
 
@@ -351,7 +352,30 @@ void TRecursoPantalla::LoadFromStream(MemoryStream& s) {
   if (!Data.empty()) ConvertScreenData();
 }
 
-void TRecursoPantalla::ConvertScreenData() {}
+void TRecursoPantalla::ConvertScreenData() {
+  // A screen that cannot be read keeps its Data as read: the screen control
+  // reports it when the player shows it, and the lesson goes on loading.
+  TInteractiveScreen screen;
+  MemoryStream in(Data);
+  const bool whole = screen.LoadFromStream(in).empty();
+  if (whole && screen.BMPformat) {
+    // The native background is stored again as JPEG at quality 100; the
+    // previous JpegQuality comes back whatever happens.
+    struct QualityGuard {
+      int saved = JpegQuality;
+      ~QualityGuard() { JpegQuality = saved; }
+    } guard;
+    JpegQuality = 100;
+    try {
+      MemoryStream out;
+      screen.SaveToStream(out, true);
+      Data = out.TakeData();
+    } catch (const std::exception&) {
+      // Data keeps the native form, which reads just as well.
+    }
+  }
+  Background = screen.Background;
+}
 
 void TRecursoPantalla::SaveToStream(MemoryStream& s) const {
   SaveCommon(s, Data);
@@ -359,8 +383,19 @@ void TRecursoPantalla::SaveToStream(MemoryStream& s) const {
 }
 
 void TRecursoPantalla::SaveToStreamCompressed(MemoryStream& s) const {
-  // The screen re-saved with JPEG pictures comes with the interactive screen
-  // layer; until then Data is written as it is.
+  // The screen re-saved with JPEG pictures in place of Data. A screen that
+  // cannot be read whole is written as it is, so that nothing is lost.
+  if (!Data.empty()) {
+    TInteractiveScreen screen;
+    MemoryStream in(Data);
+    if (screen.LoadFromStream(in).empty()) {
+      MemoryStream out;
+      screen.SaveToStream(out, true);
+      SaveCommon(s, out.Data());
+      SaveVisual(s);
+      return;
+    }
+  }
   SaveToStream(s);
 }
 
@@ -378,6 +413,17 @@ Json TRecursoPantalla::ToJson() const {
     b.Set("Width", Json(Background.Width()));
     b.Set("Height", Json(Background.Height()));
     j.Set("Background", std::move(b));
+  }
+  // The interactive screen as Data holds it now (after any conversion).
+  if (Data.empty()) {
+    j.Set("Screen", Json());
+  } else {
+    TInteractiveScreen screen;
+    MemoryStream in(Data);
+    const std::string error = screen.LoadFromStream(in);
+    Json sj = screen.ToJson();
+    if (!error.empty()) sj.Set("Error", Json(error));
+    j.Set("Screen", std::move(sj));
   }
   return j;
 }

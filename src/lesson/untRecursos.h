@@ -204,10 +204,10 @@ class TRecursoPantalla : public TRecursoVisual {
   Json ToJson() const override;
 
  private:
-  // Hook point for the interactive screen layer: after the payload is read
-  // it parses Data as a screen stream, converts a natively stored background
-  // to the JPEG form (at JpegQuality 100) and copies the background into
-  // Background. Until that layer is linked here Data stays as read.
+  // After the payload is read: parses Data as a screen stream, stores a
+  // natively stored background again as JPEG (at JpegQuality 100, restored
+  // afterwards) and copies the background into Background. A screen that
+  // cannot be read whole keeps its Data as read.
   void ConvertScreenData();
 };
 
