@@ -35,6 +35,7 @@ TEPZona* TInteractiveScreen::GetZone(int index) const {
 
 std::string TInteractiveScreen::LoadFromStream(MemoryStream& s) {
   char magic[5] = {};
+  SizeRead = false;
   if (s.Remaining() < sizeof magic) {
     s.Seek(s.Size());
     return kScreenFormatMessage;
@@ -62,6 +63,7 @@ void TInteractiveScreen::LoadBody(MemoryStream& s, std::vector<std::unique_ptr<T
   const std::int32_t height = ReadInteger(s);
   Width = width;
   Height = height;
+  SizeRead = true;
   Clear();
 
   DefaultCursors.assign(kStandardCursorValues.begin(), kStandardCursorValues.end());

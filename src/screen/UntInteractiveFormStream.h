@@ -68,6 +68,7 @@ class TInteractiveScreen {
   int Height = 0;
   int Version = kScreenStreamVersion;  // of the stream read
   bool BMPformat = false;              // the background came in native form
+  bool SizeRead = false;               // the last load got as far as the size
   Bitmap Background;
   // The 21 standard values, then (up to version 21) the stored shapes' values.
   std::vector<std::int32_t> DefaultCursors;
