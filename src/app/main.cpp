@@ -12,8 +12,10 @@
 #include "app/Version.h"
 #include "app/untAulamarLogin.h"
 #include "app/untMainAulamar.h"
+#include "base/FormatFloat.h"
 #include "base/Settings.h"
 #include "lesson/LessonJson.h"
+#include "minihtml/HtmlCommands.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 
@@ -79,6 +81,7 @@ int RunInspectLesson(int argc, char** argv, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LoadSystemFormatSettings();
   std::vector<std::string> args(argv + 1, argv + argc);
   const CommandLine cl = ParseCommandLine(args);
   if (!cl.error.empty()) {
@@ -97,9 +100,11 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::InspectLesson:
       return RunInspectLesson(argc, argv, cl);
     case CommandLine::Mode::HtmlLayout:
-    case CommandLine::Mode::RenderHtml:
-      std::cerr << "Este modo a\xC3\xBAn no est\xC3\xA1 disponible.\n";
-      return 2;
+    case CommandLine::Mode::RenderHtml: {
+      QStringList rest;
+      for (const auto& a : cl.modeArguments) rest << QString::fromLocal8Bit(a.c_str());
+      return cl.mode == CommandLine::Mode::HtmlLayout ? RunHtmlLayoutCommand(rest) : RunRenderHtmlCommand(rest);
+    }
     case CommandLine::Mode::Play:
       break;
   }

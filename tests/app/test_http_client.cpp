@@ -51,7 +51,7 @@ TEST(HttpFormEncoding, FieldsInOrderPercentEncodedAndEmptyOnesLeftOut) {
 
 TEST(HttpClient, PostsTheFormAndReturnsTheBodyAsBytes) {
   TestHttpServer server;
-  server.Answer(QByteArray("Mar\xEDa\0\r\n", 8));
+  server.Answer(QByteArray("Mar\xED" "a\0\r\n", 8));
   THttpClient client{FakeProxySettings()};
   MemoryStream response;
   client.Post(server.Url(), {{"user", "ana"}, {"pass", "x y"}, {"ing", "1"}, {"idcur", "7"}}, response);
@@ -64,7 +64,7 @@ TEST(HttpClient, PostsTheFormAndReturnsTheBodyAsBytes) {
   EXPECT_EQ(r.headers.value("content-type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(r.headers.value("user-agent"), "Mozilla/3.0 (compatible; Indy Library)");
   EXPECT_EQ(r.headers.value("accept"), "text/html, */*");
-  EXPECT_EQ(BodyOf(response), QByteArray("Mar\xEDa\0\r\n", 8));
+  EXPECT_EQ(BodyOf(response), QByteArray("Mar\xED" "a\0\r\n", 8));
 }
 
 TEST(HttpClient, KeepsCookiesBetweenRequests) {

@@ -1,0 +1,200 @@
+#include "minihtml/HtmlQt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QProcessEnvironment>
+#include <QImageReader>
+#include <map>
+#include <memory>
+
+#include "base/QtAnsi.h"
+#include "platform/Fonts.h"
+
+namespace zodi::html {
+
+namespace {
+// Classic Windows system colours, by COLOR_ index.
+constexpr QRgb kSystemColors[31] = {
+    0xD4D0C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000,
+    0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8,
+    0x808080, 0x808080, 0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000,
+    0xFFFFE1, 0xB5B5B5, 0x000080, 0xA6CAF0, 0xC0C0C0, 0x316AC5, 0xD4D0C8};
+}  // namespace
+
+QColor ToQColor(TColor c) {
+  if (c == clNone || c == clDefault) return {};
+  if (c & kSystemColorFlag) {
+    const unsigned index = c & 0xFF;
+    return QColor(QRgb(index < 31 ? kSystemColors[index] : 0x000000));
+  }
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& c) {
+  if (!c.isValid()) return clNone;
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
+         (static_cast<TColor>(c.blue()) << 16);
+}
+
+QString DrawnText(std::string_view ansi) {
+  QString s = AnsiToQ(AnsiString(ansi));
+  s.remove(QLatin1String("\r\n"));
+  s.remove('\r');
+  s.remove('\n');
+  return s;
+}
+
+const FontInfo& GetFont(const FontSpec& fontKey) {
+  static std::map<FontSpec, std::unique_ptr<FontInfo>> cache;
+  auto it = cache.find(fontKey);
+  if (it != cache.end()) return *it->second;
+  if (cache.size() > 512) cache.clear();  // hostile texts with endless faces
+  RegisterApplicationFonts();
+  int pixels = std::abs(PointsToPixels(fontKey.size));
+  QFont f = MakeFont(AnsiToQ(fontKey.face), pixels, fontKey.bold, fontKey.italic, fontKey.underline);
+  // A bitmap face (fonts-wine's "MS Sans Serif" offers only its 13-pixel
+  // strike, the 8-point size, and Qt cannot embolden or slant it) is drawn in
+  // Arial's stand-in at other sizes and in bold or italic, as Windows
+  // substitutes the outline "Microsoft Sans Serif" for it.
+  const QFontInfo info(f);
+  if (!QFontDatabase::isScalable(info.family(), info.styleName()) &&
+      !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()) &&
+      (std::abs(info.pixelSize() - pixels) > 2 || fontKey.bold || fontKey.italic))
+    f = MakeFont(QStringLiteral("Arial"), pixels, fontKey.bold, fontKey.italic, fontKey.underline);
+  f.setStrikeOut(fontKey.strikeOut);
+  f.setKerning(false);
+  auto [pos, ok] = cache.emplace(fontKey, std::make_unique<FontInfo>(f));
+  return *pos->second;
+}
+
+const FontInfo& ButtonFont() {
+  static const FontSpec fontKey{"Arial", 8, false, false, false, false};
+  return GetFont(fontKey);
+}
+
+QString ApplicationFolder() {
+  if (!QCoreApplication::instance()) return {};
+  QString dir = QCoreApplication::applicationDirPath();
+  if (!dir.endsWith('/')) dir += '/';
+  return dir;
+}
+
+// An environment variable, its name compared without regard to case (as
+// Windows does; attribute values arrive lowercased).
+QString EnvironmentValue(const QString& name) {
+  const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (env.contains(name)) return env.value(name);
+  const QStringList keys = env.keys();
+  for (const QString& k : keys)
+    if (k.compare(name, Qt::CaseInsensitive) == 0) return env.value(k);
+  return {};
+}
+
+PictureSource ResolvePictureSource(const AnsiString& srcAnsi, const QString& appDir) {
+  const QString src = AnsiToQ(srcAnsi);
+  PictureSource out;
+  const qsizetype colon = src.indexOf(':');
+  QString scheme, rest;
+  if (colon >= 0) {
+    scheme = src.left(colon).toLower();
+    qsizetype i = colon + 1;
+    while (i < src.size() && src[i] == '/') ++i;
+    rest = src.mid(i);
+  }
+  QString path;
+  bool absolute = false;
+  if (scheme == QLatin1String("file")) {
+    path = rest;
+    path.replace('|', ':').replace('/', '\\');
+    absolute = true;
+  } else if (scheme == QLatin1String("res")) {
+    out.kind = PictureSource::Kind::Resource;
+    out.path = rest.toUpper();
+    return out;
+  } else {
+    path = src;
+  }
+  // %app% and the first %NAME% of the environment.
+  for (qsizetype p = path.indexOf(QLatin1String("%app%"), 0, Qt::CaseInsensitive); p >= 0;
+       p = path.indexOf(QLatin1String("%app%"), p + appDir.size(), Qt::CaseInsensitive))
+    path.replace(p, 5, appDir);
+  const qsizetype a = path.indexOf('%');
+  if (a >= 0) {
+    const qsizetype b = path.indexOf('%', a + 1);
+    if (b > a + 1) {
+      const QString name = path.mid(a + 1, b - a - 1);
+      path.replace(a, b - a + 1, EnvironmentValue(name));
+    }
+  }
+  // The Linux reading of a Windows path.
+  path.replace('\\', '/');
+  if (path.size() >= 2 && path[1] == ':' && path[0].isLetter()) {
+    path.remove(0, 2);
+    absolute = true;
+  }
+  if (absolute && !path.startsWith('/')) path.prepend('/');
+  out.path = path;
+  return out;
+}
+
+QString FindFileNoCase(const QString& path) {
+  if (path.isEmpty() || path.contains(QChar(0))) return {};  // no file has such a name
+  QFileInfo direct(path);
+  if (direct.isFile()) return path;
+  const bool absolute = path.startsWith('/');
+  const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+  QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    QDir dir(current);
+    QString found;
+    if (part == QLatin1String(".") || part == QLatin1String("..")) {
+      found = part;
+    } else {
+      const QFileInfo exact(dir.filePath(part));
+      if (exact.exists()) {
+        found = part;
+      } else {
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot);
+        for (const QString& e : entries)
+          if (e.compare(part, Qt::CaseInsensitive) == 0) {
+            found = e;
+            break;
+          }
+      }
+    }
+    if (found.isEmpty()) return {};
+    current = dir.filePath(found);
+  }
+  return QFileInfo(current).isFile() ? current : QString();
+}
+
+QImage LoadPicture(const PictureSource& source) {
+  if (source.kind == PictureSource::Kind::Resource) {
+    if (source.path.isEmpty() || source.path.contains(QChar(0))) return {};
+    for (const char* pattern : {":/minihtml/%1.BMP", ":/minihtml/%1.bmp", ":/minihtml/%1.png",
+                                ":/minihtml/%1", ":/%1"}) {
+      const QString name = QString::fromLatin1(pattern).arg(source.path);
+      if (QFileInfo(name).isFile()) {
+        QImage image(name);
+        if (!image.isNull()) return image;
+      }
+    }
+    return {};
+  }
+  const QString file = FindFileNoCase(source.path);
+  if (file.isEmpty()) return {};
+  QImageReader reader(file);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > 32768 || size.height() > 32768 ||
+                         static_cast<long long>(size.width()) * size.height() > 64LL * 1024 * 1024))
+    return {};
+  return reader.read();
+}
+
+}  // namespace zodi::html

@@ -1,0 +1,56 @@
+#pragma once
+// Bridges from the plain mini-HTML model to Qt: colours, fonts and pictures.
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QString>
+
+#include "minihtml/HtmlState.h"
+#include "minihtml/HtmlValues.h"
+
+namespace zodi::html {
+
+// A Windows colour value as a QColor. System colours (0x80000000 | n) take the
+// classic Windows values; clNone and clDefault give an invalid QColor.
+QColor ToQColor(TColor c);
+// A QColor as a Windows colour value (red in the low byte).
+TColor FromQColor(const QColor& c);
+inline QRgb TransparentKeyRgb() { return qRgb(0xF1, 0xFE, 0xEF); }
+
+// A text atom as drawn and measured: its line breaks removed.
+QString DrawnText(std::string_view ansi);
+
+// The font of a description and its metrics, made with platform/Fonts.h
+// (points at 96 DPI, antialiased); kept in a small process-wide cache.
+struct FontInfo {
+  QFont font;
+  QFontMetrics metrics;
+  explicit FontInfo(const QFont& f) : font(f), metrics(f) {}
+};
+const FontInfo& GetFont(const FontSpec& fontKey);
+// "Arial" 8 points, as form buttons use it.
+const FontInfo& ButtonFont();
+
+// Where the "src" of an img points, after the rules of
+// the description and their Linux reading: backslashes become "/", a drive
+// letter is dropped and a "file:" path is absolute.
+struct PictureSource {
+  enum class Kind { File, Resource } kind = Kind::File;
+  QString path;  // file path, or resource name in upper case
+};
+// appDir is the folder of the executable with a trailing separator.
+PictureSource ResolvePictureSource(const AnsiString& src, const QString& appDir);
+// The program's folder with a trailing "/" (empty without an application).
+QString ApplicationFolder();
+
+// An existing file's path, also when the path only matches without regard to
+// case (attribute values are lowercased, Linux file names are not); empty
+// when no such file exists.
+QString FindFileNoCase(const QString& path);
+
+// Loads a picture: a resource from the program's resources (":/minihtml/NAME"
+// with .bmp or .png, or ":/NAME"), a file from disk. Null image when it cannot.
+QImage LoadPicture(const PictureSource& source);
+
+}  // namespace zodi::html
