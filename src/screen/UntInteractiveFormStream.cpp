@@ -1,5 +1,7 @@
 #include "screen/UntInteractiveFormStream.h"
 
+#include <climits>
+#include <cstdint>
 #include <exception>
 
 #include "base/LessonStream.h"
@@ -251,18 +253,29 @@ const TLumDrawingPopupItemRecord* TInteractiveScreen::ItemOnPath(int zoneIndex, 
   return item;
 }
 
+namespace {
+// Stored positions and sizes are any 32-bit values: their sums saturate.
+int Sum(std::int64_t a, std::int64_t b) {
+  const std::int64_t v = a + b;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(v);
+}
+}  // namespace
+
 TRectI TInteractiveScreen::TargetRect(const TLocateResult& r) const {
   const TEPZona* zone = GetZone(r.ZoneIndex);
   if (!r.HasTarget || !zone) return {};
-  if (r.ItemPath.empty()) return {zone->Left, zone->Top, zone->Left + zone->Width(), zone->Top + zone->Height()};
+  if (r.ItemPath.empty())
+    return {zone->Left, zone->Top, Sum(zone->Left, zone->Width()), Sum(zone->Top, zone->Height())};
   const TLumDrawingPopupRecord* popup = static_cast<const TEPZonaMenu*>(zone)->Popup.get();
   for (std::size_t i = 0; i + 1 < r.ItemPath.size() && popup; ++i)
     popup = popup->Items[static_cast<std::size_t>(r.ItemPath[i])]->SubPopup.get();
   const TLumDrawingPopupItemRecord* item = ItemOnPath(r.ZoneIndex, r.ItemPath);
   if (!popup || !item) return {};
-  const int left = item->Left + popup->Left;
-  const int top = item->Top + popup->Top;
-  return {left, top, left + item->Width, top + item->Height};
+  const int left = Sum(item->Left, popup->Left);
+  const int top = Sum(item->Top, popup->Top);
+  return {left, top, Sum(left, item->Width), Sum(top, item->Height)};
 }
 
 Json TInteractiveScreen::ToJson() const {

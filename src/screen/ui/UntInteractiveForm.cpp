@@ -67,7 +67,7 @@ void TInteractiveForm::Clear() {
 void TInteractiveForm::LoadFromStream(MemoryStream& s) {
   const std::string message = screen_.LoadFromStream(s);
   if (screen_.SizeRead) {
-    resize(std::max(0, screen_.Width), std::max(0, screen_.Height));
+    resize(ClampedRect(0, 0, screen_.Width, screen_.Height).size());
     background_->setGeometry(rect());  // a hidden screen gets its resize event only when shown
   }
   // Additional cursors read now become application cursors 1, 2, 3 ... of the scene.
@@ -109,7 +109,7 @@ void TInteractiveForm::AddZoneControls(int index, QWidget* container, QPoint shi
   const TEPZona& zone = *GetZone(index);
   auto* image = new TPictureControl(this);
   image->SetStretch(true);
-  image->setGeometry(zone.Left, zone.Top, zone.Width(), zone.Height());
+  image->setGeometry(ClampedRect(zone.Left, zone.Top, zone.Width(), zone.Height()));
   image->SetPicture(BitmapToImage(zone.NormalPicture));
   image->setToolTip(AnsiToQ(zone.Hint));
   image->setCursor(ZoneCursor(index));
@@ -267,7 +267,7 @@ void TInteractiveForm::LocateOption(const AnsiString& name, int step, TRectI& re
     item = popup->GetItem(r.ItemPath[k]);
     if (!item) return;
   }
-  const QRect g = item->geometry().translated(popup->pos());
+  const QRect g = item->geometry().translated(popup->pos());  // both clamped when built
   rect = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   found = r.Found;
   if (r.Hook && handler) item->OnClick = [handler](TLumDrawingPopupItem* sender) { handler(sender); };

@@ -60,7 +60,8 @@ void TLumDrawingPopup::Assign(const TLumDrawingPopupRecord& record, QPoint shift
   ItemHeight = record.ItemHeight;
   SeparatorHeight = record.SeparatorHeight;
   TopMargin = record.TopMargin;
-  setGeometry(record.Left + shift.x(), record.Top + shift.y(), std::max(0, record.Width), std::max(0, record.Height));
+  setGeometry(ClampedRect(static_cast<long long>(record.Left) + shift.x(), static_cast<long long>(record.Top) + shift.y(),
+                          record.Width, record.Height));
   MenuImage->setGeometry(rect());
   MenuImage->SetPicture(BitmapToImage(record.MenuPicture));
   for (TLumDrawingPopupItem* item : items_) delete item;
@@ -70,7 +71,7 @@ void TLumDrawingPopup::Assign(const TLumDrawingPopupRecord& record, QPoint shift
     item->IsSeparator = source->IsSeparator;
     item->OptionName = source->OptionName;
     item->ItemImage->SetPicture(BitmapToImage(source->Picture));
-    item->setGeometry(0, source->Top, source->Picture.Width(), std::max(0, source->Height));
+    item->setGeometry(ClampedRect(0, source->Top, source->Picture.Width(), source->Height));
     item->hide();
     if (source->SubPopup) {
       auto* sub = new TLumDrawingPopup(container);
