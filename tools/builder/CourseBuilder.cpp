@@ -132,11 +132,8 @@ Plan ReadPlan(const Node& root, const BuildOptions& options) {
   std::snprintf(v, sizeof v, "%02d", version);
   plan.index.VersionText = v;
 
-  if (options.archivePassword) {
-    plan.password = *options.archivePassword;
-  } else if (root.Has("ArchivePassword")) {
-    plan.password = root.Get("ArchivePassword").AsQString().toStdString();
-  }
+  if (root.Has("ArchivePassword")) plan.password = root.Get("ArchivePassword").AsQString().toStdString();
+  if (options.archivePassword) plan.password = *options.archivePassword;
   plan.passwordFile = root.Bool("PasswordFile", false);
   if (plan.passwordFile && plan.password.empty())
     root.Get("PasswordFile").Fail("no hay contraseña que guardar: falta ArchivePassword o --archive-password");
