@@ -96,7 +96,7 @@ TEST(ScreenResource, InspectionPrintsEveryScreenVersion) {
   designer::TLeccion lesson;
   lesson.Title = "Pantallas";
   designer::TEscena& scene = lesson.AddScene();
-  const Bytes datas[] = {test::ScreenBytes(test::SampleScreen(), false, 18), test::ScreenBytes(v21, true),
+  const Bytes datas[] = {test::ScreenBytes(test::SampleScreen(), false, 18), test::ScreenBytes(v21, false),
                          test::ScreenBytes(v27, true), Bytes{'S', 'C', 'R', '2', '7', 1}};
   for (int i = 0; i < 4; ++i) {
     auto r = ScreenResource(datas[i], i + 1);
@@ -125,7 +125,9 @@ TEST(ScreenResource, InspectionPrintsEveryScreenVersion) {
                           R"("OptionName":"PNG","Picture":{"Width":80,"Height":19},"SubPopup":null})",
                           R"("AditionalCursors":[]})"})
     EXPECT_NE(first.find(key), std::string::npos) << key;
-  for (const char* key : {R"("Screen":{"Version":21,)", R"("DefaultCursorCount":22,)",
+  // A native version 21 screen is converted in the version that keeps its stored pointer shapes.
+  for (const char* key : {R"("Screen":{"Version":21,"Width":320,"Height":200,"BMPformat":false,)",
+                          R"("DefaultCursorCount":22,)",
                           R"("Screen":{"Version":27,)", R"("ContextMenu":true,)",
                           R"("AditionalCursors":[{"Name":"mano.cur","Size":)",
                           R"("Screen":{"Version":27,"Width":0,"Height":0,"BMPformat":false,"Background":null,)",
