@@ -474,6 +474,8 @@ TEST(CourseBuilder, BadDescriptionsNameTheFieldAndLeaveNothingBehind) {
        "campo \"Tree[1].FileName\": otra lección ya se escribe en el archivo \"a.zip\""},
       {R"({"Course": {}, "Tree": [{"Kind": "External", "LinkKind": "Attachment", "File": "notes.txt", "Target": ".."}]})",
        "campo \"Tree[0].Target\": se esperaba un nombre de archivo"},
+      {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "FileName": "index.dcd", "Lesson": {}}]})",
+       "campo \"Tree[0].FileName\": el nombre \"Index.DCD\" está reservado"},
       {R"({"Course": {}, "PasswordFile": true})", "campo \"PasswordFile\": no hay contraseña que guardar"},
       {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Scenes": [{"TimeLimit": "1 minuto"}]}}]})",
        "campo \"Tree[0].Lesson.Scenes[0].TimeLimit\": se esperaba un tiempo"},
@@ -509,6 +511,11 @@ TEST(CourseBuilder, ReplacesAnOlderCourseButNoOtherFolder) {
   EXPECT_THROW(BuildCourse(dir.File("curso.json"), dir.File("documentos")), std::runtime_error);
   EXPECT_EQ(EntriesBeside(dir.File("documentos")), QStringList({"carta.txt"}));
   EXPECT_EQ(EntriesBeside(dir.Path()), QStringList({"curso", "curso.json", "documentos"}));
+
+  // A course folder that holds the description itself (or its media) is not replaced.
+  WriteJson(dir.File("curso/dentro.json"), Parse(R"({"Course": {}})"));
+  EXPECT_THROW(BuildCourse(dir.File("curso/dentro.json"), dir.File("curso")), std::runtime_error);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.File("curso/dentro.json"))));
 }
 
 TEST(CourseBuilderProgram, ExitStatus) {

@@ -86,6 +86,9 @@ IndexTreeRecord BuildRecord(const Node& n, Plan& plan, int& lessonNumber) {
         lesson = LoadDescriptionFile(lesson.AsFilePath());
       const Node fileNode = n.Has("FileName") ? n.Get("FileName") : n;
       const std::string archive = StoredNamePart(fileNode, l->FileName);
+      for (const char* reserved : {kCourseIndexFileName, kSettingsFileName, kAttachmentFolder})
+        if (QString::fromStdString(archive).compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+          fileNode.Fail(std::string("el nombre \"") + reserved + "\" está reservado en la carpeta del curso");
       if (plan.lessons.count(archive))
         fileNode.Fail("otra lección ya se escribe en el archivo \"" + archive + "\"");
       plan.lessons.emplace(archive, BuildLesson(lesson));
@@ -206,6 +209,7 @@ void WritePlan(const Plan& plan, const QString& folder) {
 }  // namespace
 
 void BuildCourse(const std::string& descriptionPath, const std::string& outputDir, const BuildOptions& options) {
+  ClearFilesRead();
   const Plan plan = ReadPlan(LoadDescriptionFile(QString::fromStdString(descriptionPath)), options);
 
   const QFileInfo out(QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(outputDir))));
@@ -215,6 +219,14 @@ void BuildCourse(const std::string& descriptionPath, const std::string& outputDi
     const QDir existing(target);
     if (!existing.isEmpty() && !existing.exists(QString::fromLatin1(kCourseIndexFileName)))
       WriteFailure("la carpeta \"" + target.toStdString() + "\" ya existe y no es un curso; no se reemplaza");
+  }
+  // Never replace a folder that holds the description or its files.
+  for (const QString& file : FilesRead()) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QString folder = out.exists() ? out.canonicalFilePath() : target;
+    if (canonical.startsWith(folder + QLatin1Char('/')))
+      WriteFailure("la carpeta de salida \"" + target.toStdString() + "\" contiene archivos de la descripción (\"" +
+                   file.toStdString() + "\"); elija otra");
   }
   const QDir parent = out.absoluteDir();
   if (!QDir().mkpath(parent.path())) WriteFailure("no se puede crear \"" + parent.path().toStdString() + "\"");

@@ -16,6 +16,11 @@ namespace zodi::builder {
 
 namespace {
 
+std::set<QString>& FilesReadSet() {
+  static std::set<QString> files;
+  return files;
+}
+
 std::string Join(const std::string& path, const char* key) {
   return path.empty() ? std::string(key) : path + "." + key;
 }
@@ -142,6 +147,7 @@ QString Node::AsFilePath() const {
   const QDir base = QFileInfo(QString::fromStdString(file_)).absoluteDir();
   const QString path = QDir::cleanPath(base.absoluteFilePath(name));
   if (!QFileInfo(path).isFile()) Fail("no existe el archivo \"" + path.toStdString() + "\"");
+  FilesReadSet().insert(path);
   return path;
 }
 
@@ -174,7 +180,11 @@ std::int32_t Node::Color(const char* key, std::int32_t fallback) const {
 }
 double Node::Time(const char* key, double fallback) const { return Has(key) ? Get(key).AsTime() : fallback; }
 
+const std::set<QString>& FilesRead() { return FilesReadSet(); }
+void ClearFilesRead() { FilesReadSet().clear(); }
+
 Node LoadDescriptionFile(const QString& path, const std::string& pathPrefix) {
+  FilesReadSet().insert(QFileInfo(path).absoluteFilePath());
   const std::string shown = path.toStdString();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))

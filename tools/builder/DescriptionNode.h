@@ -92,6 +92,11 @@ class Node {
   std::shared_ptr<std::set<QString>> used_;
 };
 
+// Every file that descriptions named since the last ClearFilesRead (absolute
+// paths): the builder refuses to replace a folder that holds one of them.
+const std::set<QString>& FilesRead();
+void ClearFilesRead();
+
 // Reads and parses a description file; fails with the parser's position.
 Node LoadDescriptionFile(const QString& path, const std::string& pathPrefix = {});
 
