@@ -305,6 +305,36 @@ TEST(CourseBuilder, EveryResourceAndInteractivityReadsBackAsDescribed) {
                gotScenes.last(), "scene without interactivity");
 }
 
+TEST(CourseBuilder, OlderLessonVersionsLeaveOutTheFieldsTheyLack) {
+  const struct {
+    int version;
+    const char* expected;
+  } cases[] = {
+      {27, R"({"LessonKey": "clave-de-la-leccion-02", "ScreenMode": 1, "Logo": {"Width": 8, "Height": 6},
+               "Scenes": [{"MessageCorner": 2, "InteractivityOrder": 0}], "Resources": [{"BorderWidth": 3}]})"},
+      {25, R"({"LessonKey": "clave-de-la-leccion-02", "ScreenMode": 1, "Logo": {"Width": 8, "Height": 6},
+               "Resources": [{"BorderWidth": 0}]})"},
+      {21, R"({"ScreenMode": 0, "Logo": {"Width": 8, "Height": 6}, "Scenes": [{"MessageCorner": 2, "InteractivityOrder": -1}]})"},
+      {17, R"({"Logo": null, "Scenes": [{"MessageCorner": 0, "Interactivity": {"Class": "TKeyPressInteractivity", "Key": 13}}]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    test::TempDir dir;
+    WriteMedia(dir);
+    QJsonObject lesson = Parse(R"({"LessonKey": "clave-de-la-leccion-02", "ScreenMode": 1, "Logo": "pic.bmp",
+        "Resources": [{"Class": "TRecursoTextoLibre", "Name": "t", "Text": "x", "BorderWidth": 3}],
+        "Scenes": [{"MessageCorner": 2, "InteractivityOrder": 0, "Placements": [{"Resource": "t"}],
+                    "Interactivity": {"Class": "TKeyPressInteractivity", "Key": 13}}]})");
+    lesson["Version"] = c.version;
+    WriteJson(dir.File("curso.json"), CourseWithLesson(lesson));
+    BuildCourse(dir.File("curso.json"), dir.File("salida"));
+    SetArchivePassword("clave-de-prueba");
+    const QJsonObject got = InspectArchive(dir.File("salida/leccion.zip"));
+    EXPECT_EQ(got.value(QLatin1String("LessonVersion")).toInt(), c.version);
+    ExpectSubset(Parse(c.expected), got, "lesson");
+  }
+}
+
 TEST(CourseBuilder, TypingPromptFormIsWrittenFieldByField) {
   test::TempDir dir;
   WriteMedia(dir);
@@ -476,6 +506,9 @@ TEST(CourseBuilder, BadDescriptionsNameTheFieldAndLeaveNothingBehind) {
        "campo \"Tree[0].Target\": se esperaba un nombre de archivo"},
       {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "FileName": "index.dcd", "Lesson": {}}]})",
        "campo \"Tree[0].FileName\": el nombre \"Index.DCD\" está reservado"},
+      {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Version": 20, "Scenes": [{}, {"Interactivity":
+          {"Class": "TClicInteractivity", "Box": {"Left": 0, "Top": 0, "Right": 1, "Bottom": 1}}}]}}]})",
+       "campo \"Tree[0].Lesson.Scenes[1]\": con la versión 20 del flujo de la lección esta escena no se vuelve a leer"},
       {R"({"Course": {}, "PasswordFile": true})", "campo \"PasswordFile\": no hay contraseña que guardar"},
       {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Scenes": [{"TimeLimit": "1 minuto"}]}}]})",
        "campo \"Tree[0].Lesson.Scenes[0].TimeLimit\": se esperaba un tiempo"},

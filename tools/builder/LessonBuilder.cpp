@@ -235,6 +235,32 @@ void BuildPlacement(const Node& n, const ResourceTable& resources, TRecursoEscen
   n.CheckKeys();
 }
 
+// Some writers store every field whatever the lesson version (the designer
+// only ever wrote the newest one), so a scene written at an older version can
+// come out in a form that its reader takes differently. Such a scene is
+// refused rather than written.
+void CheckSceneReadsBack(const Node& n, const TEscena& scene, int version) {
+  const int saved = LessonVersion;
+  LessonVersion = version;
+  bool same = false;
+  try {
+    MemoryStream first;
+    scene.SaveToStream(first);
+    MemoryStream reread(first.Data());
+    TEscena copy(nullptr);
+    copy.LoadFromStream(reread);
+    MemoryStream second;
+    copy.SaveToStream(second);
+    same = reread.Remaining() == 0 && second.Data() == first.Data();
+  } catch (const std::exception&) {
+  }
+  LessonVersion = saved;
+  if (!same)
+    n.Fail("con la versión " + std::to_string(version) +
+           " del flujo de la lección esta escena no se vuelve a leer tal como se escribe (su interactividad guarda "
+           "campos que esa versión no lee); use la versión 27");
+}
+
 void BuildScene(const Node& n, const ResourceTable& resources, TEscena& scene) {
   n.RequireObject();
   scene.Name = n.Text("Name");
@@ -314,7 +340,11 @@ std::unique_ptr<TLeccion> BuildLesson(const Node& n) {
 
   if (n.Has("Scenes")) {
     const Node list = n.Get("Scenes");
-    for (int i = 0; i < list.Size(); ++i) BuildScene(list.At(i), table, lesson->AddScene());
+    for (int i = 0; i < list.Size(); ++i) {
+      TEscena& scene = lesson->AddScene();
+      BuildScene(list.At(i), table, scene);
+      CheckSceneReadsBack(list.At(i), scene, lesson->Version);
+    }
   }
 
   if (n.Has("Glossary")) {
