@@ -509,6 +509,8 @@ TEST(CourseBuilder, BadDescriptionsNameTheFieldAndLeaveNothingBehind) {
       {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Version": 20, "Scenes": [{}, {"Interactivity":
           {"Class": "TClicInteractivity", "Box": {"Left": 0, "Top": 0, "Right": 1, "Bottom": 1}}}]}}]})",
        "campo \"Tree[0].Lesson.Scenes[1]\": con la versión 20 del flujo de la lección esta escena no se vuelve a leer"},
+      {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Resources": [{"Class": "TRecursoPantalla", "File": "prompt.bin"}]}}]})",
+       "campo \"Tree[0].Lesson.Resources[0].File\": la pantalla no se puede leer: El formato del archivo no es reconocido"},
       {R"({"Course": {}, "PasswordFile": true})", "campo \"PasswordFile\": no hay contraseña que guardar"},
       {R"({"Course": {}, "Tree": [{"Kind": "Lesson", "Lesson": {"Scenes": [{"TimeLimit": "1 minuto"}]}}]})",
        "campo \"Tree[0].Lesson.Scenes[0].TimeLimit\": se esperaba un tiempo"},

@@ -9,6 +9,7 @@
 #include "base/LessonStream.h"
 #include "base/NewKey.h"
 #include "interactivity/Interactivity.h"
+#include "screen/UntInteractiveFormStream.h"
 
 namespace zodi::builder {
 
@@ -169,6 +170,15 @@ std::unique_ptr<TRecurso> BuildResource(const Node& n) {
           w = ReadInteger(s);
           h = ReadInteger(s);
         }
+      }
+      {
+        // The screen must read back whole, or the learner would get the
+        // screen's format message instead of the screen.
+        TInteractiveScreen check;
+        MemoryStream data(p.Data);
+        const std::string problem = check.LoadFromStream(data);
+        if (!problem.empty())
+          (n.Has("Screen") ? n.Get("Screen") : n.Get("File")).Fail("la pantalla no se puede leer: " + problem);
       }
       ReadVisual(n, p, w, h);
       break;
