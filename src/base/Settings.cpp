@@ -37,7 +37,7 @@ std::string UserSettingsFolder() {
 std::optional<std::string> FindArchivePassword(const std::optional<std::string>& commandLine,
                                                const std::string& courseFolder) {
   if (commandLine) return commandLine;
-  if (const char* env = std::getenv(kPasswordEnvironment)) return std::string(env);
+  if (const char* env = std::getenv(kPasswordEnvironment); env && *env) return std::string(env);
   if (auto v = FromIni(JoinPath(courseFolder, kSettingsFileName))) return v;
   return FromIni(JoinPath(UserSettingsFolder(), kSettingsFileName));
 }

@@ -62,6 +62,8 @@ TEST(ArchivePasswordSetting, FirstFoundWins) {
   EXPECT_EQ(FindArchivePassword(std::nullopt, course.Path()).value_or(""), "del-usuario");
   write(course.File("zodidavudozi.ini"), "ArchivePassword=del-curso\n");
   EXPECT_EQ(FindArchivePassword(std::nullopt, course.Path()).value_or(""), "del-curso");
+  setenv(kPasswordEnvironment, "", 1);  // set but empty: not a password
+  EXPECT_EQ(FindArchivePassword(std::nullopt, course.Path()).value_or(""), "del-curso");
   setenv(kPasswordEnvironment, "del-entorno", 1);
   EXPECT_EQ(FindArchivePassword(std::nullopt, course.Path()).value_or(""), "del-entorno");
   EXPECT_EQ(FindArchivePassword(std::string("de-la-orden"), course.Path()).value_or(""), "de-la-orden");
