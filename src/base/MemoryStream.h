@@ -25,6 +25,19 @@ class MemoryStream {
 
   // Throws EStreamError when fewer than n bytes remain.
   void Require(std::size_t n) const;
+  // Whether `count` records of at least `minBytes` bytes each fit in what is
+  // left (a count of 0 or less always fits). Readers check every count read
+  // from data with it before allocating anything for it.
+  bool CountFits(std::int64_t count, std::size_t minBytes) const {
+    return count <= 0 || minBytes == 0 || static_cast<std::uint64_t>(count) <= Remaining() / minBytes;
+  }
+  // The count as a size (0 for 0 or less); throws EStreamError carrying
+  // `message` when it cannot fit.
+  std::size_t RequireCount(std::int64_t count, std::size_t minBytes,
+                           const char* message = kTruncatedDataMessage) const {
+    if (!CountFits(count, minBytes)) throw EStreamError(message);
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+  }
   void Read(void* dest, std::size_t n);
   Bytes ReadBytes(std::size_t n);
   void Skip(std::size_t n);

@@ -24,8 +24,7 @@ bool ReadFlag(MemoryStream& s) { return s.ReadUInt8() != 0; }
 // A count of items each at least `minBytes` long cannot exceed what is left.
 std::int32_t ReadCount(MemoryStream& s, std::size_t minBytes) {
   const std::int32_t n = s.ReadInt32();
-  if (n > 0 && static_cast<std::size_t>(n) > s.Remaining() / minBytes)
-    throw EStreamError(kTruncatedDataMessage);
+  s.RequireCount(n, minBytes);
   return n;
 }
 

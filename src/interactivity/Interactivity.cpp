@@ -52,11 +52,7 @@ int InteractivityKind(const TInteractivity& interactivity) { return interactivit
 
 namespace interactivity_detail {
 std::size_t CheckCount(const MemoryStream& s, std::int64_t count, std::size_t minRecordBytes) {
-  if (count <= 0) return 0;
-  const std::size_t n = static_cast<std::size_t>(count);
-  if (minRecordBytes > 0 && n > s.Remaining() / minRecordBytes)
-    throw EStreamError(kInvalidCountMessage);
-  return n;
+  return s.RequireCount(count, minRecordBytes, kInvalidCountMessage);
 }
 }  // namespace interactivity_detail
 

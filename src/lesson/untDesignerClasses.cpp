@@ -182,8 +182,7 @@ void TEscena::LoadFromStream(MemoryStream& s) {
   ErrorLimit = ReadInteger(s);
   TimeLimit = ReadDateTime(s);
   const std::int32_t count = ReadInteger(s);
-  if (count > 0 && static_cast<std::size_t>(count) > s.Remaining() / TRecursoEscena::kMinRecordSize)
-    throw EStreamError(kTruncatedDataMessage);
+  s.RequireCount(count, TRecursoEscena::kMinRecordSize);
   for (std::int32_t i = 0; i < count; ++i) {
     TRecursoEscena& placement = AddPlacement();
     placement.LoadFromStream(s);

@@ -11,9 +11,7 @@ constexpr std::size_t kMinGlossaryEntry = 12;
 constexpr std::size_t kMinImageItem = 9;
 
 std::size_t CheckedCount(const MemoryStream& s, std::int32_t count, std::size_t minRecord) {
-  if (count <= 0) return 0;
-  if (static_cast<std::size_t>(count) > s.Remaining() / minRecord) throw EStreamError(kTruncatedDataMessage);
-  return static_cast<std::size_t>(count);
+  return s.RequireCount(count, minRecord);
 }
 }  // namespace
 

@@ -135,8 +135,8 @@ void TLumDrawingPopupRecord::LoadFromStream(MemoryStream& s, int depth) {
   const std::int32_t n = ReadInteger(s);
   Items.clear();
   if (n <= 0) return;
-  if (n > kMaxItems || static_cast<std::size_t>(n) > s.Remaining() / kMinItemRecord)
-    throw EStreamError(kTruncatedDataMessage);
+  if (n > kMaxItems) throw EStreamError(kTruncatedDataMessage);
+  s.RequireCount(n, kMinItemRecord);
   for (int i = 0; i < n; ++i) GetItem(i)->LoadFromStream(s, depth);
 }
 

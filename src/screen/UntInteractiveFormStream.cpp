@@ -15,9 +15,7 @@ constexpr std::size_t kMinCursorRecord = 8;   // empty picture, value
 constexpr std::size_t kMinZoneRecord = 44;    // kind, box, index, two empty texts, flag, two empty pictures
 constexpr std::size_t kMinAdditionalCursor = 8;  // empty name, size 0
 
-void CheckCount(std::int32_t n, std::size_t minRecord, const MemoryStream& s) {
-  if (n > 0 && static_cast<std::size_t>(n) > s.Remaining() / minRecord) throw EStreamError(kTruncatedDataMessage);
-}
+void CheckCount(std::int32_t n, std::size_t minRecord, const MemoryStream& s) { s.RequireCount(n, minRecord); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace

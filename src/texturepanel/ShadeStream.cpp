@@ -33,8 +33,7 @@ TShadeObjects ReadEntries(MemoryStream& s, bool withClassKind) {
   // Every entry takes some bytes: a count that the data cannot hold is damage,
   // found before anything is allocated for it.
   const std::size_t minEntry = withClassKind ? kMinEntry : kMinOldEntry;
-  if (static_cast<std::size_t>(count) > s.Remaining() / minEntry)
-    throw EStreamError(kShadeStreamDamagedMessage);
+  s.RequireCount(count, minEntry, kShadeStreamDamagedMessage);
   out.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     TShadeObject o;
