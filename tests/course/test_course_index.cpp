@@ -78,6 +78,19 @@ CourseIndexContent FullCourse() {
   return c;
 }
 
+// A version 12 header with an empty course record, up to the user count.
+MemoryStream EmptyCourseHeader() {
+  MemoryStream s;
+  s.Write("ZOLE_Cource_12", 14);
+  s.WriteUInt8(0);
+  for (int i = 0; i < 3; ++i) s.WriteInt32(0);  // title, extra text, course id
+  s.WriteFloat64(0);
+  s.WriteUInt8(0);
+  s.WriteUInt8(0);
+  s.WriteInt32(0);  // server address
+  return s;
+}
+
 bool Read(const Bytes& data, TCurso& course, Tree& tree, int* version = nullptr) {
   MemoryStream s(data);
   return ReadCourseIndexStream(s, course, tree.Builder(), version);
@@ -230,14 +243,7 @@ TEST(CourseIndex, EveryTruncationEndsWithAnErrorAndKeepsWhatWasRead) {
 
 TEST(CourseIndex, CountsBeyondTheDataAreErrorsNotAllocations) {
   for (int patchOffset : {0, 1}) {
-    MemoryStream s;
-    s.Write("ZOLE_Cource_12", 14);
-    s.WriteUInt8(0);
-    for (int i = 0; i < 3; ++i) s.WriteInt32(0);
-    s.WriteFloat64(0);
-    s.WriteUInt8(0);
-    s.WriteUInt8(0);
-    s.WriteInt32(0);
+    MemoryStream s = EmptyCourseHeader();
     if (patchOffset == 0) {
       s.WriteInt32(0x7FFFFFFF);  // users
     } else {
@@ -253,14 +259,7 @@ TEST(CourseIndex, CountsBeyondTheDataAreErrorsNotAllocations) {
 
 TEST(CourseIndex, NestingBeyondTheLimitIsAnErrorAfterWhatWasRead) {
   // 100000 nested records of an unknown kind, each with one child.
-  MemoryStream s;
-  s.Write("ZOLE_Cource_12", 14);
-  s.WriteUInt8(0);
-  for (int i = 0; i < 3; ++i) s.WriteInt32(0);
-  s.WriteFloat64(0);
-  s.WriteUInt8(0);
-  s.WriteUInt8(0);
-  s.WriteInt32(0);
+  MemoryStream s = EmptyCourseHeader();
   s.WriteInt32(0);
   s.WriteInt32(1);
   const int depth = 100000;
