@@ -8,13 +8,15 @@
 
 namespace zodi {
 
-TFramedLabel::TFramedLabel(QWidget* parent) : QWidget(parent) {
+TFramedLabel::TFramedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
 }
 
-void TFramedLabel::setText(const QString& text) {
-  text_ = text;
-  update();
+void TFramedLabel::setColor(const QColor& c) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, c);
+  setPalette(pal);
 }
 
 void TFramedLabel::paintEvent(QPaintEvent*) {
@@ -22,16 +24,17 @@ void TFramedLabel::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setFont(font());
-  int flags = static_cast<int>(alignment_);
-  if (wordWrap_) flags |= Qt::TextWordWrap;
-  QString shown = text_;
+  int flags = static_cast<int>(alignment());
+  if (wordWrap()) flags |= Qt::TextWordWrap;
+  if (buddy()) flags |= Qt::TextShowMnemonic;
+  QString shown = text();
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   const QRect r = rect();
   if (shadowColor_.isValid() && shadowOffset_ > 0) {
     p.setPen(shadowColor_);
     p.drawText(r.translated(shadowOffset_, shadowOffset_), flags, shown);
   }
-  p.setPen(color_);
+  p.setPen(color());
   p.drawText(r, flags, shown);
   if (frameColor_.isValid()) {
     p.setPen(QPen(frameColor_, 1));

@@ -1,26 +1,29 @@
 #pragma once
-// The catalogue's and loading window's own controls: a transparent label with
+// The program's own controls: a transparent label with
 // an optional shadow and rounded frame, and a progress bar that fills with a
 // vertical gradient and shows its percentage as text.
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 
 namespace zodi {
 
-class TFramedLabel : public QWidget {
+// A QLabel painted by hand: the text in the palette's window-text colour,
+// optionally with a shadow and a rounded frame. With a buddy, "&" marks the
+// mnemonic as in any label.
+class TFramedLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit TFramedLabel(QWidget* parent = nullptr);
+  explicit TFramedLabel(QWidget* parent = nullptr) : TFramedLabel(QString(), parent) {}
+  TFramedLabel(const QString& text, QWidget* parent);
 
-  void setText(const QString& text);
-  QString text() const { return text_; }
-  void setColor(const QColor& c) { color_ = c; update(); }
-  QColor color() const { return color_; }
-  void setAlignment(Qt::Alignment a) { alignment_ = a; update(); }
-  void setWordWrap(bool on) { wordWrap_ = on; update(); }
+  void setColor(const QColor& c);
+  QColor color() const { return palette().color(QPalette::WindowText); }
   // A shadow drawn `offset` pixels right and down; offset 0 draws none.
   void setShadow(const QColor& c, int offset) { shadowColor_ = c; shadowOffset_ = offset; update(); }
+  int shadowOffset() const { return shadowOffset_; }
+  QColor shadowColor() const { return shadowColor_; }
   // A rounded frame; an invalid colour draws none.
   void setFrame(const QColor& c, int radius) { frameColor_ = c; frameRadius_ = radius; update(); }
 
@@ -28,10 +31,6 @@ class TFramedLabel : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QString text_;
-  QColor color_ = Qt::black;
-  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
-  bool wordWrap_ = false;
   QColor shadowColor_;
   int shadowOffset_ = 0;
   QColor frameColor_;

@@ -1,5 +1,7 @@
 #include "app/untAulamarLogin.h"
 
+#include "app/Labels.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -56,8 +58,12 @@ QLineEdit* MakeEdit(QWidget* parent, const QRect& geometry) {
   return e;
 }
 
-TLoginLabel* MakeLabel(QWidget* parent, const char* text, const QRect& geometry, QWidget* buddy) {
-  auto* l = new TLoginLabel(U8(text), parent);
+// The labels of the fields: Arial 16 px with a 2-pixel shadow in the colour
+// of active window borders.
+TFramedLabel* MakeLabel(QWidget* parent, const char* text, const QRect& geometry, QWidget* buddy) {
+  auto* l = new TFramedLabel(U8(text), parent);
+  l->setFont(MakeFont(QStringLiteral("Arial"), 16));
+  l->setShadow(ActiveBorderColor(), 2);
   l->setGeometry(geometry);
   l->setBuddy(buddy);
   return l;
@@ -74,23 +80,6 @@ std::optional<AnsiString> ExactAnsi(const QString& text) {
 }  // namespace
 
 QColor ActiveBorderColor() { return QColor(180, 180, 180); }
-
-TLoginLabel::TLoginLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent), ShadowColor(ActiveBorderColor()) {
-  setAttribute(Qt::WA_TranslucentBackground);
-  setAutoFillBackground(false);
-  setFont(MakeFont(QStringLiteral("Arial"), 16));
-}
-
-void TLoginLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setFont(font());
-  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-  p.setPen(ShadowColor);
-  p.drawText(rect().translated(ShadowSize, ShadowSize), flags, text());
-  p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(rect(), flags, text());
-}
 
 TfrmAulamarlogin::TfrmAulamarlogin(const TCurso& course, THttpClient& client, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), course_(course), client_(client) {

@@ -16,19 +16,7 @@ class QPushButton;
 namespace zodi {
 
 class THttpClient;
-
-// A transparent label whose text is drawn twice: first its shadow, offset by
-// ShadowSize pixels to the right and down in ShadowColor, then the text itself.
-class TLoginLabel : public QLabel {
-  Q_OBJECT
- public:
-  TLoginLabel(const QString& text, QWidget* parent);
-  int ShadowSize = 2;
-  QColor ShadowColor;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
+class TFramedLabel;
 
 // The Windows colour of active window borders, which the label shadows use.
 QColor ActiveBorderColor();
@@ -45,17 +33,17 @@ class TfrmAulamarlogin : public QDialog {
   std::int32_t MaxAttempts = 3;
 
   QLabel* imgLogo = nullptr;
-  TLoginLabel* lblUsuario = nullptr;
-  TLoginLabel* lblUserPass = nullptr;
+  TFramedLabel* lblUsuario = nullptr;
+  TFramedLabel* lblUserPass = nullptr;
   QLineEdit* edtUsuario = nullptr;
   QLineEdit* edtPassword = nullptr;
   QPushButton* btIngresar = nullptr;
   QPushButton* btSalir = nullptr;
   QFrame* pnlProxy = nullptr;
   QLabel* pnlProxyCaption = nullptr;
-  TLoginLabel* lblProxyUser = nullptr;
+  TFramedLabel* lblProxyUser = nullptr;
   QLineEdit* edtProxyUser = nullptr;
-  TLoginLabel* lblProxyPass = nullptr;
+  TFramedLabel* lblProxyPass = nullptr;
   QLineEdit* edtProxyPass = nullptr;
   QCheckBox* chkProxyAuth = nullptr;
 

@@ -13,6 +13,7 @@
 
 #include "app/HttpClient.h"
 #include "app/MessageBoxes.h"
+#include "app/Labels.h"
 #include "app/untAulamarLogin.h"
 #include "base/QtAnsi.h"
 #include "base/QtBitmap.h"
@@ -116,7 +117,7 @@ TEST_F(LoginTest, WindowLayout) {
     EXPECT_EQ(l.label->text(), U8(l.text));
     EXPECT_EQ(l.label->buddy(), l.buddy);
     EXPECT_EQ(l.label->font().pixelSize(), 16);
-    EXPECT_EQ(static_cast<zodi::TLoginLabel*>(l.label)->ShadowSize, 2);
+    EXPECT_EQ(static_cast<zodi::TFramedLabel*>(l.label)->shadowOffset(), 2);
   }
   for (QLineEdit* e : {w.edtUsuario, w.edtPassword, w.edtProxyUser, w.edtProxyPass})
     EXPECT_EQ(e->font().pixelSize(), 16);
