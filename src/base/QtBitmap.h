@@ -13,6 +13,13 @@ inline QImage BitmapView(const Bitmap& b) {
                 QImage::Format_BGR888);
 }
 
+// A writable view: painting on it draws into the bitmap itself.
+inline QImage BitmapPaintView(Bitmap& b) {
+  if (b.Empty()) return {};
+  return QImage(b.Bits(), b.Width(), b.Height(), static_cast<qsizetype>(b.Stride()),
+                QImage::Format_BGR888);
+}
+
 inline QImage BitmapToImage(const Bitmap& b) { return BitmapView(b).copy(); }
 
 inline Bitmap ImageToBitmap(const QImage& image) {

@@ -49,12 +49,6 @@ std::uint8_t LimitShadeKind(std::uint8_t kind, const QString& className) {
   return kind <= 1 ? kind : 0;
 }
 
-// A writable QImage over the bitmap's bytes, for drawing text and hatches.
-QImage PaintView(Bitmap& b) {
-  return QImage(b.Bits(), b.Width(), b.Height(), static_cast<qsizetype>(b.Stride()),
-                QImage::Format_BGR888);
-}
-
 // Renders what the widget w shows inside area (w's coordinates) at the place
 // where w's origin lands (offset, image coordinates), leaving out the widget
 // excluded and everything on it. Children are drawn in stacking order, as the
@@ -314,7 +308,7 @@ void TEZTexturePanel::RenderNow() {
       if (designing_) {
         FillRect(panelPicture_, 0, 0, w, h, SysColorToRGB(clBtnFace));
         if (!panelPicture_.Empty()) {
-          QImage view = PaintView(panelPicture_);
+          QImage view = BitmapPaintView(panelPicture_);
           QPainter p(&view);
           p.fillRect(QRect(0, 0, w, h),
                      QBrush(WinColor(s.AlphaBlendColor() & 0xFFFFFFu), Qt::DiagCrossPattern));
@@ -359,7 +353,7 @@ Bitmap TEZTexturePanel::CaptureBelow() const {
 
 void TEZTexturePanel::DrawCaption() {
   if (caption_.isEmpty() || panelPicture_.Empty()) return;
-  QImage view = PaintView(panelPicture_);
+  QImage view = BitmapPaintView(panelPicture_);
   QPainter p(&view);
   p.setFont(font());
   p.setPen(WinColor(SysColorToRGB(fontColor_)));
