@@ -13,7 +13,7 @@
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
 #include "interactivity/Interactivity.h"
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 using namespace zodi;
 using namespace zodi::designer;

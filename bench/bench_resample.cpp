@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "base/Bitmap.h"
-#include "base/QtBitmap.h"
+#include "qtglue/QtBitmap.h"
 
 namespace {
 

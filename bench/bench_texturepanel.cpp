@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/Bitmap.h"
-#include "texturepanel/EZTexturePanel.h"
+#include "texturepanel/TexturePanel.h"
 #include "texturepanel/TexturePixels.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // back, which must succeed.
 #include "FuzzCommon.h"
 #include "base/LessonStream.h"
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 using namespace zodi;
 

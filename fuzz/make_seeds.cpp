@@ -11,7 +11,7 @@
 #include "base/LessonStream.h"
 #include "course/CourseIndexWriter.h"
 #include "interactivity/Interactivity.h"
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 using namespace zodi;
 using designer::CreateResource;

@@ -2,7 +2,7 @@
 // the lesson stream version; the rest is the payload.
 #include "FuzzCommon.h"
 #include "base/LessonStream.h"
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 using namespace zodi;
 

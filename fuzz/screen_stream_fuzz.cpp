@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "FuzzCommon.h"
-#include "screen/UntInteractiveFormStream.h"
+#include "screen/ScreenStream.h"
 
 using namespace zodi;
 

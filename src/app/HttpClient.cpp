@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "platform/Proxy.h"
 
 namespace zodi {

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "app/ShellExt.h"
-#include "app/untMainAulamar.h"
-#include "base/QtAnsi.h"
+#include "app/CatalogueWindow.h"
+#include "qtglue/QtAnsi.h"
 #include "base/Settings.h"
 #include "course/CatalogueTree.h"
 #include "course/CourseIndex.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/MessageBoxes.h"
-#include "app/untLoading.h"
-#include "app/untMainAulamar.h"
-#include "base/QtAnsi.h"
-#include "lesson/untDesignerClasses.h"
+#include "app/LoadingWindow.h"
+#include "app/CatalogueWindow.h"
+#include "qtglue/QtAnsi.h"
+#include "lesson/LessonDocument.h"
 
 namespace zodi {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "course/CourseIndex.h"
-#include "course/untCourseClasses.h"
+#include "course/CourseRecords.h"
 
 namespace zodi {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/MemoryStream.h"
-#include "course/untCourseClasses.h"
+#include "course/CourseRecords.h"
 
 namespace zodi {
 

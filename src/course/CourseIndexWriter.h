@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/MemoryStream.h"
-#include "course/untCourseClasses.h"
+#include "course/CourseRecords.h"
 
 namespace zodi {
 

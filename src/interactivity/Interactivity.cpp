@@ -1,11 +1,11 @@
 #include "interactivity/Interactivity.h"
 
-#include "interactivity/untDragDropVideo.h"
-#include "interactivity/untEditorInteractivities.h"
-#include "interactivity/untMultiEditorInteractivity.h"
-#include "interactivity/untPointerInteractivities.h"
-#include "interactivity/untQuestionsInteractivity.h"
-#include "interactivity/untTextWriteInteractivity.h"
+#include "interactivity/DragDropVideo.h"
+#include "interactivity/EditorKinds.h"
+#include "interactivity/MultiEditor.h"
+#include "interactivity/PointerKinds.h"
+#include "interactivity/Questions.h"
+#include "interactivity/TextWrite.h"
 
 namespace zodi {
 

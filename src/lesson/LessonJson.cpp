@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 namespace zodi {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "base/Json.h"
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "minihtml/MiniHtml.h"
 #include "platform/Fonts.h"
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtmlPointer.h"
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "platform/Fonts.h"
 
 namespace zodi::html {

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtmlPointer.h"
 

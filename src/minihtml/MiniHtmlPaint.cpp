@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtml.h"
 #include "platform/Fonts.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "base/QtAnsi.h"
+#include "qtglue/QtAnsi.h"
 #include "platform/Shell.h"
 
 namespace zodi::html {

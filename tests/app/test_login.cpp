@@ -14,9 +14,9 @@
 #include "app/HttpClient.h"
 #include "app/MessageBoxes.h"
 #include "app/Labels.h"
-#include "app/untAulamarLogin.h"
-#include "base/QtAnsi.h"
-#include "base/QtBitmap.h"
+#include "app/LoginWindow.h"
+#include "qtglue/QtAnsi.h"
+#include "qtglue/QtBitmap.h"
 #include "platform/Proxy.h"
 #include "test_http_server.h"
 

@@ -6,7 +6,7 @@
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
 #include "base/TimeUtils.h"
-#include "base/untFuente.h"
+#include "base/FontRecord.h"
 
 using namespace zodi;
 

@@ -6,9 +6,9 @@
 #include "base/Bmp.h"
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
-#include "interactivity/untPointerInteractivities.h"
-#include "interactivity/untQuestionsInteractivity.h"
-#include "lesson/untDesignerClasses.h"
+#include "interactivity/PointerKinds.h"
+#include "interactivity/Questions.h"
+#include "lesson/LessonDocument.h"
 
 namespace zodi::test {
 

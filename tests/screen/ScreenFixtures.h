@@ -8,7 +8,7 @@
 
 #include "base/Bitmap.h"
 #include "base/LessonStream.h"
-#include "screen/UntInteractiveFormStream.h"
+#include "screen/ScreenStream.h"
 
 namespace zodi::test {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "base/QtBitmap.h"
-#include "texturepanel/EZTexturePanel.h"
+#include "qtglue/QtBitmap.h"
+#include "texturepanel/TexturePanel.h"
 #include "texturepanel/Shape.h"
 
 namespace zodi {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "texturepanel/EZTextureSettings.h"
+#include "texturepanel/TextureSettings.h"
 
 namespace zodi {
 namespace {

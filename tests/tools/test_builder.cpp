@@ -20,7 +20,7 @@
 #include "base/LessonStream.h"
 #include "base/Settings.h"
 #include "course/CourseIndex.h"
-#include "interactivity/untTextWriteInteractivity.h"
+#include "interactivity/TextWrite.h"
 #include "lesson/LessonJson.h"
 #include "support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "base/LessonStream.h"
 #include "base/NewKey.h"
 #include "interactivity/Interactivity.h"
-#include "screen/UntInteractiveFormStream.h"
+#include "screen/ScreenStream.h"
 
 namespace zodi::builder {
 

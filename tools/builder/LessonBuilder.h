@@ -6,7 +6,7 @@
 
 #include "DescriptionNode.h"
 #include "base/Bitmap.h"
-#include "lesson/untDesignerClasses.h"
+#include "lesson/LessonDocument.h"
 
 namespace zodi {
 class TInteractivity;

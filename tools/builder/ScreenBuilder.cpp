@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "LessonBuilder.h"
-#include "screen/UntEPZonas.h"
-#include "screen/UntInteractiveFormStream.h"
+#include "screen/Zones.h"
+#include "screen/ScreenStream.h"
 
 namespace zodi::builder {
 

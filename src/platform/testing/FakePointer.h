@@ -1,0 +1,31 @@
+#pragma once
+// A pointer layer for tests: remembers where the player put the pointer and
+// which rectangle confines it.
+#include <optional>
+#include <vector>
+
+#include "platform/Pointer.h"
+
+namespace zodi {
+
+class FakePointer : public IPointer {
+ public:
+  FakePointer() { SetPointer(this); }
+  ~FakePointer() override { SetPointer(nullptr); }
+
+  QPoint Pos() override { return pos; }
+  void MoveTo(QPoint global) override {
+    pos = global;
+    moves.push_back(global);
+  }
+  void Confine(const QRect& global) override { confined = global; }
+  void Release() override { confined.reset(); }
+  void SetHidden(bool h) override { hidden = h; }
+
+  QPoint pos;
+  std::vector<QPoint> moves;
+  std::optional<QRect> confined;
+  bool hidden = false;
+};
+
+}  // namespace zodi
