@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxrandr-dev
   fonts-wine fonts-liberation fonts-dejavu-core
   shared-mime-info hicolor-icon-theme adwaita-icon-theme
-  xvfb xauth tinyproxy zip unzip
+  xvfb xauth xdotool imagemagick tinyproxy zip unzip
 )
 missing=()
 for p in "${packages[@]}"; do

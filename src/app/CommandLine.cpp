@@ -7,6 +7,8 @@ const char* UsageText() {
          "Reproduce un curso interactivo distribuido en CD.\n"
          "\n"
          "  CARPETA_DEL_CURSO            carpeta con Index.DCD (por omisi\xC3\xB3n, la del programa)\n"
+         "  --play ARCHIVO [--scene N]   reproduce una lecci\xC3\xB3n (escena N, desde 0)\n"
+         "  --events ARCHIVO             anota los sucesos del reproductor como JSON por l\xC3\xADnea (- : salida)\n"
          "  --inspect [CARPETA]          muestra el \xC3\xADndice del curso como JSON\n"
          "  --inspect-lesson ARCHIVO     muestra una lecci\xC3\xB3n como JSON\n"
          "  --html-layout ARCHIVO --width W [--height H]\n"
@@ -53,6 +55,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         cl.error = "Falta el valor de --archive-password.";
       }
+    } else if (a == "--play") {
+      setMode(CommandLine::Mode::PlayLesson, a);
+      if (i + 1 < args.size()) {
+        cl.lessonArchive = args[++i];
+      } else {
+        cl.error = "Falta el archivo de la lecci\xC3\xB3n de --play.";
+      }
+    } else if (a == "--scene") {
+      if (i + 1 >= args.size()) {
+        cl.error = "Falta el n\xC3\xBAmero de --scene.";
+      } else {
+        const std::string& v = args[++i];
+        const bool digits = !v.empty() && v.size() < 10 && v.find_first_not_of("0123456789") == std::string::npos;
+        if (digits)
+          cl.scene = std::stoi(v);
+        else
+          cl.error = "N\xC3\xBAmero de escena no v\xC3\xA1lido: " + v;
+      }
+    } else if (a == "--events") {
+      if (i + 1 < args.size())
+        cl.eventsFile = args[++i];
+      else
+        cl.error = "Falta el archivo de --events.";
     } else if (a == "--inspect") {
       setMode(CommandLine::Mode::Inspect, a);
     } else if (a == "--inspect-lesson") {
@@ -74,7 +99,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (positional.size() > 1 && cl.error.empty()) cl.error = "Sobran argumentos: " + positional[1];
   if (!positional.empty()) {
-    if (cl.mode == CommandLine::Mode::InspectLesson && cl.error.empty())
+    if ((cl.mode == CommandLine::Mode::InspectLesson || cl.mode == CommandLine::Mode::PlayLesson) && cl.error.empty())
       cl.error = "Sobran argumentos: " + positional[0];
     cl.courseFolder = positional[0];
   }

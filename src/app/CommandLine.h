@@ -8,10 +8,12 @@
 namespace zodi {
 
 struct CommandLine {
-  enum class Mode { Play, Inspect, InspectLesson, HtmlLayout, RenderHtml, Help, Version };
+  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, Help, Version };
   Mode mode = Mode::Play;
   std::optional<std::string> courseFolder;  // Play and Inspect
-  std::string lessonArchive;                // InspectLesson
+  std::string lessonArchive;                // InspectLesson and PlayLesson
+  int scene = 0;                            // PlayLesson: --scene N
+  std::optional<std::string> eventsFile;    // --events FILE ("-": standard output)
   std::optional<std::string> archivePassword;
   bool keepDisplay = false;
   std::vector<std::string> modeArguments;  // what follows --html-layout / --render-html

@@ -8,6 +8,7 @@
 #include "app/CatalogueWindow.h"
 #include "qtglue/QtAnsi.h"
 #include "lesson/LessonDocument.h"
+#include "player/LessonViewer.h"
 
 namespace zodi {
 
@@ -26,13 +27,6 @@ void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmL
   PlayLesson(*lesson, 0);
 }
 
-void PlayLesson(designer::TLeccion& lesson, int /*firstScene*/) {
-  // The full-screen player is not part of this version yet: say what was
-  // loaded instead of playing it.
-  ShowInfoBox(QStringLiteral("La lecci\u00F3n \u00AB%1\u00BB se ha cargado (%2 escenas), pero el reproductor "
-                             "de lecciones a\u00FAn no est\u00E1 disponible en esta versi\u00F3n.")
-                  .arg(AnsiToQ(lesson.Title))
-                  .arg(lesson.SceneCount()));
-}
+void PlayLesson(designer::TLeccion& lesson, int firstScene) { TfrmLessonViewer::PlayLesson(lesson, firstScene); }
 
 }  // namespace zodi

@@ -18,6 +18,10 @@
 #include "minihtml/HtmlCommands.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
+#include "app/LessonOpening.h"
+#include "lesson/LessonDocument.h"
+#include "player/EventLog.h"
+#include "player/LessonViewer.h"
 
 using namespace zodi;
 
@@ -60,6 +64,33 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   return status;
 }
 
+// --play: one lesson archive in the player, without the catalogue and the
+// login; the archive's folder is the course folder.
+int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
+  RegisterApplicationFonts();
+  const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
+  SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
+  if (cl.keepDisplay) KeepDisplay();
+  InstallDisplayRestore();
+  designer::TLeccion lesson;
+  try {
+    lesson.LoadFromArchive(archive.toStdString(), [] { QCoreApplication::processEvents(); });
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+    return 1;
+  }
+  if (cl.scene < 0 || cl.scene >= lesson.SceneCount()) {
+    std::cerr << "La lecci\xC3\xB3n no tiene la escena " << cl.scene << " (tiene " << lesson.SceneCount()
+              << ").\n\n" << UsageText();
+    return 2;
+  }
+  TfrmLessonViewer::PlayLesson(lesson, cl.scene);
+  RestoreDisplay();
+  return 0;
+}
+
 int RunInspect(int argc, char** argv, const CommandLine& cl) {
   QCoreApplication app(argc, argv);
   const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
@@ -88,7 +119,10 @@ int main(int argc, char** argv) {
     std::cerr << cl.error << "\n\n" << UsageText();
     return 2;
   }
+  if (cl.eventsFile) EventLog::Open(QString::fromLocal8Bit(cl.eventsFile->c_str()));
   switch (cl.mode) {
+    case CommandLine::Mode::PlayLesson:
+      return RunPlayLesson(argc, argv, cl);
     case CommandLine::Mode::Help:
       std::cout << UsageText();
       return 0;

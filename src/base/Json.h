@@ -42,6 +42,8 @@ class Json {
   Json& Push(Json value);
   const Json* Find(const std::string& key) const;
   bool IsNull() const { return std::holds_alternative<std::nullptr_t>(v_); }
+  // The members of an object, nullptr for other values.
+  const Object* AsObject() const { return std::get_if<Object>(&v_); }
 
   std::string Dump(int indent = -1) const;
 

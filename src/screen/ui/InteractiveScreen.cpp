@@ -152,7 +152,7 @@ void TInteractiveForm::ZoneClick(int index) {
     openPopup_ = popup;
   }
   if (zoneHandlers_[static_cast<std::size_t>(index)]) {
-    const TNotifyEvent handler = zoneHandlers_[static_cast<std::size_t>(index)];
+    const TControlClickEvent handler = zoneHandlers_[static_cast<std::size_t>(index)];
     handler(ZoneImage(index));
   }
 }
@@ -249,7 +249,7 @@ void TInteractiveForm::ClosePopup() {
 }
 
 void TInteractiveForm::LocateOption(const AnsiString& name, int step, TRectI& rect, bool& found,
-                                    TNotifyEvent handler) {
+                                    TControlClickEvent handler) {
   found = false;
   const TLocateResult r = screen_.LocateOption(name, step);
   if (!r.HasTarget) return;

@@ -24,7 +24,7 @@ using TInteractiveFormItemClick = std::function<void(TInteractiveForm* sender, c
 using TInteractiveFormNotify = std::function<void(TInteractiveForm* sender)>;
 // A click handler hooked on a menu title or item by LocateOption; called with
 // the control clicked.
-using TNotifyEvent = std::function<void(QObject* sender)>;
+using TControlClickEvent = std::function<void(QObject* sender)>;
 
 // Shows the message of a screen that cannot be read. By default a message box
 // with the caption "Error" and an error icon; tests install their own.
@@ -76,7 +76,7 @@ class TInteractiveForm : public QWidget {
   // `rect` (left, top, right, bottom; a zone relative to the screen, a menu
   // item relative to the container) and `found` (the option itself). The
   // menu title or item whose click advances the path gets `handler`.
-  void LocateOption(const AnsiString& name, int step, TRectI& rect, bool& found, TNotifyEvent handler);
+  void LocateOption(const AnsiString& name, int step, TRectI& rect, bool& found, TControlClickEvent handler);
   // A menu is open, its item `itemName` has a sub-menu that holds `target`.
   bool PathLeadsTo(const AnsiString& itemName, const AnsiString& target) const;
 
@@ -97,7 +97,7 @@ class TInteractiveForm : public QWidget {
   TPictureControl* background_;
   std::vector<TPictureControl*> zoneImages_;
   std::vector<QPointer<TLumDrawingPopup>> popups_;  // owned, one per zone (null for plain zones)
-  std::vector<TNotifyEvent> zoneHandlers_;
+  std::vector<TControlClickEvent> zoneHandlers_;
   QPointer<TLumDrawingPopup> openPopup_;
   int hoverZone_ = -1;
   bool active_ = false;

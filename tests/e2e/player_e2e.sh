@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End to end: the real program under a real X server plays demo lessons with
+# real pointer and key events, and its event log and a screenshot tell what
+# happened.
+# Usage: player_e2e.sh PROGRAM DEMO_COURSE_DIR
+set -euo pipefail
+program=$1
+course=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+# A free display number.
+num=90
+while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
+export DISPLAY=":${num}"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+log="$work/events.jsonl"
+fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }
+
+# Waits until the log has a line matching the pattern (count given, default 1).
+wait_for() {
+  local pattern=$1 count=${2:-1}
+  for _ in $(seq 150); do
+    [ "$(grep -c -E "$pattern" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "no event matching $pattern"
+}
+
+lesson="$course/leccion1.zip"
+[ -n "${ZODI_E2E_LESSON:-}" ] && lesson=$ZODI_E2E_LESSON
+[ -n "$lesson" ] || fail "no lesson archive in $course"
+
+"$program" --play "$lesson" --scene 5 --events "$log" --keep-display >"$work/out.log" 2>&1 &
+pid=$!
+wait_for '"event":"lesson"'
+origin=$(grep '"event":"lesson"' "$log" | sed -E 's/.*"origin":\[([0-9]+),([0-9]+)\].*/\1 \2/')
+ox=${origin% *}
+oy=${origin#* }
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click "${3:-1}"; }
+
+# Scene 5: a click in the box of the Cursiva button.
+wait_for '"event":"media","index":5'
+sleep 0.5
+click 400 500   # outside the box: one wrong attempt
+wait_for '"event":"wrong","index":5,"attempts":1'
+sleep 2.2       # the notice goes after two seconds
+click 230 121
+wait_for '"event":"correct","index":5'
+import -window root "$work/scene5.png"
+[ -s "$work/scene5.png" ] || fail "no screenshot"
+# Around the lesson area the screen is black; inside it the course area is not.
+outside=$(convert "$work/scene5.png" -format '%[pixel:p{2,2}]' info:)
+[ "$ox" -gt 2 ] && { echo "$outside" | grep -q -E 'black|rgb\(0,0,0\)|srgb\(0,0,0\)' || fail "backdrop is $outside"; }
+
+# Next, then scene 6: two boxes in order.
+click 714 578
+wait_for '"event":"media","index":6'
+sleep 0.5
+click 200 121
+sleep 0.3
+click 260 121
+wait_for '"event":"correct","index":6'
+
+# Scene 7: the keyboard shortcut Ctrl+G.
+click 714 578
+wait_for '"event":"media","index":7'
+sleep 0.5
+xdotool key ctrl+g
+wait_for '"event":"correct","index":7'
+
+# Out through Salir.
+click 714 578
+wait_for '"event":"media","index":8'
+click 771 578
+wait_for '"event":"close"'
+wait "$pid" || fail "exit status $?"
+echo "player e2e passed"
