@@ -29,7 +29,9 @@ fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exi
 wait_for() {
   local pattern=$1 count=${2:-1}
   for _ in $(seq 150); do
-    [ "$(grep -c -E "$pattern" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
+    local n
+    n=$(grep -c -E "$pattern" "$log" 2>/dev/null || true)
+    [ "${n:-0}" -ge "$count" ] && return 0
     sleep 0.1
   done
   fail "no event matching $pattern"
@@ -83,4 +85,5 @@ wait_for '"event":"media","index":8'
 click 771 578
 wait_for '"event":"close"'
 wait "$pid" || fail "exit status $?"
+[ -n "${ZODI_E2E_KEEP:-}" ] && cp "$log" "$work"/*.png "$ZODI_E2E_KEEP"/
 echo "player e2e passed"
