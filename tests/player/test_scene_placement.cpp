@@ -13,6 +13,7 @@
 #include "base/Jpeg.h"
 #include "minihtml/HtmlLabel.h"
 #include "screen/ui/ImageControl.h"
+#include "screen/ui/InteractiveScreen.h"
 #include "texturepanel/TexturePanel.h"
 
 namespace zodi::test {
