@@ -19,6 +19,7 @@
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "player/LessonViewer.h"
+#include "player/NavigationBar.h"
 
 namespace {
 

@@ -85,5 +85,20 @@ wait_for '"event":"media","index":8'
 click 771 578
 wait_for '"event":"close"'
 wait "$pid" || fail "exit status $?"
+# A scene with a video and a sound writes its media into the program's private
+# temporary folder; SIGTERM ends the program and takes the folder with it.
+mkdir -p "$work/tmp"
+: >"$log"
+TMPDIR="$work/tmp" "$program" --play "$lesson" --scene 1 --events "$log" --keep-display >"$work/out2.log" 2>&1 &
+pid=$!
+wait_for '"event":"media","index":1'
+folders=$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*' | wc -l)
+[ "$folders" -eq 1 ] || fail "expected one private folder, found $folders"
+[ "$(stat -c %a "$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*')")" = 700 ] || fail "private folder is not owner-only"
+kill -TERM "$pid"
+wait "$pid" || true
+left=$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*')
+[ -z "$left" ] || fail "temporary files left behind: $left"
+
 [ -n "${ZODI_E2E_KEEP:-}" ] && cp "$log" "$work"/*.png "$ZODI_E2E_KEEP"/
 echo "player e2e passed"
