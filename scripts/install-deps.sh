@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev
+  ffmpeg libavformat-dev libavcodec-dev libavutil-dev
   libzip-dev libjpeg-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxrandr-dev

@@ -20,6 +20,7 @@
 #include "platform/Fonts.h"
 #include "app/LessonOpening.h"
 #include "lesson/LessonDocument.h"
+#include "platform/MediaBackend.h"
 #include "player/EventLog.h"
 #include "player/LessonViewer.h"
 
@@ -36,6 +37,7 @@ std::string DefaultCourseFolder(const char* argv0) {
 }
 
 int RunPlayer(int argc, char** argv, const CommandLine& cl) {
+  SelectMediaBackend();  // read by Qt Multimedia when it starts
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
   QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
@@ -67,6 +69,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
 // --play: one lesson archive in the player, without the catalogue and the
 // login; the archive's folder is the course folder.
 int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
+  SelectMediaBackend();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
   RegisterApplicationFonts();

@@ -1,7 +1,10 @@
 #include "platform/MediaPlayer.h"
 
 #include <QObject>
+#include <QSet>
 #include <QWidget>
+
+#include "platform/QtMediaPlayer.h"
 
 namespace zodi {
 namespace {
@@ -24,6 +27,7 @@ class SilentFactory : public IMediaFactory {
 };
 
 IMediaFactory* g_factory = nullptr;
+std::function<void(const QString&)> g_problemHandler;
 
 }  // namespace
 
@@ -32,8 +36,22 @@ IMediaFactory& SilentMediaFactory() {
   return silent;
 }
 
-IMediaFactory& MediaFactory() { return g_factory ? *g_factory : SilentMediaFactory(); }
+IMediaFactory& MediaFactory() { return g_factory ? *g_factory : QtMediaFactory(); }
 
 void SetMediaFactory(IMediaFactory* factory) { g_factory = factory; }
+
+void SetMediaProblemHandler(std::function<void(const QString& message)> handler) {
+  g_problemHandler = std::move(handler);
+}
+
+void ReportMediaProblem(const QString& message) {
+  static QSet<QString> reported;
+  if (reported.contains(message)) return;
+  reported.insert(message);
+  if (g_problemHandler)
+    g_problemHandler(message);
+  else
+    qWarning("%s", qUtf8Printable(message));
+}
 
 }  // namespace zodi
