@@ -28,6 +28,10 @@ struct PlayerHarness {
                                : QtMediaFactory().CreateSoundPlayer(host.get());
     player = static_cast<QtMediaPlayer*>(made);
     player->OnError = [this](const QString& message) { errors << message; };
+  }
+
+  void Load(const QString& file) {
+    player->Load(file);
     // Tests make no noise where a sound card exists.
     if (auto* out = player->findChild<QAudioOutput*>()) out->setMuted(true);
   }

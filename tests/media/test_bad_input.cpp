@@ -59,7 +59,7 @@ class BadInput : public ::testing::TestWithParam<BadMedium> {};
 TEST_P(BadInput, ReportsOnceAndStaysEmpty) {
   const BadMedium& bad = GetParam();
   PlayerHarness h(bad.video);
-  h.player->Load(bad.make());
+  h.Load(bad.make());
   EXPECT_TRUE(h.errors.isEmpty()) << "OnError comes from the event loop, not from Load";
   h.player->Play();
   ASSERT_TRUE(h.WaitForError());
@@ -87,11 +87,11 @@ TEST(BadInput, AnAudioFileWithCoverArtPlaysInASoundPlayerAndIsRefusedByAVideoPla
                           "-c:a", "copy", "-c:v", "png", "-disposition:v", "attached_pic", cover});
   ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
   PlayerHarness sound(false);
-  sound.player->Load(cover);
+  sound.Load(cover);
   sound.player->Play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return sound.player->Playing(); }, kPatienceMs));
   PlayerHarness video(true);
-  video.player->Load(cover);
+  video.Load(cover);
   video.player->Play();
   EXPECT_TRUE(video.WaitForError());
   EXPECT_TRUE(sound.errors.isEmpty());
@@ -99,11 +99,11 @@ TEST(BadInput, AnAudioFileWithCoverArtPlaysInASoundPlayerAndIsRefusedByAVideoPla
 
 TEST(BadInput, AFileIsPlayedByWhatItHoldsNotByItsName) {
   PlayerHarness sound(false);
-  sound.player->Load(MediaClips::Write("sound-named.avi", MediaClips::Read(MediaClips::Path("pcm.wav"))));
+  sound.Load(MediaClips::Write("sound-named.avi", MediaClips::Read(MediaClips::Path("pcm.wav"))));
   sound.player->Play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return sound.player->Playing(); }, kPatienceMs));
   PlayerHarness video(true);
-  video.player->Load(MediaClips::Write("video-named.wav", MediaClips::Read(MediaClips::Path("mjpeg.avi"))));
+  video.Load(MediaClips::Write("video-named.wav", MediaClips::Read(MediaClips::Path("mjpeg.avi"))));
   video.player->Play();
   EXPECT_TRUE(video.WaitForFrames(1));
   EXPECT_TRUE(sound.errors.isEmpty());
@@ -112,16 +112,16 @@ TEST(BadInput, AFileIsPlayedByWhatItHoldsNotByItsName) {
 
 TEST(BadInput, AClipCutInItsPicturesPlaysWhatItHasAndEnds) {
   PlayerHarness h(true);
-  h.player->Load(MediaClips::Damaged("mjpeg.avi", "cut-late.avi", 60000));
+  h.Load(MediaClips::Damaged("mjpeg.avi", "cut-late.avi", 60000));
   h.player->Play();
   EXPECT_TRUE(h.WaitUntilStopped()) << "hangs";
 }
 
 TEST(BadInput, ANewFileAfterAFailureGetsAFreshStart) {
   PlayerHarness h(true);
-  h.player->Load(MediaClips::Write("garbage2.avi", Garbage(1000)));
+  h.Load(MediaClips::Write("garbage2.avi", Garbage(1000)));
   ASSERT_TRUE(h.WaitForError());
-  h.player->Load(MediaClips::Path("mpeg4.mp4"));
+  h.Load(MediaClips::Path("mpeg4.mp4"));
   EXPECT_FALSE(h.player->Failed());
   h.player->Play();
   EXPECT_TRUE(h.WaitForFrames(1));
@@ -134,7 +134,7 @@ TEST(MediaProblems, AMissingDecoderIsToldOnceForTheWholeRun) {
   // A code of its own: the problem of another test's file was told already.
   for (const char* name : {"xyxy-1.avi", "xyxy-2.avi"}) {
     PlayerHarness h(true);
-    h.player->Load(UnknownCodec(name, "XYXY"));
+    h.Load(UnknownCodec(name, "XYXY"));
     ASSERT_TRUE(h.WaitForError());
     EXPECT_TRUE(h.errors.front().contains("XYXY")) << h.errors.front().toStdString();
   }

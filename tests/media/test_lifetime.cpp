@@ -32,8 +32,8 @@ void Settle() {
 // One scene's worth: a video and a sound, played and then deleted with their host.
 void PlayAndDelete(const QString& video, const QString& sound) {
   PlayerHarness v(true), s(false);
-  v.player->Load(video);
-  s.player->Load(sound);
+  v.Load(video);
+  s.Load(sound);
   v.player->Play();
   s.player->Play();
   ASSERT_TRUE(v.WaitForFrames(1));
@@ -45,7 +45,7 @@ void PlayAndDelete(const QString& video, const QString& sound) {
 TEST(Lifetime, DeletingThePlayerReleasesItsFile) {
   const QString file = MediaClips::Write("held.avi", MediaClips::Read(MediaClips::Path("mjpeg.avi")));
   PlayerHarness h(true);
-  h.player->Load(file);
+  h.Load(file);
   h.player->Play();
   ASSERT_TRUE(h.WaitForFrames(1));
   h.player->Stop();
@@ -61,7 +61,7 @@ TEST(Lifetime, DeletingTheHostWhilePlayingFreesThePlayer) {
   const QString file = MediaClips::Write("host-gone.wmv", MediaClips::Read(MediaClips::Path("wmv2_wma.wmv")));
   auto h = std::make_unique<PlayerHarness>(true);
   QPointer<QObject> player = h->player->Object();
-  h->player->Load(file);
+  h->Load(file);
   h->player->Play();
   ASSERT_TRUE(h->WaitForFrames(1));
   h.reset();  // the scene ends while the video plays

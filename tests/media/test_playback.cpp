@@ -16,7 +16,7 @@ class PlaysFormat : public ::testing::TestWithParam<ClipRecipe> {};
 TEST_P(PlaysFormat, PlaysAndStops) {
   const ClipRecipe& clip = GetParam();
   PlayerHarness h(clip.video);
-  h.player->Load(MediaClips::Path(QString::fromLatin1(clip.file)));
+  h.Load(MediaClips::Path(QString::fromLatin1(clip.file)));
   EXPECT_FALSE(h.player->Playing()) << "nothing plays before Play";
   h.player->Play();
   if (clip.video) {
@@ -56,7 +56,7 @@ TEST(VideoPlayer, PictureFillsItsHostAndFollowsItsSize) {
 
 TEST(VideoPlayer, StartsOnlyWhenToldAndPlaysAgainAfterAStop) {
   PlayerHarness h(true);
-  h.player->Load(MediaClips::Path(QStringLiteral("mjpeg.avi")));
+  h.Load(MediaClips::Path(QStringLiteral("mjpeg.avi")));
   QTest::qWait(200);
   EXPECT_EQ(h.player->Surface()->FramesPainted(), 0) << "a loaded video waits for Play";
   EXPECT_EQ(h.MiddlePixel(), 0u);
@@ -70,7 +70,7 @@ TEST(VideoPlayer, StartsOnlyWhenToldAndPlaysAgainAfterAStop) {
 
 TEST(VideoPlayer, EndsByItselfAtTheEndOfTheClip) {
   PlayerHarness h(true);
-  h.player->Load(MediaClips::Path(QStringLiteral("mpeg4.mp4")));
+  h.Load(MediaClips::Path(QStringLiteral("mpeg4.mp4")));
   h.player->Play();
   ASSERT_TRUE(h.WaitForFrames(1));
   EXPECT_TRUE(h.WaitUntilStopped());
@@ -81,7 +81,7 @@ TEST(SoundPlayer, HasNoWidgetAndFollowsPlayAndStop) {
   PlayerHarness h(false);
   EXPECT_EQ(h.player->Surface(), nullptr);
   EXPECT_TRUE(h.host->findChildren<QWidget*>().isEmpty());
-  h.player->Load(MediaClips::Path(QStringLiteral("mp3.mp3")));
+  h.Load(MediaClips::Path(QStringLiteral("mp3.mp3")));
   // The voice switch stops and restarts the same player.
   for (int round = 0; round < 3; ++round) {
     h.player->Play();
@@ -94,6 +94,7 @@ TEST(SoundPlayer, HasNoWidgetAndFollowsPlayAndStop) {
 
 TEST(SoundPlayer, SoundReachesTheAudioDeviceWhereThereIsOne) {
   PlayerHarness h(false);
+  h.Load(MediaClips::Path(QStringLiteral("pcm.wav")));
   if (!h.player->HasAudioOutput())
     GTEST_SKIP() << "no audio device here: sound players play without sound";
   auto* out = h.player->findChild<QAudioOutput*>();
@@ -101,7 +102,6 @@ TEST(SoundPlayer, SoundReachesTheAudioDeviceWhereThereIsOne) {
   EXPECT_TRUE(out->isMuted());
   auto* qt = h.player->findChild<QMediaPlayer*>();
   ASSERT_NE(qt, nullptr);
-  h.player->Load(MediaClips::Path(QStringLiteral("pcm.wav")));
   h.player->Play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return qt->position() > 0; }, kPatienceMs)) << "the sound does not advance";
 }
