@@ -32,6 +32,7 @@ bool PluginLoads(const QString& backend) {
 
 void SelectMediaBackend() {
   if (qEnvironmentVariableIsEmpty(kVariable)) qputenv(kVariable, "ffmpeg");
+  QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
 QString MediaBackendPluginName(const QString& backend) {

@@ -10,7 +10,12 @@
 namespace zodi {
 
 // Names the FFmpeg backend in QT_MEDIA_BACKEND unless the user set the
-// variable. Call it in main() before the QApplication is created.
+// variable, and keeps the conversion of video frames to pictures on the CPU
+// (Qt::AA_ForceRasterWidgets): otherwise Qt 6.4 converts each frame through
+// an OpenGL context, which under Xvfb or software OpenGL takes a second for
+// the first frame and tens of milliseconds for each further one, on the
+// user-interface thread. The program has no OpenGL widgets. Call it in main()
+// before the QApplication is created.
 void SelectMediaBackend();
 
 // Empty when the chosen backend's plugin loads; otherwise a Spanish message

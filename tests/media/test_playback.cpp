@@ -7,6 +7,7 @@
 
 #include "media/MediaClips.h"
 #include "media/PlayerHarness.h"
+#include "platform/MediaBackend.h"
 
 namespace zodi::test {
 namespace {
@@ -104,6 +105,13 @@ TEST(SoundPlayer, SoundReachesTheAudioDeviceWhereThereIsOne) {
   ASSERT_NE(qt, nullptr);
   h.player->Play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return qt->position() > 0; }, kPatienceMs)) << "the sound does not advance";
+}
+
+TEST(MediaBackend, FfmpegIsChosenAndFramesAreConvertedOnTheCpu) {
+  PlayerHarness h(true);  // the factory makes the choice if main() has not
+  EXPECT_EQ(qgetenv("QT_MEDIA_BACKEND"), "ffmpeg");
+  EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
+  EXPECT_TRUE(MediaBackendProblem().isEmpty()) << MediaBackendProblem().toStdString();
 }
 
 }  // namespace
