@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
 
@@ -87,7 +88,11 @@ void QtMediaPlayer::EnsurePlayer() {
   }
   if (surface_) {
     sink_ = new QVideoSink(this);
-    connect(sink_, &QVideoSink::videoFrameChanged, surface_, &VideoSurface::ShowFrame);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+      // A frame still on its way when Stop was called stays off the screen.
+      const bool stopped = player_->playbackState() == QMediaPlayer::StoppedState;
+      if (surface_ && (!stopped || !frame.isValid())) surface_->ShowFrame(frame);
+    });
     player_->setVideoSink(sink_);
   }
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
