@@ -134,11 +134,18 @@ TfrmLessonViewer::TfrmLessonViewer(QWidget* parent)
 
   // The player's small pointer is application cursor number 1.
   SetApplicationCursor(1, SmallPointer());
+  // Problems of the media system itself (no backend, a missing decoder) are
+  // recorded at once and shown once the scene is complete.
+  SetMediaProblemHandler([this](const QString& message) {
+    LogError(message);
+    pendingMediaProblems_ << message;
+  });
   ShowGlossaryEntry = DefaultGlossaryEntryWindow;
   ShowGlossarySearch = DefaultGlossarySearchWindow;
 }
 
 TfrmLessonViewer::~TfrmLessonViewer() {
+  SetMediaProblemHandler({});
   qApp->removeEventFilter(this);
   if (!closing_) ClearScene();
   if (CursorClipped) Pointer().Release();

@@ -218,6 +218,7 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   QPointer<QLabel> frameCaption_;
   std::vector<QPointer<QWidget>> dimming_;
   bool inSetup_ = false;
+  QStringList pendingMediaProblems_;  // shown after the scene's media started
   const QEvent* keySeen_ = nullptr;  // the key event being handed up the controls
   QPointer<QWidget> keyReceiver_;
   bool messageIsLimit_ = false;  // the message panel shows a limit message

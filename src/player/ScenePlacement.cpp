@@ -302,6 +302,11 @@ void TfrmLessonViewer::StartSceneMedia() {
   f.Set("index", SceneIndex);
   f.Set("playing", playing);
   EventLog::Write("media", f);
+  if (!pendingMediaProblems_.isEmpty()) {
+    const QString text = pendingMediaProblems_.join(QStringLiteral("<br>"));
+    pendingMediaProblems_.clear();
+    ShowMessagePanel(text.toHtmlEscaped().replace(QStringLiteral("&lt;br&gt;"), QStringLiteral("<br>")));
+  }
 }
 
 void TfrmLessonViewer::ClearScene() {

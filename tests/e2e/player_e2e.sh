@@ -95,6 +95,14 @@ wait_for '"event":"media","index":1'
 folders=$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*' | wc -l)
 [ "$folders" -eq 1 ] || fail "expected one private folder, found $folders"
 [ "$(stat -c %a "$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*')")" = 700 ] || fail "private folder is not owner-only"
+# The video (320 x 240 at 240, 110 of the course area) shows moving pictures.
+sleep 1
+geometry="320x240+$((ox + 240))+$((oy + 110))"
+import -window root -crop "$geometry" "$work/video1.png"
+sleep 1
+import -window root -crop "$geometry" "$work/video2.png"
+changed=$(compare -metric AE "$work/video1.png" "$work/video2.png" null: 2>&1 || true)
+[ "${changed%% *}" != 0 ] || fail "the video does not move"
 kill -TERM "$pid"
 wait "$pid" || true
 left=$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*')
