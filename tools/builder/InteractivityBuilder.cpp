@@ -4,13 +4,13 @@
 #include <map>
 
 #include "LessonBuilder.h"
-#include "PromptForm.h"
 #include "base/FontRecord.h"
 #include "interactivity/JudgingRules.h"
 #include "interactivity/DragDropVideo.h"
 #include "interactivity/EditorKinds.h"
 #include "interactivity/MultiEditor.h"
 #include "interactivity/PointerKinds.h"
+#include "interactivity/PromptForm.h"
 #include "interactivity/Questions.h"
 #include "interactivity/TextWrite.h"
 
@@ -99,7 +99,7 @@ void ReadEditor(const Node& n, TEditorInteractivity& e) {
 
 Bytes BuildPrompt(const Node& n) {
   n.RequireObject();
-  PromptForm form;
+  TPromptForm form;
   form.Version = static_cast<int>(n.Has("Version") ? n.Get("Version").AsInteger(0, 99) : 14);
   form.Text = n.Require("Text").AsText();
   form.Background = ReadPicture(n.Require("Background"));
@@ -109,12 +109,12 @@ Bytes BuildPrompt(const Node& n) {
   form.PromptHeight = n.Int32("PromptHeight", form.PromptHeight);
   form.PromptSpeed = n.Int32("PromptSpeed", form.PromptSpeed);
   form.CaseSensitive = n.Bool("CaseSensitive", false);
-  form.PicturesAsJpeg = n.Bool("PicturesAsJpeg", false);
+  const bool picturesAsJpeg = n.Bool("PicturesAsJpeg", false);
   const Node items = n.Require("Items");
   for (int i = 0; i < items.Size(); ++i) {
     const Node it = items.At(i);
     it.RequireObject();
-    PromptItem item;
+    TPromptFormItem item;
     item.Left = it.Require("Left").AsInt32();
     item.Top = it.Int32("Top", 0);
     item.Width = it.Require("Width").AsInt32();
@@ -126,7 +126,9 @@ Bytes BuildPrompt(const Node& n) {
     items.Fail("se esperaba un elemento por cada carácter de Text (" + std::to_string(form.Text.size()) +
                "), hay " + std::to_string(items.Size()));
   n.CheckKeys();
-  return WritePromptForm(form);
+  MemoryStream s;
+  form.SaveToStream(s, picturesAsJpeg);
+  return s.TakeData();
 }
 
 void ReadQuestion(const Node& n, TInteractivityQuestion& q) {
