@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "KindViewHarness.h"
+#include "platform/ErrorMessage.h"
 #include "interactivity/ui/TextWriteKindView.h"
 #include "interactivity/ui/ThreadTimer.h"
 #include "interactivity/ui/TypingKindViews.h"
@@ -14,7 +15,7 @@ namespace {
 struct TypingScene {
   explicit TypingScene(const Bytes& form, int errorLimit = 3) {
     TThreadTimer::SetTicksSuspended(true);
-    SetPromptMessageHook([this](const QString& m) { messages.push_back(m.toStdString()); });
+    SetErrorMessageHook([this](const QString& m) { messages.push_back(m.toStdString()); });
     data.Left = 40;
     data.Top = 70;
     data.PromptData.Write(form);
@@ -25,7 +26,7 @@ struct TypingScene {
   explicit TypingScene(const AnsiString& text = "Abc", int errorLimit = 3)
       : TypingScene(test::PromptBytes(test::PromptFormFor(text)), errorLimit) {}
   ~TypingScene() {
-    SetPromptMessageHook({});
+    SetErrorMessageHook({});
     TThreadTimer::SetTicksSuspended(false);
   }
   TLumImageTextEdit* Prompt() const { return static_cast<TTextWriteKindView*>(h.view.get())->Prompt(); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "KindViewHarness.h"
+#include "platform/ErrorMessage.h"
 #include "base/LessonStream.h"
 #include "interactivity/ui/LumImageTextEdit.h"
 #include "interactivity/ui/ThreadTimer.h"
@@ -26,7 +27,7 @@ struct PromptHarness {
   explicit PromptHarness(const TPromptForm& form) : PromptHarness(PromptBytes(form)) {}
   explicit PromptHarness(const Bytes& bytes) {
     TThreadTimer::SetTicksSuspended(true);
-    SetPromptMessageHook([this](const QString& m) { messages.push_back(m.toStdString()); });
+    SetErrorMessageHook([this](const QString& m) { messages.push_back(m.toStdString()); });
     prompt = std::make_unique<TLumImageTextEdit>();
     MemoryStream s(bytes);
     loaded = prompt->LoadFromStream(s);
@@ -35,7 +36,7 @@ struct PromptHarness {
     prompt->OnErrorLimit = [this](TLumImageTextEdit&) { events += 'L'; };
   }
   ~PromptHarness() {
-    SetPromptMessageHook({});
+    SetErrorMessageHook({});
     TThreadTimer::SetTicksSuspended(false);
   }
   void Type(const std::string& keys) {

@@ -173,7 +173,7 @@ void ReadMultiEditorField(const Node& n, TMultiEditorInteractivity& m) {
   if (n.Has("Font")) ReadFont(n.Get("Font"), e->Font);
   ReadBounds(n, e->Left, e->Top, e->Right, e->Bottom);
   e->AuxByte = n.Byte("AuxByte", 0);
-  e->EditorName = n.Text("EditorName");
+  e->EditorName = n.Text("EditorName", e->EditorName);  // "Editor de Texto" / "Editor Numérico" by default
   n.CheckKeys();
 }
 

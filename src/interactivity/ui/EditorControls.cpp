@@ -11,12 +11,11 @@
 #include "platform/Fonts.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtRect.h"
 
 namespace zodi {
 
 namespace {
-constexpr std::int64_t kMaxExtent = 16384;
-int Clamp(std::int64_t v, std::int64_t low, std::int64_t high) { return static_cast<int>(std::clamp(v, low, high)); }
 // Font sizes beyond this many pixels are drawn at it.
 constexpr int kMaxFontPixels = 400;
 }  // namespace
@@ -37,10 +36,8 @@ void ApplyFontRecord(QWidget* w, const TFuente& font, bool withBackground) {
 }
 
 QRect BoxGeometry(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int grow) {
-  const std::int64_t w = std::int64_t{right} - left + grow;
-  const std::int64_t h = std::int64_t{bottom} - top + grow;
-  return QRect(Clamp(left, -kMaxExtent, kMaxExtent), Clamp(top, -kMaxExtent, kMaxExtent),
-               Clamp(w, 0, kMaxExtent), Clamp(h, 0, kMaxExtent));
+  return ClampedRect(left, top, static_cast<long long>(right) - left + grow,
+                     static_cast<long long>(bottom) - top + grow);
 }
 
 TBox RectBox(const QRect& r) { return TBox{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }

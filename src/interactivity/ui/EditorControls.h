@@ -25,7 +25,7 @@ inline constexpr std::uint32_t kSolutionFrameColour = 0x0000FF;
 // `withBackground` the record's background colour fills the control.
 void ApplyFontRecord(QWidget* w, const TFuente& font, bool withBackground);
 // Left, Top with width Right - Left + grow and height Bottom - Top + grow,
-// computed wide and kept within what a widget can take.
+// computed wide and clamped (ClampedRect).
 QRect BoxGeometry(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int grow = 0);
 // The widget's bounds in its parent as a box (right and bottom exclusive).
 TBox WidgetBox(const QWidget* w);

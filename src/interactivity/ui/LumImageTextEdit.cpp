@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
@@ -11,31 +10,19 @@
 #include "interactivity/PromptForm.h"
 #include "interactivity/ui/ThreadTimer.h"
 #include "platform/Clock.h"
+#include "platform/ErrorMessage.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtRect.h"
 
 namespace zodi {
 
 namespace {
 
-TPromptMessageHook& MessageHook() {
-  static TPromptMessageHook hook;
-  return hook;
-}
-
-void ShowPromptMessage(const QString& message) {
-  if (MessageHook()) {
-    MessageHook()(message);
-    return;
-  }
-  QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
-}
-
-// Sizes and places read from a saved form are kept within what a widget can
-// take; the lesson areas are at most 1024 x 768.
+// The control's own size from a saved form is kept small enough to be drawn
+// whole; the lesson areas are at most 1024 x 768.
 constexpr int kMaxExtent = 16384;
 int Extent(std::int32_t v) { return std::clamp<std::int32_t>(v, 0, kMaxExtent); }
-int Place(std::int32_t v) { return std::clamp<std::int32_t>(v, -kMaxExtent, kMaxExtent); }
 
 char UpperChar(char c) {
   const AnsiString up = AnsiUpperCase(std::string_view(&c, 1));
@@ -43,8 +30,6 @@ char UpperChar(char c) {
 }
 
 }  // namespace
-
-void SetPromptMessageHook(TPromptMessageHook hook) { MessageHook() = std::move(hook); }
 
 // ---- TPromptPicture
 
@@ -111,7 +96,7 @@ bool TLumImageTextEdit::LoadFromStream(MemoryStream& s) {
   try {
     form.LoadFromStream(s);
   } catch (const Exception& e) {
-    ShowPromptMessage(QString::fromUtf8(e.what()));
+    ShowErrorMessage(QString::fromUtf8(e.what()));
     return false;
   }
   LoadFromForm(form);
@@ -130,7 +115,7 @@ void TLumImageTextEdit::LoadFromForm(const TPromptForm& form) {
   ClearItems();
   for (const TPromptFormItem& f : form.Items) {
     TLumImageTextEditItem* item = AddItem();
-    item->setGeometry(Place(f.Left), Place(f.Top), Extent(f.Width), height());
+    item->setGeometry(ClampedRect(f.Left, f.Top, f.Width, height()));
     item->SetPicture(f.Picture);
   }
   if (form.Version == 14) CaseSensitive = form.CaseSensitive;

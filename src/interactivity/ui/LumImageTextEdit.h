@@ -28,12 +28,6 @@ struct TPromptForm;
 inline constexpr int WM_PROMPT_BLINK = 0x0464;  // WM_USER + 100
 inline QEvent::Type PromptBlinkEventType() { return static_cast<QEvent::Type>(QEvent::User + WM_PROMPT_BLINK); }
 
-// Shows the message of a saved form that cannot be used. By default a
-// message box with the caption "Error" and an error icon; tests install
-// their own. Empty: the message box again.
-using TPromptMessageHook = std::function<void(const QString& message)>;
-void SetPromptMessageHook(TPromptMessageHook hook);
-
 // A picture drawn at the top-left corner of the widget, unscaled and clipped.
 class TPromptPicture : public QWidget {
  public:

@@ -1,29 +1,11 @@
 #include "screen/ui/InteractiveScreen.h"
 
-#include <QMessageBox>
-
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
 #include "platform/Cursors.h"
+#include "platform/ErrorMessage.h"
 
 namespace zodi {
-
-namespace {
-TScreenMessageHook& MessageHook() {
-  static TScreenMessageHook hook;
-  return hook;
-}
-
-void ShowScreenMessage(const QString& message) {
-  if (MessageHook()) {
-    MessageHook()(message);
-    return;
-  }
-  QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
-}
-}  // namespace
-
-void SetScreenMessageHook(TScreenMessageHook hook) { MessageHook() = std::move(hook); }
 
 TInteractiveForm::TInteractiveForm(QWidget* parent) : QWidget(parent), background_(new TPictureControl(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,7 +56,7 @@ void TInteractiveForm::LoadFromStream(MemoryStream& s) {
   for (TAditionalCursor& cursor : screen_.AditionalCursors)
     if (cursor.CursorSlot == 0) cursor.CursorSlot = RegisterApplicationCursor(CursorFromFileImage(cursor.Data));
   Rebuild();
-  if (!message.empty()) ShowScreenMessage(QString::fromUtf8(message.c_str()));
+  if (!message.empty()) ShowErrorMessage(QString::fromUtf8(message.c_str()));
 }
 
 void TInteractiveForm::Rebuild() {

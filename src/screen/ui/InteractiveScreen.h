@@ -15,6 +15,7 @@
 #include "screen/ScreenStream.h"
 #include "screen/ui/ImageControl.h"
 #include "screen/ui/DrawnMenu.h"
+#include "platform/ErrorMessage.h"
 
 namespace zodi {
 
@@ -28,8 +29,8 @@ using TControlClickEvent = std::function<void(QObject* sender)>;
 
 // Shows the message of a screen that cannot be read. By default a message box
 // with the caption "Error" and an error icon; tests install their own.
-using TScreenMessageHook = std::function<void(const QString& message)>;
-void SetScreenMessageHook(TScreenMessageHook hook);  // empty: the message box again
+using TScreenMessageHook = TErrorMessageHook;
+inline void SetScreenMessageHook(TScreenMessageHook hook) { SetErrorMessageHook(std::move(hook)); }
 
 class TInteractiveForm : public QWidget {
  public:
