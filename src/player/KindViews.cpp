@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "interactivity/PointerKinds.h"
+#include "interactivity/ui/TypingKindViews.h"
 #include "lesson/LessonDocument.h"
 #include "minihtml/HtmlLabel.h"
 #include "player/LessonViewer.h"
@@ -22,7 +23,9 @@ std::unique_ptr<TKindView> CreateKindView(TfrmLessonViewer& viewer, TInteractivi
     case kTwoClicInteractivity:
       return std::make_unique<TTwoClicKindView>(viewer, static_cast<TTwoClicInteractivity&>(interactivity));
     default:
-      return nullptr;
+      // The list, number and text editors, the typing prompt and the multi
+      // editor; nullptr for the kinds the player handles alone.
+      return CreateTypingKindView(interactivity, viewer);
   }
 }
 

@@ -41,13 +41,20 @@ lesson="$course/leccion1.zip"
 [ -n "${ZODI_E2E_LESSON:-}" ] && lesson=$ZODI_E2E_LESSON
 [ -n "$lesson" ] || fail "no lesson archive in $course"
 
-"$program" --play "$lesson" --scene 5 --events "$log" --keep-display >"$work/out.log" 2>&1 &
-pid=$!
-wait_for '"event":"lesson"'
-origin=$(grep '"event":"lesson"' "$log" | sed -E 's/.*"origin":\[([0-9]+),([0-9]+)\].*/\1 \2/')
-ox=${origin% *}
-oy=${origin#* }
+# Plays a lesson from a scene, logging to $log; sets pid and the lesson
+# area's origin ox, oy.
+start() {
+  "$program" --play "$1" --scene "$2" --events "$log" --keep-display >>"$work/out.log" 2>&1 &
+  pid=$!
+  wait_for '"event":"lesson"'
+  origin=$(grep '"event":"lesson"' "$log" | sed -E 's/.*"origin":\[([0-9]+),([0-9]+)\].*/\1 \2/')
+  ox=${origin% *}
+  oy=${origin#* }
+}
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click "${3:-1}"; }
+next() { click 714 578; }
+
+start "$lesson" 5
 
 # Scene 5: a click in the box of the Cursiva button.
 wait_for '"event":"media","index":5'
@@ -64,7 +71,7 @@ outside=$(convert "$work/scene5.png" -format '%[pixel:p{2,2}]' info:)
 [ "$ox" -gt 2 ] && { echo "$outside" | grep -q -E 'black|rgb\(0,0,0\)|srgb\(0,0,0\)' || fail "backdrop is $outside"; }
 
 # Next, then scene 6: two boxes in order.
-click 714 578
+next
 wait_for '"event":"media","index":6'
 sleep 0.5
 click 200 121
@@ -73,18 +80,19 @@ click 260 121
 wait_for '"event":"correct","index":6'
 
 # Scene 7: the keyboard shortcut Ctrl+G.
-click 714 578
+next
 wait_for '"event":"media","index":7'
 sleep 0.5
 xdotool key ctrl+g
 wait_for '"event":"correct","index":7'
 
 # Out through Salir.
-click 714 578
+next
 wait_for '"event":"media","index":8'
 click 771 578
 wait_for '"event":"close"'
 wait "$pid" || fail "exit status $?"
+
 # A scene with a video and a sound writes its media into the program's private
 # temporary folder; SIGTERM ends the program and takes the folder with it.
 mkdir -p "$work/tmp"
@@ -108,5 +116,53 @@ wait "$pid" || true
 left=$(find "$work/tmp" -maxdepth 1 -name 'zodidavudozi-*')
 [ -z "$left" ] || fail "temporary files left behind: $left"
 
-[ -n "${ZODI_E2E_KEEP:-}" ] && cp "$log" "$work"/*.png "$ZODI_E2E_KEEP"/
+# Lesson 2: the typing scenes, with keys typed for real.
+log="$work/typing.jsonl"
+start "$course/leccion2.zip" 0
+# Scene 0: the file name in the text editor, confirmed with Enter.
+wait_for '"event":"media","index":0'
+sleep 0.5
+xdotool key Return   # an empty name: one wrong attempt
+wait_for '"event":"wrong","index":0,"attempts":1'
+sleep 2.2            # the notice goes after two seconds
+xdotool type --delay 40 informe
+xdotool key Return
+wait_for '"event":"correct","index":0'
+next
+# Scene 1: the typing prompt, letter by letter; a wrong letter shows the notice.
+wait_for '"event":"media","index":1'
+sleep 0.5
+xdotool type --delay 40 x
+wait_for '"event":"notice"'
+sleep 2.2
+xdotool type --delay 40 "Informe"
+wait_for '"event":"correct","index":1'
+import -window root "$work/typing.png"
+next
+# Scene 2: the right line of the list, judged at once.
+wait_for '"event":"media","index":2'
+sleep 0.5
+click 400 193
+wait_for '"event":"correct","index":2'
+next
+# Scene 3: the number of copies, confirmed with Enter.
+wait_for '"event":"media","index":3'
+sleep 0.5
+xdotool type --delay 40 2
+xdotool key Return
+wait_for '"event":"correct","index":3'
+next
+# Scene 4: the chain of fields: Tab after the copies, Enter after the heading.
+wait_for '"event":"media","index":4'
+sleep 0.5
+xdotool type --delay 40 3
+xdotool key Tab
+xdotool type --delay 40 Ventas
+import -window root "$work/chain.png"
+xdotool key Return
+wait_for '"event":"correct","index":4'
+click 771 578
+wait_for '"event":"close"'
+wait "$pid" || fail "exit status $?"
+[ -n "${ZODI_E2E_KEEP:-}" ] && cp "$work"/*.jsonl "$work"/*.png "$ZODI_E2E_KEEP"/
 echo "player e2e passed"

@@ -70,7 +70,7 @@ const std::vector<MenuItem> kEdicionItems = {{"Deshacer", "Ctrl+Z", false}, {nul
 constexpr int kArchivoW = 190, kExportarW = 140, kEdicionW = 170;
 
 // The typing prompt: a field of one line, monospace cells.
-constexpr int kPromptW = 220, kPromptH = 26, kPromptCell = 11, kPromptFirst = 6;
+constexpr int kPromptW = 310, kPromptH = 22, kPromptCell = 11, kPromptFirst = 6;  // the name field of "Guardar como"
 const char* const kPromptText = "informe";
 
 // ---------------------------------------------------------------------------
