@@ -47,7 +47,9 @@ struct TMiniHtmlEvents {
   TUserDefinedDrawEvent OnUserDefinedDraw;
 };
 
-enum class MouseButton { Left, Right, Middle };
+// Only the left button clicks links and form elements; `Other` stands for the
+// side buttons (Back, Forward) and any further button.
+enum class MouseButton { Left, Right, Middle, Other };
 
 class TQzMiniHtml2 {
  public:
