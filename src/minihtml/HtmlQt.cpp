@@ -47,6 +47,31 @@ QString DrawnText(std::string_view ansi) {
   return s;
 }
 
+FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()) {}
+
+int FontInfo::TextWidth(std::string_view ansi) const {
+  // A bound for hostile texts made of endless different words.
+  constexpr std::size_t kMaxRemembered = 16384;
+  auto it = widths_.find(std::string(ansi));
+  if (it != widths_.end()) return it->second;
+  if (widths_.size() >= kMaxRemembered) widths_.clear();
+  const int width = metrics.horizontalAdvance(DrawnText(ansi));
+  widths_.emplace(std::string(ansi), width);
+  return width;
+}
+
+const FontInfo& FontInfo::Variant(bool underline, int pixelSize) const {
+  if (!underline && pixelSize <= 0) return *this;
+  std::unique_ptr<FontInfo>& v = variants_[{underline, std::max(0, pixelSize)}];
+  if (!v) {
+    QFont f = font;
+    if (underline) f.setUnderline(true);
+    if (pixelSize > 0) f.setPixelSize(pixelSize);
+    v = std::make_unique<FontInfo>(f);
+  }
+  return *v;
+}
+
 const FontInfo& GetFont(const FontSpec& fontKey) {
   static std::map<FontSpec, std::unique_ptr<FontInfo>> cache;
   auto it = cache.find(fontKey);

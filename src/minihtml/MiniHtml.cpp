@@ -86,19 +86,23 @@ void TQzMiniHtml2::Parse() {
   items_ = ParseMiniHtml(SourceText(), options);
 }
 
-const QImage& TQzMiniHtml2::KeyedBitmap() {
-  if (!keyedDirty_) return keyed_;
+const QImage& TQzMiniHtml2::KeyedRows(int top, int height) {
+  if (!keyedDirty_ && top >= keyedTop_ && top + height <= keyedTop_ + keyed_.height()) return keyed_;
   keyedDirty_ = false;
-  if (bitmap_.isNull()) {
-    keyed_ = QImage();
-    return keyed_;
-  }
-  keyed_ = bitmap_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  keyedTop_ = top;
+  // Only the rows that are copied: a long text's bitmap is far taller than
+  // what shows. One pass turns the opaque bitmap into a premultiplied picture
+  // whose TransparentKey pixels are fully transparent.
+  keyed_ = QImage(bitmap_.width(), height, QImage::Format_ARGB32_Premultiplied);
   const QRgb key = TransparentKeyRgb() & 0xFFFFFF;
-  for (int y = 0; y < keyed_.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
-    for (int x = 0; x < keyed_.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+  const int width = bitmap_.width();
+  for (int y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(top + y));
+    auto* out = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const QRgb c = in[x] & 0xFFFFFF;
+      out[x] = c == key ? 0 : c | 0xFF000000;
+    }
   }
   return keyed_;
 }
@@ -109,11 +113,14 @@ void TQzMiniHtml2::PaintToCanvas() {
     return;
   }
   ++copyCount_;
-  const QImage& image = KeyedBitmap();
-  const int height = std::min({bitmapHeight_, visibleHeight_, image.height()});
-  if (!image.isNull() && height > 0) {
+  const int height = std::min({bitmapHeight_, visibleHeight_, bitmap_.height()});
+  // The rows of the bitmap that the copy reaches.
+  const int first = std::max(0, scrollY_);
+  const int end = static_cast<int>(std::min<long long>(bitmap_.height(), static_cast<long long>(scrollY_) + height));
+  if (!bitmap_.isNull() && height > 0 && first < end) {
+    const QImage& image = KeyedRows(first, end - first);
     canvas_->drawImage(QPoint(paintOffset_.x() + scrollX_, paintOffset_.y()), image,
-                       QRect(scrollX_, scrollY_, image.width(), height));
+                       QRect(scrollX_, scrollY_ - keyedTop_, image.width(), height));
   }
   if (borderWidth_ > 0) {
     const QColor c = ToQColor(borderColor_);

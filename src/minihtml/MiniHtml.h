@@ -183,7 +183,9 @@ class TQzMiniHtml2 {
   void PaintFormElement(QPainter& p, HtmlItem& item);
   void PaintCell(QPainter& p, HtmlItem& item, bool render);
   void RepaintCell(int cellIndex);
-  const QImage& KeyedBitmap();
+  // The bitmap's rows [top, top + height) with TransparentKey made
+  // transparent, kept until the bitmap changes.
+  const QImage& KeyedRows(int top, int height);
   // Pointer (MiniHtmlPointer.cpp).
   void PassToCell(int kind, MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   // Frees the items and child engines, or keeps them until the outermost
@@ -211,6 +213,7 @@ class TQzMiniHtml2 {
 
   QImage bitmap_;
   QImage keyed_;
+  int keyedTop_ = 0;
   bool keyedDirty_ = true;
   int bitmapWidth_ = 0, bitmapHeight_ = 0;
   int contentBottom_ = 0, widestLineEnd_ = 0;

@@ -140,25 +140,24 @@ void TQzMiniHtml2::PaintText(QPainter& p, HtmlItem& item) {
   const int bottom = item.Bottom();
   GdiRectangle(p, item.left, bottom - item.lineHeight, item.left + item.width, bottom, KeyColor(),
                ToQColor(st.background));
-  QFont font = GetFont(st.font).font;
-  if (color != st.textColor) font.setUnderline(true);
   int y = item.top;
+  int pixelSize = 0;
   if (st.vertical != VerticalPosition::Normal) {
     const int half = st.font.size / 2;
-    font.setPixelSize(std::max(1, std::abs(PointsToPixels(half))));
+    pixelSize = std::max(1, std::abs(PointsToPixels(half)));
     y += st.vertical == VerticalPosition::Subscript ? half : -half;
   }
+  const FontInfo& f = GetFont(st.font).Variant(color != st.textColor, pixelSize);
   const QString text = DrawnText(item.TagText());
-  const QFontMetrics fm(font);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  p.setFont(font);
+  p.setFont(f.font);
   p.setPen(ToQColor(color));
-  p.drawText(QPoint(item.left, y + fm.ascent()), text);
+  p.drawText(QPoint(item.left, y + f.ascent), text);
   if (st.selected) {
-    const QRect box(item.left, y, fm.horizontalAdvance(text), fm.height());
+    const QRect box(item.left, y, f.TextWidth(item.TagText()), f.height);
     p.fillRect(box, ToQColor(clHighlight));
     p.setPen(ToQColor(background_));
-    p.drawText(QPoint(item.left, y + fm.ascent()), text);
+    p.drawText(QPoint(item.left, y + f.ascent), text);
   }
 }
 
