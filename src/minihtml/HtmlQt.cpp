@@ -47,18 +47,15 @@ QString DrawnText(std::string_view ansi) {
   return s;
 }
 
-FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()) {}
-
-int FontInfo::TextWidth(std::string_view ansi) const {
-  // A bound for hostile texts made of endless different words.
-  constexpr std::size_t kMaxRemembered = 16384;
-  auto it = widths_.find(std::string(ansi));
-  if (it != widths_.end()) return it->second;
-  if (widths_.size() >= kMaxRemembered) widths_.clear();
-  const int width = metrics.horizontalAdvance(DrawnText(ansi));
-  widths_.emplace(std::string(ansi), width);
-  return width;
+namespace {
+std::uint64_t NextFontId() {
+  static std::uint64_t last = 0;
+  return ++last;
 }
+}  // namespace
+
+FontInfo::FontInfo(const QFont& f)
+    : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()), id(NextFontId()) {}
 
 const FontInfo& FontInfo::Variant(bool underline, int pixelSize) const {
   if (!underline && pixelSize <= 0) return *this;
@@ -74,9 +71,18 @@ const FontInfo& FontInfo::Variant(bool underline, int pixelSize) const {
 
 const FontInfo& GetFont(const FontSpec& fontKey) {
   static std::map<FontSpec, std::unique_ptr<FontInfo>> cache;
+  // Neighbouring items mostly share their font: the last one found is tried first.
+  static std::pair<FontSpec, const FontInfo*> last{{}, nullptr};
+  if (last.second && last.first == fontKey) return *last.second;
   auto it = cache.find(fontKey);
-  if (it != cache.end()) return *it->second;
-  if (cache.size() > 512) cache.clear();  // hostile texts with endless faces
+  if (it != cache.end()) {
+    last = {fontKey, it->second.get()};
+    return *it->second;
+  }
+  if (cache.size() > 512) {  // hostile texts with endless faces
+    cache.clear();
+    last.second = nullptr;
+  }
   RegisterApplicationFonts();
   int pixels = std::abs(PointsToPixels(fontKey.size));
   QFont f = MakeFont(AnsiToQ(fontKey.face), pixels, fontKey.bold, fontKey.italic, fontKey.underline);
@@ -92,6 +98,7 @@ const FontInfo& GetFont(const FontSpec& fontKey) {
   f.setStrikeOut(fontKey.strikeOut);
   f.setKerning(false);
   auto [pos, ok] = cache.emplace(fontKey, std::make_unique<FontInfo>(f));
+  last = {fontKey, pos->second.get()};
   return *pos->second;
 }
 

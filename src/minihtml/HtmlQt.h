@@ -5,11 +5,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "minihtml/HtmlState.h"
@@ -39,17 +38,15 @@ class FontInfo {
   QFontMetrics metrics;
   int height;  // metrics.height()
   int ascent;  // metrics.ascent()
+  // Tells fonts apart for as long as the program runs (addresses are reused).
+  const std::uint64_t id;
 
-  // The advance of a text atom as drawn (DrawnText of it). Remembered per
-  // text: a lesson's words repeat, and each measure shapes the text anew.
-  int TextWidth(std::string_view ansi) const;
   // This font underlined (when `underline`; otherwise as it is) and at
   // another pixel size (when `pixelSize` > 0): links and sub- and
   // superscripts are drawn so. Kept with this font.
   const FontInfo& Variant(bool underline, int pixelSize) const;
 
  private:
-  mutable std::unordered_map<std::string, int> widths_;
   mutable std::map<std::pair<bool, int>, std::unique_ptr<FontInfo>> variants_;
 };
 const FontInfo& GetFont(const FontSpec& fontKey);

@@ -21,6 +21,7 @@
 
 namespace zodi::html {
 
+class FontInfo;
 class THandler;
 
 // The events, with the parameters of the description. Sender is the control
@@ -186,6 +187,15 @@ class TQzMiniHtml2 {
   // The bitmap's rows [top, top + height) with TransparentKey made
   // transparent, kept until the bitmap changes.
   const QImage& KeyedRows(int top, int height);
+  // Give the painter a font or a pen colour unless it has it already: each
+  // new font makes the painter look its glyphs up anew. BeginPainting forgets
+  // what the painter has.
+  void BeginPainting() {
+    painterFont_ = 0;
+    painterPenKnown_ = false;
+  }
+  void SetPainterFont(QPainter& p, const FontInfo& font);
+  void SetPainterPen(QPainter& p, const QColor& color);
   // Pointer (MiniHtmlPointer.cpp).
   void PassToCell(int kind, MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   // Frees the items and child engines, or keeps them until the outermost
@@ -224,6 +234,10 @@ class TQzMiniHtml2 {
   std::vector<std::unique_ptr<TQzMiniHtml2>> retiredChildren_;
   TQzMiniHtml2* parent_ = nullptr;
   int depth_ = 0;
+
+  std::uint64_t painterFont_ = 0;
+  QColor painterPen_;
+  bool painterPenKnown_ = false;
 
   std::map<const HtmlItem*, QImage> pictures_;
   std::map<const HtmlItem*, bool> resourcePictures_;

@@ -6,6 +6,7 @@
 #include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtml.h"
+#include "minihtml/TextAtoms.h"
 
 namespace zodi::html {
 
@@ -72,13 +73,13 @@ void TQzMiniHtml2::MeasureVisible(HtmlItem& item) {
   switch (item.Class()) {
     case C::aText: {
       const FontInfo& f = GetFont(st.font);
-      item.width = ClampSize(f.TextWidth(AnsiTrim(item.TagText())));
+      item.width = ClampSize(TextAtomWidth(f, AnsiTrim(item.TagText())));
       item.height = f.height;
       break;
     }
     case C::aSpace: {
       const FontInfo& f = GetFont(st.font);
-      item.width = f.TextWidth(" ");
+      item.width = TextAtomWidth(f, " ");
       item.height = f.height;
       break;
     }
