@@ -2,17 +2,27 @@
 // links and emphasis) by the mini-HTML engine: parse, layout, paint and copy
 // to a canvas. The counter renders_per_second is the figure to watch; the
 // parse-only and repaint (copy) figures show where the time goes.
+//
+// A scene change has one 60 Hz frame. BM_RenderBesideTextDocument renders the
+// same text, width and visible height with QTextDocument (parse, layout and
+// paint into a 600 x 400 picture) in the same iterations, and reports the
+// ratio of the two; BM_ShadowBlur blurs an 800 x 600 shadow mask with radius 3
+// as the texture panel does. Both figures are printed together at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "minihtml/HtmlParser.h"
 #include "minihtml/MiniHtml.h"
 #include "platform/Fonts.h"
+#include "texturepanel/TexturePixels.h"
 
 namespace {
 
@@ -82,6 +92,76 @@ void BM_RepaintLesson(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintLesson)->Unit(benchmark::kMicrosecond);
 
+// CPU seconds of this thread: other programs may share the machine.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The figures of the last run of the two benchmarks below, for the summary.
+double g_ratio = 0, g_miniMs = 0, g_documentMs = 0, g_blurMpx = 0;
+
+// QTextDocument's parse, layout and paint of the same text into a picture of
+// the visible size, in the engine's default face.
+void RenderWithTextDocument(const QString& html, QImage& canvas) {
+  QTextDocument doc;
+  doc.setDefaultFont(zodi::MakeFont(QStringLiteral("MS Sans Serif"), zodi::PointsToPixels(8)));
+  doc.setHtml(html);
+  doc.setTextWidth(canvas.width());
+  QPainter p(&canvas);
+  doc.drawContents(&p, QRectF(0, 0, canvas.width(), canvas.height()));
+}
+
+void BM_RenderBesideTextDocument(benchmark::State& state) {
+  const std::string text = LessonText();
+  const QString html = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  TQzMiniHtml2 e;
+  Prepare(e, text);
+  QImage canvas(600, 400, QImage::Format_ARGB32_Premultiplied);
+  QImage documentCanvas(600, 400, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&canvas);
+  e.SetCanvas(&p);
+  double mini = 0, document = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    e.Render();
+    const double t1 = ThreadSeconds();
+    RenderWithTextDocument(html, documentCanvas);
+    const double t2 = ThreadSeconds();
+    mini += t1 - t0;
+    document += t2 - t1;
+  }
+  e.SetCanvas(nullptr);
+  const double n = static_cast<double>(state.iterations());
+  g_miniMs = mini / n * 1000;
+  g_documentMs = document / n * 1000;
+  g_ratio = document > 0 ? mini / document : 0;
+  state.counters["minihtml_ms"] = g_miniMs;
+  state.counters["qtextdocument_ms"] = g_documentMs;
+  state.counters["ratio"] = g_ratio;
+}
+BENCHMARK(BM_RenderBesideTextDocument)->Unit(benchmark::kMillisecond);
+
+void BM_ShadowBlur(benchmark::State& state) {
+  constexpr int kWidth = 800, kHeight = 600;
+  zodi::Bitmap mask(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = mask.ScanLine(y);
+    for (int x = 0; x < kWidth * 3; ++x) row[x] = static_cast<std::uint8_t>(x * 7 + y * 13);
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    zodi::GBlur(mask, 3);
+    seconds += ThreadSeconds() - t0;
+    benchmark::ClobberMemory();
+  }
+  g_blurMpx = seconds > 0 ? static_cast<double>(state.iterations()) * kWidth * kHeight / seconds / 1e6 : 0;
+  state.counters["Mpx_per_second"] = g_blurMpx;
+}
+BENCHMARK(BM_ShadowBlur)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +171,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_ratio > 0)
+    std::printf("mini-HTML %.2f ms / QTextDocument %.2f ms = ratio %.2f (goal <= 1.0)\n", g_miniMs, g_documentMs,
+                g_ratio);
+  if (g_blurMpx > 0) std::printf("GBlur 800x600 radius 3: %.0f Mpx/s on one core (goal >= 100)\n", g_blurMpx);
   return 0;
 }

@@ -7,12 +7,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "app/ContentsTree.h"
 #include "app/Labels.h"
 #include "app/LessonOpening.h"
 #include "app/MessageBoxes.h"
@@ -94,7 +95,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   lblViewerVersion->setShadow(QColor(128, 0, 0), 1);
 
   TreeImages = MakeTreeImageList();
-  Contenidos = new QTreeWidget(this);
+  Contenidos = new TContentsTree(this);
   Contenidos->setGeometry(23, 50, 338, 512);
   Contenidos->setHeaderHidden(true);
   Contenidos->setIndentation(19);
@@ -112,8 +113,10 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
                pal.color(QPalette::Active, QPalette::HighlightedText));
   Contenidos->setPalette(pal);
   Contenidos->setStyleSheet(QStringLiteral("QTreeView::item:hover { color: blue; }"));
-  Contenidos->viewport()->installEventFilter(this);
   connect(Contenidos, &QTreeWidget::itemSelectionChanged, this, &TfrmAulamar::ContenidosSelectionChange);
+  // Any click in the tree opens the selected node, as the button does, once
+  // the tree has finished with the click.
+  connect(Contenidos, &TContentsTree::openRequested, this, &TfrmAulamar::btVisualizarClick, Qt::QueuedConnection);
 
   btVisualizar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton),
                                  QStringLiteral("&Visualizar"), this);
@@ -123,9 +126,11 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   btSalir->setGeometry(191, 568, 90, 25);
   connect(btVisualizar, &QPushButton::clicked, this, &TfrmAulamar::btVisualizarClick);
   connect(btSalir, &QPushButton::clicked, this, &TfrmAulamar::btSalirClick);
-  // Enter is the default button, Escape the cancel button.
-  for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &TfrmAulamar::btVisualizarClick);
+  // Enter presses the button that has the focus, and otherwise the default
+  // button (keyPressEvent); Escape is the cancel button wherever the focus is.
+  btVisualizar->setAutoDefault(true);
+  btVisualizar->setDefault(true);
+  btSalir->setAutoDefault(true);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &TfrmAulamar::btSalirClick);
 
   imgLogo->lower();
@@ -212,22 +217,6 @@ TCourseRecord* TfrmAulamar::ItemData(const QTreeWidgetItem* item) {
 void TfrmAulamar::ContenidosSelectionChange() {
   const auto selected = Contenidos->selectedItems();
   btVisualizar->setEnabled(!selected.isEmpty() && CatalogueTree::CanOpen(ItemIcon(selected.first())));
-}
-
-bool TfrmAulamar::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Contenidos->viewport()) {
-    if (e->type() == QEvent::MouseButtonPress) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      if (me->button() == Qt::RightButton)  // a right click selects
-        if (QTreeWidgetItem* item = Contenidos->itemAt(me->position().toPoint()))
-          Contenidos->setCurrentItem(item);
-    } else if (e->type() == QEvent::MouseButtonRelease) {
-      // Any click in the tree opens the selected node, as the button does.
-      if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TfrmAulamar::btVisualizarClick, Qt::QueuedConnection);
-    }
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 std::unique_ptr<TfrmLoading> TfrmAulamar::NewLoadingWindow() {
@@ -322,6 +311,14 @@ bool TfrmAulamar::event(QEvent* e) {
 void TfrmAulamar::showEvent(QShowEvent* e) {
   setGeometry(0, 0, 800, 600);
   QWidget::showEvent(e);
+}
+
+void TfrmAulamar::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    btVisualizarClick();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TfrmAulamar::closeEvent(QCloseEvent* e) {

@@ -11,12 +11,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/ContentsTree.h"
 #include "course/CatalogueTree.h"
 #include "course/CourseRecords.h"
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace zodi {
@@ -51,7 +51,7 @@ class TfrmAulamar : public QWidget {
   QLabel* imgLogo;
   TFramedLabel* lbTitulo;
   TFramedLabel* lblViewerVersion;
-  QTreeWidget* Contenidos;
+  TContentsTree* Contenidos;
   QPushButton* btVisualizar;
   QPushButton* btSalir;
   QList<QIcon> TreeImages;
@@ -77,7 +77,8 @@ class TfrmAulamar : public QWidget {
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  // Enter that no focused button takes (the tree passes it on) opens the selected node.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void ShowBackgroundPicture();

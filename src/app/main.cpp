@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "app/IndexListing.h"
 #include "app/MessageBoxes.h"
@@ -39,8 +40,7 @@ std::string DefaultCourseFolder(const char* argv0) {
 int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();  // read by Qt Multimedia when it starts
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
-  QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+  SetApplicationIdentity();
   RegisterApplicationFonts();
   const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));

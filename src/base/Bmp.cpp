@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/Errors.h"
+#include "base/PictureErrors.h"
 
 namespace zodi {
 
@@ -12,7 +12,7 @@ namespace {
 
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-[[noreturn]] void Bad() { throw EImageError("BMP: imagen no v\xC3\xA1lida."); }
+[[noreturn]] void Bad() { ThrowPictureFailure(PictureFormat::Bmp, PictureFailure::Damaged); }
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 

@@ -8,7 +8,7 @@
 
 #include <gif_lib.h>
 
-#include "base/Errors.h"
+#include "base/PictureErrors.h"
 
 namespace zodi {
 
@@ -29,12 +29,13 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buf, int length) {
   return static_cast<int>(n);
 }
 
+// A failure reported by giflib: its text goes to standard error only.
 [[noreturn]] void Fail(int code) {
   const char* text = GifErrorString(code);
-  throw EImageError(std::string("GIF: ") + (text ? text : "imagen no v\xC3\xA1lida."));
+  ThrowPictureFailure(PictureFormat::Gif, PictureFailure::Damaged, text ? text : "");
 }
 
-[[noreturn]] void Fail(const char* text) { throw EImageError(std::string("GIF: ") + text); }
+[[noreturn]] void Fail(PictureFailure failure) { ThrowPictureFailure(PictureFormat::Gif, failure); }
 
 struct Closer {
   void operator()(GifFileType* g) const {
@@ -52,7 +53,7 @@ constexpr std::size_t kSlackPixels = 1u << 20;
 void CheckSize(std::size_t w, std::size_t h, std::size_t fileSize) {
   if (w > static_cast<std::size_t>(Bitmap::kMaxSide) || h > static_cast<std::size_t>(Bitmap::kMaxSide) ||
       w * h > Bitmap::kMaxPixels || w * h > fileSize * kMaxPixelsPerByte + kSlackPixels)
-    Fail("la imagen es demasiado grande.");
+    Fail(PictureFailure::TooLarge);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ bool IsGif(const std::uint8_t* data, std::size_t size) {
 }
 
 Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
-  if (!IsGif(data, size)) Fail("imagen no v\xC3\xA1lida.");
+  if (!IsGif(data, size)) Fail(PictureFailure::Damaged);
   Source src{data, size, 0};
   int err = 0;
   std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&src, ReadFromMemory, &err));
@@ -84,7 +85,7 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
   for (;;) {
     GifRecordType type;
     if (DGifGetRecordType(g, &type) == GIF_ERROR) Fail(g->Error);
-    if (type == TERMINATE_RECORD_TYPE) Fail("no contiene ninguna imagen.");
+    if (type == TERMINATE_RECORD_TYPE) Fail(PictureFailure::Empty);
     if (type == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* ext = nullptr;
@@ -97,7 +98,7 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(g) == GIF_ERROR) Fail(g->Error);
     const GifImageDesc& d = g->Image;
-    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0) Fail("imagen no v\xC3\xA1lida.");
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0) Fail(PictureFailure::Damaged);
     const std::size_t fw = static_cast<std::size_t>(d.Width), fh = static_cast<std::size_t>(d.Height);
     CheckSize(fw, fh, size);
     int cw = g->SWidth, ch = g->SHeight;

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "base/Errors.h"
+#include "base/PictureErrors.h"
 
 namespace zodi {
 
@@ -30,7 +30,7 @@ void OnMessage(j_common_ptr, int) {}  // warnings are not shown
 }  // namespace
 
 Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || data == nullptr) throw EImageError("JPEG: la imagen está vacía.");
+  if (size == 0 || data == nullptr) ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::Empty);
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
   cinfo.err = jpeg_std_error(&err.pub);
@@ -41,7 +41,7 @@ Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> row;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    throw EImageError(std::string("JPEG: ") + err.message);
+    ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::Damaged, err.message);
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
@@ -52,7 +52,7 @@ Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size) {
       cinfo.image_height > static_cast<unsigned>(Bitmap::kMaxSide) ||
       static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > Bitmap::kMaxPixels) {
     jpeg_destroy_decompress(&cinfo);
-    throw EImageError("JPEG: la imagen es demasiado grande.");
+    ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::TooLarge);
   }
   jpeg_start_decompress(&cinfo);
   bmp.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
@@ -78,7 +78,7 @@ Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size) {
 }
 
 Bytes EncodeJpeg(const Bitmap& bitmap, int quality) {
-  if (bitmap.Empty()) throw EImageError("JPEG: no se puede guardar una imagen vacía.");
+  if (bitmap.Empty()) ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::Empty);
   if (quality < 1) quality = 1;
   if (quality > 100) quality = 100;
   jpeg_compress_struct cinfo{};
@@ -91,7 +91,7 @@ Bytes EncodeJpeg(const Bitmap& bitmap, int quality) {
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
-    throw EImageError(std::string("JPEG: ") + err.message);
+    ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::NotSaved, err.message);
   }
   jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, &buffer, &bufferSize);

@@ -13,9 +13,10 @@ namespace zodi::html {
 namespace {
 MouseButton ToButton(Qt::MouseButton b) {
   switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
     case Qt::RightButton: return MouseButton::Right;
     case Qt::MiddleButton: return MouseButton::Middle;
-    default: return MouseButton::Left;
+    default: return MouseButton::Other;
   }
 }
 }  // namespace

@@ -47,11 +47,42 @@ QString DrawnText(std::string_view ansi) {
   return s;
 }
 
+namespace {
+std::uint64_t NextFontId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+FontInfo::FontInfo(const QFont& f)
+    : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()), id(NextFontId()) {}
+
+const FontInfo& FontInfo::Variant(bool underline, int pixelSize) const {
+  if (!underline && pixelSize <= 0) return *this;
+  std::unique_ptr<FontInfo>& v = variants_[{underline, std::max(0, pixelSize)}];
+  if (!v) {
+    QFont f = font;
+    if (underline) f.setUnderline(true);
+    if (pixelSize > 0) f.setPixelSize(pixelSize);
+    v = std::make_unique<FontInfo>(f);
+  }
+  return *v;
+}
+
 const FontInfo& GetFont(const FontSpec& fontKey) {
   static std::map<FontSpec, std::unique_ptr<FontInfo>> cache;
+  // Neighbouring items mostly share their font: the last one found is tried first.
+  static std::pair<FontSpec, const FontInfo*> last{{}, nullptr};
+  if (last.second && last.first == fontKey) return *last.second;
   auto it = cache.find(fontKey);
-  if (it != cache.end()) return *it->second;
-  if (cache.size() > 512) cache.clear();  // hostile texts with endless faces
+  if (it != cache.end()) {
+    last = {fontKey, it->second.get()};
+    return *it->second;
+  }
+  if (cache.size() > 512) {  // hostile texts with endless faces
+    cache.clear();
+    last.second = nullptr;
+  }
   RegisterApplicationFonts();
   int pixels = std::abs(PointsToPixels(fontKey.size));
   QFont f = MakeFont(AnsiToQ(fontKey.face), pixels, fontKey.bold, fontKey.italic, fontKey.underline);
@@ -67,6 +98,7 @@ const FontInfo& GetFont(const FontSpec& fontKey) {
   f.setStrikeOut(fontKey.strikeOut);
   f.setKerning(false);
   auto [pos, ok] = cache.emplace(fontKey, std::make_unique<FontInfo>(f));
+  last = {fontKey, pos->second.get()};
   return *pos->second;
 }
 

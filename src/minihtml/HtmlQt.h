@@ -5,6 +5,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "minihtml/HtmlState.h"
 #include "minihtml/HtmlValues.h"
@@ -23,10 +28,26 @@ QString DrawnText(std::string_view ansi);
 
 // The font of a description and its metrics, made with platform/Fonts.h
 // (points at 96 DPI, antialiased); kept in a small process-wide cache.
-struct FontInfo {
+class FontInfo {
+ public:
+  explicit FontInfo(const QFont& f);
+  FontInfo(const FontInfo&) = delete;
+  FontInfo& operator=(const FontInfo&) = delete;
+
   QFont font;
   QFontMetrics metrics;
-  explicit FontInfo(const QFont& f) : font(f), metrics(f) {}
+  int height;  // metrics.height()
+  int ascent;  // metrics.ascent()
+  // Tells fonts apart for as long as the program runs (addresses are reused).
+  const std::uint64_t id;
+
+  // This font underlined (when `underline`; otherwise as it is) and at
+  // another pixel size (when `pixelSize` > 0): links and sub- and
+  // superscripts are drawn so. Kept with this font.
+  const FontInfo& Variant(bool underline, int pixelSize) const;
+
+ private:
+  mutable std::map<std::pair<bool, int>, std::unique_ptr<FontInfo>> variants_;
 };
 const FontInfo& GetFont(const FontSpec& fontKey);
 // "Arial" 8 points, as form buttons use it.

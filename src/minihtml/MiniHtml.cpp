@@ -4,6 +4,8 @@
 #include "minihtml/MiniHtml.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 
 #include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
@@ -12,6 +14,29 @@
 namespace zodi::html {
 
 namespace {
+
+// One row of opaque pixels to premultiplied ones, TransparentKey to fully
+// transparent; four pixels at a time.
+void KeyRow(const QRgb* in, QRgb* out, int width) {
+  typedef std::uint32_t V4u __attribute__((vector_size(16)));
+  const std::uint32_t key = TransparentKeyRgb() & 0xFFFFFF;
+  const V4u rgb = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, keys = {key, key, key, key};
+  const V4u alpha = ~rgb;
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    V4u c;
+    std::memcpy(&c, in + x, sizeof c);
+    c &= rgb;
+    const V4u opaque = reinterpret_cast<V4u>(c != keys);  // all ones where not the key
+    c = (c | alpha) & opaque;
+    std::memcpy(out + x, &c, sizeof c);
+  }
+  for (; x < width; ++x) {
+    const std::uint32_t c = in[x] & 0xFFFFFF;
+    out[x] = c == key ? 0 : c | 0xFF000000;
+  }
+}
+
 long long SteadyMilliseconds() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -86,20 +111,18 @@ void TQzMiniHtml2::Parse() {
   items_ = ParseMiniHtml(SourceText(), options);
 }
 
-const QImage& TQzMiniHtml2::KeyedBitmap() {
-  if (!keyedDirty_) return keyed_;
+const QImage& TQzMiniHtml2::KeyedRows(int top, int height) {
+  if (!keyedDirty_ && top >= keyedTop_ && top + height <= keyedTop_ + keyed_.height()) return keyed_;
   keyedDirty_ = false;
-  if (bitmap_.isNull()) {
-    keyed_ = QImage();
-    return keyed_;
-  }
-  keyed_ = bitmap_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QRgb key = TransparentKeyRgb() & 0xFFFFFF;
-  for (int y = 0; y < keyed_.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
-    for (int x = 0; x < keyed_.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-  }
+  keyedTop_ = top;
+  // Only the rows that are copied: a long text's bitmap is far taller than
+  // what shows. One pass turns the opaque bitmap into a premultiplied picture
+  // whose TransparentKey pixels are fully transparent.
+  keyed_ = QImage(bitmap_.width(), height, QImage::Format_ARGB32_Premultiplied);
+  const int width = bitmap_.width();
+  for (int y = 0; y < height; ++y)
+    KeyRow(reinterpret_cast<const QRgb*>(bitmap_.constScanLine(top + y)),
+           reinterpret_cast<QRgb*>(keyed_.scanLine(y)), width);
   return keyed_;
 }
 
@@ -109,11 +132,14 @@ void TQzMiniHtml2::PaintToCanvas() {
     return;
   }
   ++copyCount_;
-  const QImage& image = KeyedBitmap();
-  const int height = std::min({bitmapHeight_, visibleHeight_, image.height()});
-  if (!image.isNull() && height > 0) {
+  const int height = std::min({bitmapHeight_, visibleHeight_, bitmap_.height()});
+  // The rows of the bitmap that the copy reaches.
+  const int first = std::max(0, scrollY_);
+  const int end = static_cast<int>(std::min<long long>(bitmap_.height(), static_cast<long long>(scrollY_) + height));
+  if (!bitmap_.isNull() && height > 0 && first < end) {
+    const QImage& image = KeyedRows(first, end - first);
     canvas_->drawImage(QPoint(paintOffset_.x() + scrollX_, paintOffset_.y()), image,
-                       QRect(scrollX_, scrollY_, image.width(), height));
+                       QRect(scrollX_, scrollY_ - keyedTop_, image.width(), height));
   }
   if (borderWidth_ > 0) {
     const QColor c = ToQColor(borderColor_);
@@ -167,6 +193,7 @@ void TQzMiniHtml2::RepaintItem(HtmlItem& item) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].get() != &item) continue;
     QPainter p(&bitmap_);
+    BeginPainting();
     PaintItem(p, static_cast<int>(i));
     keyedDirty_ = true;
     return;
@@ -177,6 +204,7 @@ void TQzMiniHtml2::RepaintCell(int cellIndex) {
   HtmlItem* item = Item(cellIndex);
   if (!item || !item->IsCell() || bitmap_.isNull()) return;
   QPainter p(&bitmap_);
+  BeginPainting();
   PaintCell(p, *item, false);
   keyedDirty_ = true;
 }

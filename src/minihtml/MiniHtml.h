@@ -21,6 +21,7 @@
 
 namespace zodi::html {
 
+class FontInfo;
 class THandler;
 
 // The events, with the parameters of the description. Sender is the control
@@ -47,7 +48,9 @@ struct TMiniHtmlEvents {
   TUserDefinedDrawEvent OnUserDefinedDraw;
 };
 
-enum class MouseButton { Left, Right, Middle };
+// Only the left button clicks links and form elements; `Other` stands for the
+// side buttons (Back, Forward) and any further button.
+enum class MouseButton { Left, Right, Middle, Other };
 
 class TQzMiniHtml2 {
  public:
@@ -181,7 +184,18 @@ class TQzMiniHtml2 {
   void PaintFormElement(QPainter& p, HtmlItem& item);
   void PaintCell(QPainter& p, HtmlItem& item, bool render);
   void RepaintCell(int cellIndex);
-  const QImage& KeyedBitmap();
+  // The bitmap's rows [top, top + height) with TransparentKey made
+  // transparent, kept until the bitmap changes.
+  const QImage& KeyedRows(int top, int height);
+  // Give the painter a font or a pen colour unless it has it already: each
+  // new font makes the painter look its glyphs up anew. BeginPainting forgets
+  // what the painter has.
+  void BeginPainting() {
+    painterFont_ = 0;
+    painterPenKnown_ = false;
+  }
+  void SetPainterFont(QPainter& p, const FontInfo& font);
+  void SetPainterPen(QPainter& p, const QColor& color);
   // Pointer (MiniHtmlPointer.cpp).
   void PassToCell(int kind, MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   // Frees the items and child engines, or keeps them until the outermost
@@ -209,6 +223,7 @@ class TQzMiniHtml2 {
 
   QImage bitmap_;
   QImage keyed_;
+  int keyedTop_ = 0;
   bool keyedDirty_ = true;
   int bitmapWidth_ = 0, bitmapHeight_ = 0;
   int contentBottom_ = 0, widestLineEnd_ = 0;
@@ -219,6 +234,10 @@ class TQzMiniHtml2 {
   std::vector<std::unique_ptr<TQzMiniHtml2>> retiredChildren_;
   TQzMiniHtml2* parent_ = nullptr;
   int depth_ = 0;
+
+  std::uint64_t painterFont_ = 0;
+  QColor painterPen_;
+  bool painterPenKnown_ = false;
 
   std::map<const HtmlItem*, QImage> pictures_;
   std::map<const HtmlItem*, bool> resourcePictures_;

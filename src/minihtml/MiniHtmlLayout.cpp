@@ -6,6 +6,7 @@
 #include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtml.h"
+#include "minihtml/TextAtoms.h"
 
 namespace zodi::html {
 
@@ -72,19 +73,19 @@ void TQzMiniHtml2::MeasureVisible(HtmlItem& item) {
   switch (item.Class()) {
     case C::aText: {
       const FontInfo& f = GetFont(st.font);
-      item.width = ClampSize(f.metrics.horizontalAdvance(DrawnText(AnsiTrim(item.TagText()))));
-      item.height = f.metrics.height();
+      item.width = ClampSize(TextAtomWidth(f, AnsiTrim(item.TagText())));
+      item.height = f.height;
       break;
     }
     case C::aSpace: {
       const FontInfo& f = GetFont(st.font);
-      item.width = f.metrics.horizontalAdvance(QLatin1Char(' '));
-      item.height = f.metrics.height();
+      item.width = TextAtomWidth(f, " ");
+      item.height = f.height;
       break;
     }
     case C::aLISTag:
       item.width = 50;
-      item.height = GetFont(st.font).metrics.height();
+      item.height = GetFont(st.font).height;
       break;
     case C::aHorizontalRule:
       item.width = availableWidth_;

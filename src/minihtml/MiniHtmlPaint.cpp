@@ -3,10 +3,12 @@
 #include <QPolygon>
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
 #include "minihtml/MiniHtml.h"
+#include "minihtml/TextAtoms.h"
 #include "platform/Fonts.h"
 
 namespace zodi::html {
@@ -18,26 +20,45 @@ namespace {
 constexpr int kMaxBitmapSide = 32768;
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
+// Solid fills go straight into the bitmap's rows while its painter is
+// active: the pixels of the painter's fillRect with an opaque colour (every
+// colour here is opaque, ToQColor), without its cost per call (a text atom
+// makes four or five). A copy of an image being painted on is a deep copy,
+// so the rows are the painter's own.
+void SolidFill(QImage& image, QRect r, const QColor& c) {
+  r &= image.rect();
+  if (r.isEmpty()) return;
+  const QRgb v = c.rgb();
+  const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* row = reinterpret_cast<QRgb*>(image.bits()) + r.top() * stride + r.left();
+  const int width = r.width();
+  for (int n = r.height(); n > 0; --n, row += stride) {
+    if (width == 1)
+      *row = v;
+    else
+      std::fill(row, row + width, v);
+  }
+}
+
 // The platform's Rectangle(x1, y1, x2, y2): the pen's one-pixel outline on
 // the edge pixels [x1, x2) x [y1, y2), the brush inside. Invalid colours
 // (clNone) draw nothing.
-void GdiRectangle(QPainter& p, int x1, int y1, int x2, int y2, const QColor& pen,
-                  const QColor& brush) {
+void GdiRectangle(QImage& image, int x1, int y1, int x2, int y2, const QColor& pen, const QColor& brush) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const int w = x2 - x1, h = y2 - y1;
   if (w <= 0 || h <= 0) return;
-  if (brush.isValid()) p.fillRect(QRect(x1, y1, w, h), brush);
+  if (brush.isValid()) SolidFill(image, QRect(x1, y1, w, h), brush);
   if (pen.isValid()) {
-    p.fillRect(QRect(x1, y1, w, 1), pen);
-    p.fillRect(QRect(x1, y2 - 1, w, 1), pen);
-    p.fillRect(QRect(x1, y1, 1, h), pen);
-    p.fillRect(QRect(x2 - 1, y1, 1, h), pen);
+    SolidFill(image, QRect(x1, y1, w, 1), pen);
+    SolidFill(image, QRect(x1, y2 - 1, w, 1), pen);
+    SolidFill(image, QRect(x1, y1, 1, h), pen);
+    SolidFill(image, QRect(x2 - 1, y1, 1, h), pen);
   }
 }
 
-void FillBox(QPainter& p, const QRect& r, const QColor& c) {
-  if (c.isValid() && r.width() > 0 && r.height() > 0) p.fillRect(r, c);
+void FillBox(QImage& image, const QRect& r, const QColor& c) {
+  if (c.isValid() && r.width() > 0 && r.height() > 0) SolidFill(image, r, c);
 }
 
 // The colour a text or space is drawn in: the link colours for links.
@@ -51,6 +72,19 @@ QColor KeyColor() { return QColor(TransparentKeyRgb()); }
 
 }  // namespace
 
+void TQzMiniHtml2::SetPainterFont(QPainter& p, const FontInfo& font) {
+  if (painterFont_ == font.id) return;
+  p.setFont(font.font);
+  painterFont_ = font.id;
+}
+
+void TQzMiniHtml2::SetPainterPen(QPainter& p, const QColor& color) {
+  if (painterPenKnown_ && painterPen_ == color) return;
+  p.setPen(color);
+  painterPen_ = color;
+  painterPenKnown_ = true;
+}
+
 void TQzMiniHtml2::PaintItems() {
   long long w = std::clamp(bitmapWidth_, 0, kMaxBitmapSide);
   long long h = std::clamp(bitmapHeight_, 0, kMaxBitmapSide);
@@ -63,6 +97,7 @@ void TQzMiniHtml2::PaintItems() {
   bitmap_ = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
   bitmap_.fill(TransparentKeyRgb());
   QPainter p(&bitmap_);
+  BeginPainting();
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) PaintItem(p, i);
 }
 
@@ -101,6 +136,7 @@ void TQzMiniHtml2::PaintItem(QPainter& p, int index) {
                                 QRect(item.left, item.top, item.width, item.height),
                                 AnsiToQ(u.var1), AnsiToQ(u.var2), AnsiToQ(u.var3));
       p.restore();
+      BeginPainting();  // whatever the handler did to the painter's font
       break;
     }
     case C::aTDSTag:
@@ -121,12 +157,12 @@ void TQzMiniHtml2::PaintItem(QPainter& p, int index) {
           bottom = std::max(bottom, it.Bottom());
         }
       }
-      if (top < bottom) FillBox(p, QRect(5, top, availableWidth_ - 10, bottom - top), ToQColor(*para.bgcolor));
+      if (top < bottom) FillBox(bitmap_, QRect(5, top, availableWidth_ - 10, bottom - top), ToQColor(*para.bgcolor));
       break;
     }
     case C::aBodySTag: {
       const auto& body = static_cast<const BodyTag&>(item);
-      if (body.bgcolor) FillBox(p, bitmap_.rect(), ToQColor(*body.bgcolor));
+      if (body.bgcolor) FillBox(bitmap_, bitmap_.rect(), ToQColor(*body.bgcolor));
       break;
     }
     default:
@@ -138,27 +174,24 @@ void TQzMiniHtml2::PaintText(QPainter& p, HtmlItem& item) {
   const CapturedStyle& st = item.style;
   const TColor color = TextColorOf(item);
   const int bottom = item.Bottom();
-  GdiRectangle(p, item.left, bottom - item.lineHeight, item.left + item.width, bottom, KeyColor(),
+  GdiRectangle(bitmap_, item.left, bottom - item.lineHeight, item.left + item.width, bottom, KeyColor(),
                ToQColor(st.background));
-  QFont font = GetFont(st.font).font;
-  if (color != st.textColor) font.setUnderline(true);
   int y = item.top;
+  int pixelSize = 0;
   if (st.vertical != VerticalPosition::Normal) {
     const int half = st.font.size / 2;
-    font.setPixelSize(std::max(1, std::abs(PointsToPixels(half))));
+    pixelSize = std::max(1, std::abs(PointsToPixels(half)));
     y += st.vertical == VerticalPosition::Subscript ? half : -half;
   }
-  const QString text = DrawnText(item.TagText());
-  const QFontMetrics fm(font);
+  const FontInfo& f = GetFont(st.font).Variant(color != st.textColor, pixelSize);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  p.setFont(font);
-  p.setPen(ToQColor(color));
-  p.drawText(QPoint(item.left, y + fm.ascent()), text);
+  SetPainterPen(p, ToQColor(color));
+  DrawTextAtom(p, f, QPoint(item.left, y + f.ascent), item.TagText());
   if (st.selected) {
-    const QRect box(item.left, y, fm.horizontalAdvance(text), fm.height());
+    const QRect box(item.left, y, TextAtomWidth(f, item.TagText()), f.height);
     p.fillRect(box, ToQColor(clHighlight));
-    p.setPen(ToQColor(background_));
-    p.drawText(QPoint(item.left, y + fm.ascent()), text);
+    SetPainterPen(p, ToQColor(background_));
+    DrawTextAtom(p, f, QPoint(item.left, y + f.ascent), item.TagText());
   }
 }
 
@@ -177,15 +210,14 @@ void TQzMiniHtml2::PaintListItem(QPainter& p, HtmlItem& item) {
   const CapturedStyle& st = item.style;
   const int bottom = item.Bottom();
   const TColor bg = st.background == clNone ? background_ : st.background;
-  FillBox(p, QRect(item.left, bottom - item.lineHeight, item.width + 20, item.lineHeight), ToQColor(bg));
+  FillBox(bitmap_, QRect(item.left, bottom - item.lineHeight, item.width + 20, item.lineHeight), ToQColor(bg));
   const int x = item.left + 25;
   if (st.listType == "number") {
     const FontInfo& f = GetFont(st.font);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(f.font);
-    p.setPen(ToQColor(st.textColor));
-    p.drawText(QPoint(x, item.top + f.metrics.ascent()),
-               QString::number(static_cast<const ListItemTag&>(item).number) + QLatin1Char('.'));
+    SetPainterPen(p, ToQColor(st.textColor));
+    DrawTextAtom(p, f, QPoint(x, item.top + f.ascent),
+               std::to_string(static_cast<const ListItemTag&>(item).number) + '.');
     return;
   }
   const int side = std::clamp(st.font.size, 0, 1000);
@@ -207,7 +239,7 @@ void TQzMiniHtml2::PaintRule(QPainter& p, HtmlItem& item) {
   const auto& rule = static_cast<const RuleItem&>(item);
   const CapturedStyle& st = item.style;
   const int bottom = item.Bottom();
-  FillBox(p, QRect(item.left, bottom - item.lineHeight, item.width, item.lineHeight), ToQColor(st.background));
+  FillBox(bitmap_, QRect(item.left, bottom - item.lineHeight, item.width, item.lineHeight), ToQColor(st.background));
   const long long avail = availableWidth_;
   const long long ruleWidth = rule.widthText ? ParseLength(availableWidth_, *rule.widthText, availableWidth_) : 1;
   const long long margin = (avail - ruleWidth) / 2;
@@ -215,7 +247,7 @@ void TQzMiniHtml2::PaintRule(QPainter& p, HtmlItem& item) {
   const int x2 = ClampCoordinate(avail + item.left - margin - 5);
   const int y1 = ClampCoordinate(static_cast<long long>(item.top) + 5);
   const int y2 = ClampCoordinate(static_cast<long long>(y1) + rule.size);
-  GdiRectangle(p, x1, y1, x2, y2, Qt::black, rule.noshade ? ToQColor(clGray) : ToQColor(st.background));
+  GdiRectangle(bitmap_, x1, y1, x2, y2, Qt::black, rule.noshade ? ToQColor(clGray) : ToQColor(st.background));
 }
 
 void TQzMiniHtml2::PaintFormElement(QPainter& p, HtmlItem& item) {
@@ -237,14 +269,14 @@ void TQzMiniHtml2::PaintFormElement(QPainter& p, HtmlItem& item) {
     QString caption = AnsiToQ(fe.value);
     if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(ButtonFont().font);
-    p.setPen(Qt::black);
+    SetPainterFont(p, ButtonFont());
+    SetPainterPen(p, Qt::black);
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
   } else if (fe.type == "checkbox") {
-    FillBox(p, r, ToQColor(item.style.background));
+    FillBox(bitmap_, r, ToQColor(item.style.background));
     const int side = std::min(r.width(), r.height());
     const QRect box(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
-    GdiRectangle(p, box.left(), box.top(), box.left() + side, box.top() + side,
+    GdiRectangle(bitmap_, box.left(), box.top(), box.left() + side, box.top() + side,
                  QColor(0x80, 0x80, 0x80), Qt::white);
     if (fe.checked && side >= 6) {
       p.save();
@@ -265,7 +297,7 @@ void TQzMiniHtml2::PaintCell(QPainter& p, HtmlItem& item, bool render) {
   auto& cell = static_cast<CellItem&>(item);
   if (cell.width <= 0 || cell.height <= 0) return;
   const QRect r(cell.left, cell.top, cell.width, cell.height);
-  FillBox(p, r, ToQColor(cell.bgcolor));
+  FillBox(bitmap_, r, ToQColor(cell.bgcolor));
   if (TQzMiniHtml2* child = ChildEngine(cell.child)) {
     child->SetCanvas(&p, r.topLeft());
     if (render) {
@@ -278,7 +310,7 @@ void TQzMiniHtml2::PaintCell(QPainter& p, HtmlItem& item, bool render) {
     }
     child->SetCanvas(nullptr, r.topLeft());
   }
-  GdiRectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), Qt::black, QColor());
+  GdiRectangle(bitmap_, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), Qt::black, QColor());
 }
 
 }  // namespace zodi::html

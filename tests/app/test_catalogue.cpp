@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "app/Labels.h"
@@ -112,6 +115,25 @@ class Catalogue : public ::testing::Test {
     QTreeWidgetItem* item = Find(w, text);
     ASSERT_NE(item, nullptr) << text.toStdString();
     w.Contenidos->setCurrentItem(item);
+  }
+
+  // The centre of a node's row, in the tree's viewport.
+  QPoint RowCentre(TfrmAulamar& w, const QString& text) {
+    QTreeWidgetItem* item = Find(w, text);
+    return item ? w.Contenidos->visualItemRect(item).center() : QPoint();
+  }
+
+  // A double click as the desktop delivers it (press, release, press, double
+  // click, release), the event loop running after each click.
+  static void DoubleClick(TfrmAulamar& w, QPoint at) {
+    QWidget* viewport = w.Contenidos->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
   }
 
   test::TempDir course, home;
@@ -327,4 +349,114 @@ TEST_F(Catalogue, LoadingALessonShowsFailuresAndKeepsTheCatalogueUsable) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error: "))) << boxes[0].toStdString();
   EXPECT_TRUE(w->btVisualizar->isEnabled());
+}
+
+TEST_F(Catalogue, ADoubleClickOpensEachKindOnce) {
+  auto w = Open(Sample());
+  int lessons = 0;
+  w->SetLessonOpener([&](TfrmAulamar&, const QString&, TfrmLoading&) { ++lessons; });
+  WriteFile(folder + QStringLiteral("/uno.les"), "x");
+  WriteFile(folder + QStringLiteral("/Adjuntos/a.txt"), "A");
+  w->show();
+  w->Contenidos->expandAll();
+  const struct {
+    const char* node;
+    int lessons;
+    std::size_t shellCalls;
+  } cases[] = {
+      {"Lecci\xC3\xB3n uno", 1, 0},
+      {"Material did\xC3\xA1" "ctico", 0, 1},
+      {"web", 0, 1},
+      {"adjunto", 0, 1},
+  };
+  for (const auto& c : cases) {
+    lessons = 0;
+    shell.fake.calls.clear();
+    DoubleClick(*w, RowCentre(*w, QString::fromUtf8(c.node)));
+    EXPECT_EQ(lessons, c.lessons) << c.node;
+    EXPECT_EQ(shell.fake.calls.size(), c.shellCalls) << c.node;
+  }
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(Catalogue, AClickOnEmptySpaceOpensTheSelectedNode) {
+  auto w = Open(Sample());
+  w->show();
+  Select(*w, QStringLiteral("web"));
+  const QPoint empty(10, w->Contenidos->viewport()->height() - 4);
+  ASSERT_EQ(w->Contenidos->itemAt(empty), nullptr);
+  QTest::mouseClick(w->Contenidos->viewport(), Qt::LeftButton, {}, empty);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w->Contenidos->selectedItems().size(), 1);
+  EXPECT_EQ(w->Contenidos->selectedItems().first()->text(0), QStringLiteral("web"));
+  EXPECT_TRUE(w->btVisualizar->isEnabled());
+  ASSERT_EQ(shell.fake.calls.size(), 1u);
+  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("http://example.org/curso"));
+}
+
+TEST_F(Catalogue, DamagedBackgroundPictureShowsASpanishText) {
+  CourseIndexContent c = Sample();
+  c.BackgroundJpeg = {0xDF, 0xCF, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+  auto w = Open(c);
+  EXPECT_EQ(boxes, QStringList{QString::fromUtf8("Error: La imagen JPEG est\xC3\xA1 da\xC3\xB1" "ada o no es v\xC3\xA1lida.")});
+}
+
+TEST_F(Catalogue, ANameCutShortShowsWholeAsAToolTip) {
+  CourseIndexContent c = Sample();
+  const QString longName = QString::fromUtf8(
+      "Gu\xC3\xAD" "a completa de referencia para el trabajo diario con hojas de c\xC3\xA1lculo y bases de datos");
+  c.Records.push_back({kKindExternal, External(longName.toLatin1().constData(), "http://example.org/guia", 1), {}});
+  auto w = Open(c);
+  w->show();
+  QTreeWidgetItem* shortItem = Find(*w, QStringLiteral("web"));
+  QTreeWidgetItem* longItem = Find(*w, longName);
+  ASSERT_TRUE(shortItem && longItem);
+  EXPECT_FALSE(w->Contenidos->IsCutShort(shortItem));
+  EXPECT_TRUE(w->Contenidos->IsCutShort(longItem));
+  auto hover = [&](QTreeWidgetItem* item) {
+    const QPoint at = w->Contenidos->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, w->Contenidos->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(w->Contenidos->viewport(), &help);
+  };
+  hover(shortItem);
+  EXPECT_FALSE(QToolTip::isVisible());
+  hover(longItem);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), longName);
+  QToolTip::hideText();
+}
+
+TEST_F(Catalogue, EnterPressesTheFocusedButtonAndOtherwiseOpens) {
+  auto w = Open(Sample());
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  Select(*w, QStringLiteral("web"));
+  // In the tree Enter opens the selected node.
+  w->Contenidos->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(shell.fake.calls.size(), 1u);
+  // With the focus on "Salir" Enter leaves, and opens nothing.
+  w->btSalir->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w->btSalir);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(shell.fake.calls.size(), 1u);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Catalogue, TheFirstArrowSelectsTheCurrentNode) {
+  auto w = Open(Sample());
+  w->show();
+  QTreeWidgetItem* first = w->Contenidos->topLevelItem(0);
+  // The tree makes its first node current, unselected, when it takes the focus.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  w->Contenidos->setFocus();
+  ASSERT_EQ(w->Contenidos->currentItem(), first);
+  ASSERT_TRUE(w->Contenidos->selectedItems().isEmpty());
+  QTest::keyClick(w->Contenidos, Qt::Key_Down);
+  ASSERT_EQ(w->Contenidos->selectedItems().size(), 1);
+  EXPECT_EQ(w->Contenidos->selectedItems().first(), first);
+  QTest::keyClick(w->Contenidos, Qt::Key_Down);
+  EXPECT_EQ(w->Contenidos->selectedItems().first(), w->Contenidos->topLevelItem(1));
 }

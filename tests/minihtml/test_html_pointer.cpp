@@ -339,6 +339,32 @@ TEST(HtmlPointer, QtMouseEventsReachTheEngine) {
   EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("target"));
 }
 
+TEST(HtmlPointer, SideButtonsClickNeitherLinksNorCheckBoxes) {
+  ScopedFakeShell shell;
+  LabelFixture f(QStringLiteral("<a href=glosario>link</a> <input type=checkbox name=c value=v>"));
+  int linkCalls = 0, formCalls = 0, clicked = 0;
+  f.label.SetOnLinkClicked([&](QObject*, const QString&, bool&) { ++linkCalls; });
+  f.label.SetOnFormElementClicked([&](QObject*, const QString&, const QString&, const QString&, const QString&,
+                                      const QString&, const QString&) { ++formCalls; });
+  QObject::connect(&f.label, &TQzHtmlLabel2::clicked, [&] { ++clicked; });
+  auto* box = static_cast<FormElementItem*>(OfClass(f.label.Engine(), ItemClass::aFormElement).front());
+  for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton}) {
+    for (const HtmlItem* target : {static_cast<const HtmlItem*>(TextItem(f.label.Engine(), "link")),
+                                   static_cast<const HtmlItem*>(box)}) {
+      const QPointF p = f.Centre(target);
+      QMouseEvent press(QEvent::MouseButtonPress, p, p, button, button, Qt::NoModifier);
+      QCoreApplication::sendEvent(&f.label, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, p, p, button, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&f.label, &release);
+    }
+  }
+  EXPECT_EQ(linkCalls, 0);
+  EXPECT_EQ(formCalls, 0);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_FALSE(box->checked);
+  EXPECT_TRUE(shell.fake.calls.empty());
+}
+
 TEST(HtmlPointer, HandlersDoNothingInTheBaseClass) {
   TQzMiniHtml2 e;
   e.SetSourceText("<a href=x>x</a>");
