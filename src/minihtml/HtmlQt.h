@@ -1,6 +1,5 @@
 #pragma once
 // Bridges from the plain mini-HTML model to Qt: colours, fonts and pictures.
-#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -8,14 +7,10 @@
 
 #include "minihtml/HtmlState.h"
 #include "minihtml/HtmlValues.h"
+#include "qtglue/QtColor.h"
 
 namespace zodi::html {
 
-// A Windows colour value as a QColor. System colours (0x80000000 | n) take the
-// classic Windows values; clNone and clDefault give an invalid QColor.
-QColor ToQColor(TColor c);
-// A QColor as a Windows colour value (red in the low byte).
-TColor FromQColor(const QColor& c);
 inline QRgb TransparentKeyRgb() { return qRgb(0xF1, 0xFE, 0xEF); }
 
 // A text atom as drawn and measured: its line breaks removed.

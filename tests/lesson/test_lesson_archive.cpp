@@ -128,7 +128,9 @@ TEST(LessonArchive, FailuresRaiseWithTheirMessageAndKeepWhatWasRead) {
       lesson.LoadFromArchive(dir.File(c.file), c.password);
       ADD_FAILURE() << c.file;
     } catch (const Exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(e.what(), c.message) << c.file;
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.what(), c.message) << c.file;
+      }
       EXPECT_FALSE(std::string(e.what()).empty());
     }
     EXPECT_EQ(lesson.SceneCount(), c.scenes) << c.file;

@@ -59,7 +59,9 @@ TEST(Resources, AssignCopiesDeeply) {
     const std::string json = source->ToJson().Dump();
     auto copy = source->Clone();
     EXPECT_EQ(copy->ToJson().Dump(), json) << type;
-    if (!source->Data.empty()) EXPECT_NE(copy->Data.data(), source->Data.data());
+    if (!source->Data.empty()) {
+      EXPECT_NE(copy->Data.data(), source->Data.data());
+    }
     source.reset();
     EXPECT_EQ(copy->ToJson().Dump(), json) << type;
   }
