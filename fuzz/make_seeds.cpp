@@ -84,8 +84,7 @@ Bytes LessonStream(int version) {
   designer::TLeccion lesson;
   lesson.Version = version;
   lesson.Title = "seed";
-  const int saved = LessonVersion;
-  LessonVersion = version;
+  LessonVersionScope scope(version);
   for (int kind = 0; kind <= 12; ++kind) {
     TEscena& scene = lesson.AddScene();
     scene.Name = "escena";
@@ -103,7 +102,6 @@ Bytes LessonStream(int version) {
   lesson.Logo->LoadFromBytes(TGraphicKind::Jpeg, EncodeJpeg(Pattern(8, 8), 80));
   MemoryStream s;
   lesson.SaveToStream(s);
-  LessonVersion = saved;
   return s.TakeData();
 }
 

@@ -16,7 +16,7 @@
 #include "app/Labels.h"
 #include "app/LessonOpening.h"
 #include "app/MessageBoxes.h"
-#include "app/ShellExt.h"
+#include "platform/FileTypes.h"
 #include "app/TreeIcons.h"
 #include "app/Version.h"
 #include "app/LoadingWindow.h"
@@ -136,7 +136,7 @@ TfrmAulamar::~TfrmAulamar() = default;
 bool TfrmAulamar::FormCreate() {
   btVisualizar->move(95, 568);
   btSalir->move(191, 568);
-  lblViewerVersion->setText(QStringLiteral("Versi\u00F3n: %1").arg(QString::fromLatin1(kViewerVersion)));
+  lblViewerVersion->setText(QStringLiteral("Versión: %1").arg(QString::fromLatin1(kViewerVersion)));
 
   const QString indexPath = QDir(folder_).filePath(QString::fromLatin1(kCourseIndexFileName));
   if (!QFileInfo(indexPath).isFile()) {
@@ -281,7 +281,7 @@ void TfrmAulamar::OpenMaterials(const TMateriales& materials) {
     loading->close();
     return;
   }
-  const QString destination = QDir(root).filePath(QStringLiteral("Material Did\u00E1ctico"));
+  const QString destination = QDir(root).filePath(QStringLiteral("Material Didáctico"));
   const QString destinationFiles = QDir(destination).filePath(QStringLiteral("Adjuntos"));
   QDir().mkpath(destinationFiles);
   const QString sourceFolder = QDir(folder_).filePath(QStringLiteral("Adjuntos"));

@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <optional>
 
-#include "app/HttpClient.h"
+#include "platform/HttpClient.h"
 #include "app/MessageBoxes.h"
 #include "base/Bitmap.h"
 #include "base/MemoryStream.h"

@@ -11,7 +11,7 @@ namespace zodi {
 
 namespace {
 
-[[noreturn]] void Bad() { throw EImageError("BMP: imagen no v\xC3\xA1lida."); }
+[[noreturn]] void Bad() { throw EImageError("BMP: imagen no válida."); }
 
 // Pictures that a run-length stream can describe are bounded by its size: a
 // run of two bytes paints at most 255 pixels. Blank areas can be skipped

@@ -31,7 +31,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buf, int length) {
 
 [[noreturn]] void Fail(int code) {
   const char* text = GifErrorString(code);
-  throw EImageError(std::string("GIF: ") + (text ? text : "imagen no v\xC3\xA1lida."));
+  throw EImageError(std::string("GIF: ") + (text ? text : "imagen no válida."));
 }
 
 [[noreturn]] void Fail(const char* text) { throw EImageError(std::string("GIF: ") + text); }
@@ -62,7 +62,7 @@ bool IsGif(const std::uint8_t* data, std::size_t size) {
 }
 
 Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
-  if (!IsGif(data, size)) Fail("imagen no v\xC3\xA1lida.");
+  if (!IsGif(data, size)) Fail("imagen no válida.");
   Source src{data, size, 0};
   int err = 0;
   std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&src, ReadFromMemory, &err));
@@ -97,7 +97,7 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(g) == GIF_ERROR) Fail(g->Error);
     const GifImageDesc& d = g->Image;
-    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0) Fail("imagen no v\xC3\xA1lida.");
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0) Fail("imagen no válida.");
     const std::size_t fw = static_cast<std::size_t>(d.Width), fh = static_cast<std::size_t>(d.Height);
     CheckSize(fw, fh, size);
     int cw = g->SWidth, ch = g->SHeight;

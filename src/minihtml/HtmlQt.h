@@ -27,9 +27,9 @@ const FontInfo& GetFont(const FontSpec& fontKey);
 // "Arial" 8 points, as form buttons use it.
 const FontInfo& ButtonFont();
 
-// Where the "src" of an img points, after the rules of
-// the description and their Linux reading: backslashes become "/", a drive
-// letter is dropped and a "file:" path is absolute.
+// Where the "src" of an img points ("file:", "res:", %app% and one
+// environment variable), read as a Linux path: backslashes become "/", a
+// drive letter is dropped and a "file:" path is absolute.
 struct PictureSource {
   enum class Kind { File, Resource } kind = Kind::File;
   QString path;  // file path, or resource name in upper case

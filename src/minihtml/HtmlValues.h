@@ -20,7 +20,7 @@ inline constexpr int kMaxCoordinate = 1'000'000'000;
 inline constexpr int kMaxItemSize = 100'000;
 int ClampCoordinate(long long v);
 
-// Integer reading as the platform's StrToInt does it: optional blanks, an
+// Integer reading of attribute values (StrToInt): optional blanks, an
 // optional sign, decimal digits or "$"/"0x" followed by hexadecimal digits;
 // nothing else may follow. 32-bit range (hexadecimal up to $FFFFFFFF).
 std::optional<int> TryStrToInt(std::string_view text);
@@ -50,7 +50,7 @@ int ParseFontSize(std::string_view text);
 AnsiString ReplaceEntities(std::string_view text);
 
 // Replaces every occurrence of pattern (ASCII case ignored) in one left to
-// right pass, as the platform's StringReplace with rfReplaceAll+rfIgnoreCase.
+// right pass; replaced text is not searched again.
 AnsiString ReplaceAllNoCase(std::string_view text, std::string_view pattern,
                             std::string_view replacement);
 
