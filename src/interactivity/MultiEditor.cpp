@@ -26,20 +26,14 @@ constexpr std::size_t kMinFieldBytes = 1 + 28 + 16 + 1 + 4 + 8;
 
 void TMultiEditorInteractivityEditor::SaveToStream(MemoryStream& s) const {
   Font.SaveToStream(s);
-  WriteInteger(s, Left);
-  WriteInteger(s, Top);
-  WriteInteger(s, Right);
-  WriteInteger(s, Bottom);
+  WriteEdges(s, Left, Top, Right, Bottom);
   WriteByte(s, AuxByte);
   WriteString(s, EditorName);
 }
 
 void TMultiEditorInteractivityEditor::LoadFromStream(MemoryStream& s) {
   Font.LoadFromStream(s);
-  Left = ReadInteger(s);
-  Top = ReadInteger(s);
-  Right = ReadInteger(s);
-  Bottom = ReadInteger(s);
+  ReadEdges(s, Left, Top, Right, Bottom);
   AuxByte = ReadByte(s);
   EditorName = ReadString(s);
 }

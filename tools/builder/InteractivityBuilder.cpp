@@ -1,8 +1,6 @@
 // Interactivities from their descriptions: "Class" names one of the twelve
 // kinds, the other keys are the stored fields of that class by their names.
 #include <QFileInfo>
-#include <string>
-#include <vector>
 
 #include "LessonBuilder.h"
 #include "PromptForm.h"
@@ -267,41 +265,21 @@ void BuildDragAndDropVideo(const Node& n, TDragAndDropVideoInteractivity& x) {
   x.Tolerance = n.Int32("Tolerance", x.Tolerance);
 }
 
-// Calls the reader of the object's own class.
-template <class Kind>
-void Build(void (*read)(const Node&, Kind&), const Node& n, TInteractivity& x) {
-  read(n, static_cast<Kind&>(x));
-}
-
 void BuildKind(const Node& n, TInteractivity& x) {
   switch (x.Kind()) {
-    case kNoInteractivity: return Build(BuildNo, n, x);
-    case kControlInteractivity: return Build(BuildControl, n, x);
-    case kClicInteractivity: return Build(BuildClic, n, x);
-    case kTwoClicInteractivity: return Build(BuildTwoClic, n, x);
-    case kListInteractivity: return Build(BuildList, n, x);
-    case kNumEditorInteractivity: return Build(BuildNumEditor, n, x);
-    case kTextEditorInteractivity: return Build(BuildTextEditor, n, x);
-    case kTextWriteInteractivity: return Build(BuildTextWrite, n, x);
-    case kQuestionsInteractivity: return Build(BuildQuestions, n, x);
-    case kMultiEditorInteractivity: return Build(BuildMultiEditor, n, x);
-    case kKeyPressInteractivity: return Build(BuildKeyPress, n, x);
-    case kDragAndDropVideoInteractivity: return Build(BuildDragAndDropVideo, n, x);
+    case kNoInteractivity: return BuildAs(BuildNo, n, x);
+    case kControlInteractivity: return BuildAs(BuildControl, n, x);
+    case kClicInteractivity: return BuildAs(BuildClic, n, x);
+    case kTwoClicInteractivity: return BuildAs(BuildTwoClic, n, x);
+    case kListInteractivity: return BuildAs(BuildList, n, x);
+    case kNumEditorInteractivity: return BuildAs(BuildNumEditor, n, x);
+    case kTextEditorInteractivity: return BuildAs(BuildTextEditor, n, x);
+    case kTextWriteInteractivity: return BuildAs(BuildTextWrite, n, x);
+    case kQuestionsInteractivity: return BuildAs(BuildQuestions, n, x);
+    case kMultiEditorInteractivity: return BuildAs(BuildMultiEditor, n, x);
+    case kKeyPressInteractivity: return BuildAs(BuildKeyPress, n, x);
+    case kDragAndDropVideoInteractivity: return BuildAs(BuildDragAndDropVideo, n, x);
   }
-}
-
-// A fresh object of the class that the "Class" field names, taken from the
-// kinds that CreateInteractivity knows.
-std::unique_ptr<TInteractivity> CreateNamedInteractivity(const Node& classNode) {
-  const QString name = classNode.AsQString();
-  std::vector<std::string> known;
-  for (int kind = 0;; ++kind) {
-    std::unique_ptr<TInteractivity> x = CreateInteractivity(kind);
-    if (!x) break;
-    if (name == QLatin1String(x->ClassName())) return x;
-    known.emplace_back(x->ClassName());
-  }
-  classNode.Fail("clase de interactividad desconocida; se esperaba " + OneOf(known));
 }
 
 }  // namespace
@@ -320,7 +298,9 @@ void ReadFont(const Node& n, TFuente& f) {
 
 std::unique_ptr<TInteractivity> BuildInteractivity(const Node& n) {
   n.RequireObject();
-  std::unique_ptr<TInteractivity> result = CreateNamedInteractivity(n.Require("Class"));
+  // The classes are those of the kinds that CreateInteractivity makes.
+  std::unique_ptr<TInteractivity> result =
+      CreateNamed(n.Require("Class"), kNoInteractivity, CreateInteractivity, "clase de interactividad");
   BuildKind(n, *result);
   n.CheckKeys();
   return result;

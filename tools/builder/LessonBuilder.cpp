@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 #include <map>
-#include <string>
-#include <vector>
 
 #include "base/Bmp.h"
 #include "base/Gif.h"
@@ -166,42 +164,23 @@ void BuildHintBox(const Node& n, TRecursoCuadroHint& hint) {
   ReadVisual(n, hint, 0, 0);
 }
 
-// Calls the reader of the object's own class.
-template <class Kind>
-void Build(void (*read)(const Node&, Kind&), const Node& n, TRecurso& r) {
-  read(n, static_cast<Kind&>(r));
-}
-
 void BuildKind(const Node& n, TRecurso& r) {
   switch (r.TypeCode()) {
-    case rtImagen: return Build(BuildImage, n, r);
-    case rtVideo: return Build(BuildVideo, n, r);
-    case rtFlash: return Build(BuildFlash, n, r);
-    case rtSonido: return Build(BuildSound, n, r);
+    case rtImagen: return BuildAs(BuildImage, n, r);
+    case rtVideo: return BuildAs(BuildVideo, n, r);
+    case rtFlash: return BuildAs(BuildFlash, n, r);
+    case rtSonido: return BuildAs(BuildSound, n, r);
     case rtTextoSonido:
-    case rtTextoLibre: return Build(BuildText, n, r);
-    case rtPantalla: return Build(BuildScreen, n, r);
-    case rtCuadroHint: return Build(BuildHintBox, n, r);
+    case rtTextoLibre: return BuildAs(BuildText, n, r);
+    case rtPantalla: return BuildAs(BuildScreen, n, r);
+    case rtCuadroHint: return BuildAs(BuildHintBox, n, r);
   }
-}
-
-// A fresh resource of the class that the "Class" field names, taken from the
-// type codes that CreateResource knows.
-std::unique_ptr<TRecurso> CreateNamedResource(const Node& classNode) {
-  const QString name = classNode.AsQString();
-  std::vector<std::string> known;
-  for (int code = rtImagen;; ++code) {
-    std::unique_ptr<TRecurso> r = CreateResource(code);
-    if (!r) break;
-    if (name == QLatin1String(r->ClassName())) return r;
-    known.emplace_back(r->ClassName());
-  }
-  classNode.Fail("clase de recurso desconocida; se esperaba " + OneOf(known));
 }
 
 std::unique_ptr<TRecurso> BuildResource(const Node& n) {
   n.RequireObject();
-  std::unique_ptr<TRecurso> r = CreateNamedResource(n.Require("Class"));
+  // The classes are those of the type codes that CreateResource makes.
+  std::unique_ptr<TRecurso> r = CreateNamed(n.Require("Class"), rtImagen, CreateResource, "clase de recurso");
   r->Name = n.Text("Name");
   if (n.Has("Key")) r->Key = n.Get("Key").AsText();
   r->AuxInt1 = n.Int32("AuxInt1", r->AuxInt1);
