@@ -23,6 +23,7 @@
 #include "base/Bitmap.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "base/Settings.h"
 #include "course/CourseIndex.h"
 #include "platform/Display.h"
@@ -83,7 +84,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   lbTitulo->setAlignment(Qt::AlignCenter);
   lbTitulo->setFont(MakeFont(QStringLiteral("Tahoma"), 32));
   lbTitulo->setColor(QColor(0, 0, 255));
-  lbTitulo->setShadow(WinColor(16378847), 3);
+  lbTitulo->setShadow(ToQColor(16378847), 3);
 
   lblViewerVersion = new TFramedLabel(this);
   lblViewerVersion->setGeometry(658, 570, 117, 20);
@@ -104,7 +105,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   Contenidos->setIconSize(QSize(16, 16));
   Contenidos->setFont(MakeFont(QStringLiteral("Tahoma"), 11));
   QPalette pal = Contenidos->palette();
-  pal.setColor(QPalette::Base, WinColor(16776176));
+  pal.setColor(QPalette::Base, ToQColor(16776176));
   pal.setColor(QPalette::Text, QColor(128, 0, 0));
   // The selection stays visible when the tree has no focus.
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
