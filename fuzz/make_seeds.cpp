@@ -12,6 +12,7 @@
 #include "course/CourseIndexWriter.h"
 #include "interactivity/Interactivity.h"
 #include "lesson/LessonDocument.h"
+#include "support/CursorFiles.h"
 
 using namespace zodi;
 using designer::CreateResource;
@@ -122,14 +123,17 @@ int main(int argc, char** argv) {
       Save("resource_payload_fuzz", "t" + std::to_string(type) + "v" + std::to_string(version), seed);
     }
   }
-  Bytes bmp = {0}, jpeg = {1}, gif = {2};
+  Bytes bmp = {0}, jpeg = {1}, gif = {2}, cursor = {3};
   const Bytes b = EncodeBmp(Pattern(5, 3)), j = EncodeJpeg(Pattern(9, 9), 70), g = SmallGif();
+  const Bytes c = test::CurFile(3, 4);
   bmp.insert(bmp.end(), b.begin(), b.end());
   jpeg.insert(jpeg.end(), j.begin(), j.end());
   gif.insert(gif.end(), g.begin(), g.end());
+  cursor.insert(cursor.end(), c.begin(), c.end());
   Save("picture_fuzz", "bmp", bmp);
   Save("picture_fuzz", "jpeg", jpeg);
   Save("picture_fuzz", "gif", gif);
+  Save("picture_fuzz", "cursor", cursor);
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};
