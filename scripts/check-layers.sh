@@ -16,6 +16,8 @@ declare -A below=(
   [lesson]="base interactivity screen lesson"
 )
 
+named='["<]([^">]*)[">]'
+angled='include[[:space:]]*<'
 status=0
 for layer in "${!below[@]}"; do
   for file in "$src/$layer"/*.h "$src/$layer"/*.cpp; do
@@ -23,9 +25,10 @@ for layer in "${!below[@]}"; do
     while IFS= read -r found; do
       number="${found%%:*}"
       text="${found#*:}"
-      target="$(sed -E 's/^[^"<]*["<]([^">]*)[">].*/\1/' <<<"$text")"
+      target=""
+      if [[ "$text" =~ $named ]]; then target="${BASH_REMATCH[1]}"; fi
       problem=""
-      if [[ "$text" =~ include[[:space:]]*\< ]]; then
+      if [[ "$text" =~ $angled ]]; then
         if [[ "$target" =~ ^(Q|Qt)[A-Za-z]*(/|$) || "$target" =~ ^q[a-z]+\.h$ ]]; then
           problem="Qt in a plain layer"
         fi

@@ -134,7 +134,9 @@ TEST(LessonArchive, FailuresRaiseWithTheirMessageAndKeepWhatWasRead) {
       EXPECT_FALSE(std::string(e.what()).empty());
     }
     EXPECT_EQ(lesson.SceneCount(), c.scenes) << c.file;
-    if (c.file == "badresource" && c.password == kPassword) EXPECT_EQ(lesson.Resources.size(), 3u);  // the damaged one as far as read
+    if (c.file == "badresource" && c.password == kPassword) {
+      EXPECT_EQ(lesson.Resources.size(), 3u);  // the damaged one as far as read
+    }
   }
 }
 
