@@ -16,7 +16,7 @@
 #include "base/Settings.h"
 #include "interactivity/PointerKinds.h"
 #include "lesson/LessonDocument.h"
-#include "platform/Display.h"
+#include "platform/testing/FakeDisplay.h"
 #include "platform/Fonts.h"
 #include "player/LessonViewer.h"
 #include "player/NavigationBar.h"
@@ -82,7 +82,6 @@ bool MakeLesson() {
 void Change(benchmark::State& state, bool paint) {
   FakeDisplay display;
   display.size = QSize(800, 600);
-  SetDisplay(&display);
   {
     TfrmLessonViewer viewer;
     viewer.SetLesson(*g_lesson, 0);
@@ -102,7 +101,6 @@ void Change(benchmark::State& state, bool paint) {
     viewer.btSalir->setEnabled(true);
     viewer.close();
   }
-  SetDisplay(nullptr);
 }
 
 void BM_SceneChange(benchmark::State& state) { Change(state, false); }

@@ -12,6 +12,7 @@
 #include "course/CourseIndexWriter.h"
 #include "interactivity/Interactivity.h"
 #include "lesson/LessonDocument.h"
+#include "support/CursorFiles.h"
 
 using namespace zodi;
 using designer::CreateResource;
@@ -84,8 +85,7 @@ Bytes LessonStream(int version) {
   designer::TLeccion lesson;
   lesson.Version = version;
   lesson.Title = "seed";
-  const int saved = LessonVersion;
-  LessonVersion = version;
+  LessonVersionScope scope(version);
   for (int kind = 0; kind <= 12; ++kind) {
     TEscena& scene = lesson.AddScene();
     scene.Name = "escena";
@@ -103,7 +103,6 @@ Bytes LessonStream(int version) {
   lesson.Logo->LoadFromBytes(TGraphicKind::Jpeg, EncodeJpeg(Pattern(8, 8), 80));
   MemoryStream s;
   lesson.SaveToStream(s);
-  LessonVersion = saved;
   return s.TakeData();
 }
 
@@ -124,14 +123,17 @@ int main(int argc, char** argv) {
       Save("resource_payload_fuzz", "t" + std::to_string(type) + "v" + std::to_string(version), seed);
     }
   }
-  Bytes bmp = {0}, jpeg = {1}, gif = {2};
+  Bytes bmp = {0}, jpeg = {1}, gif = {2}, cursor = {3};
   const Bytes b = EncodeBmp(Pattern(5, 3)), j = EncodeJpeg(Pattern(9, 9), 70), g = SmallGif();
+  const Bytes c = test::CurFile(3, 4);
   bmp.insert(bmp.end(), b.begin(), b.end());
   jpeg.insert(jpeg.end(), j.begin(), j.end());
   gif.insert(gif.end(), g.begin(), g.end());
+  cursor.insert(cursor.end(), c.begin(), c.end());
   Save("picture_fuzz", "bmp", bmp);
   Save("picture_fuzz", "jpeg", jpeg);
   Save("picture_fuzz", "gif", gif);
+  Save("picture_fuzz", "cursor", cursor);
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};

@@ -1,6 +1,7 @@
-// The picture decoders: the first byte picks BMP, JPEG or GIF.
+// The picture decoders: the first byte picks BMP, JPEG, GIF or a cursor file.
 #include "FuzzCommon.h"
 #include "base/Bmp.h"
+#include "base/CursorFile.h"
 #include "base/Gif.h"
 #include "base/Jpeg.h"
 
@@ -10,10 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   try {
     Bitmap b;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
       case 0: b = DecodeBmp(data + 1, size - 1); break;
       case 1: b = DecodeJpeg(data + 1, size - 1); break;
-      default: b = DecodeGif(data + 1, size - 1); break;
+      case 2: b = DecodeGif(data + 1, size - 1); break;
+      default:
+        if (const auto cursor = ReadCursorFile(data + 1, size - 1); cursor && !cursor->Pixels.empty())
+          (void)cursor->Pixel(cursor->Width - 1, cursor->Height - 1);
+        break;
     }
     if (!b.Empty()) (void)b.Pixel(b.Width() - 1, b.Height() - 1);
   } catch (const Exception&) {

@@ -17,13 +17,14 @@
 #include "app/Labels.h"
 #include "app/LessonOpening.h"
 #include "app/MessageBoxes.h"
-#include "app/ShellExt.h"
+#include "platform/FileTypes.h"
 #include "app/TreeIcons.h"
 #include "app/Version.h"
 #include "app/LoadingWindow.h"
 #include "base/Bitmap.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "base/Settings.h"
 #include "course/CourseIndex.h"
 #include "platform/Display.h"
@@ -84,7 +85,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   lbTitulo->setAlignment(Qt::AlignCenter);
   lbTitulo->setFont(MakeFont(QStringLiteral("Tahoma"), 32));
   lbTitulo->setColor(QColor(0, 0, 255));
-  lbTitulo->setShadow(WinColor(16378847), 3);
+  lbTitulo->setShadow(ToQColor(16378847), 3);
 
   lblViewerVersion = new TFramedLabel(this);
   lblViewerVersion->setGeometry(658, 570, 117, 20);
@@ -105,7 +106,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   Contenidos->setIconSize(QSize(16, 16));
   Contenidos->setFont(MakeFont(QStringLiteral("Tahoma"), 11));
   QPalette pal = Contenidos->palette();
-  pal.setColor(QPalette::Base, WinColor(16776176));
+  pal.setColor(QPalette::Base, ToQColor(16776176));
   pal.setColor(QPalette::Text, QColor(128, 0, 0));
   // The selection stays visible when the tree has no focus.
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -141,7 +142,7 @@ TfrmAulamar::~TfrmAulamar() = default;
 bool TfrmAulamar::FormCreate() {
   btVisualizar->move(95, 568);
   btSalir->move(191, 568);
-  lblViewerVersion->setText(QStringLiteral("Versi\u00F3n: %1").arg(QString::fromLatin1(kViewerVersion)));
+  lblViewerVersion->setText(QStringLiteral("Versión: %1").arg(QString::fromLatin1(kViewerVersion)));
 
   const QString indexPath = QDir(folder_).filePath(QString::fromLatin1(kCourseIndexFileName));
   if (!QFileInfo(indexPath).isFile()) {
@@ -270,7 +271,7 @@ void TfrmAulamar::OpenMaterials(const TMateriales& materials) {
     loading->close();
     return;
   }
-  const QString destination = QDir(root).filePath(QStringLiteral("Material Did\u00E1ctico"));
+  const QString destination = QDir(root).filePath(QStringLiteral("Material Didáctico"));
   const QString destinationFiles = QDir(destination).filePath(QStringLiteral("Adjuntos"));
   QDir().mkpath(destinationFiles);
   const QString sourceFolder = QDir(folder_).filePath(QStringLiteral("Adjuntos"));

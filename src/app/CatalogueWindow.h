@@ -31,9 +31,9 @@ extern std::unique_ptr<TCurso> CurrentCourse;
 inline constexpr QEvent::Type WM_HIDE_CATALOGUE = static_cast<QEvent::Type>(QEvent::User + 0x0401);
 
 inline constexpr const char* kMissingIndexMessage =
-    "No se encuentra el \xC3\xADndice del Curso.\rEl curso no puede ser reproducido.";
-inline constexpr const char* kInvalidIndexMessage = "Archivo inv\xC3\xA1lido";
-inline constexpr const char* kLessonMissingMessage = "La lecci\xC3\xB3n seleccionada no se encuentra disponible.";
+    "No se encuentra el índice del Curso.\rEl curso no puede ser reproducido.";
+inline constexpr const char* kInvalidIndexMessage = "Archivo inválido";
+inline constexpr const char* kLessonMissingMessage = "La lección seleccionada no se encuentra disponible.";
 
 void SetDisplayResolution(int width, int height);
 

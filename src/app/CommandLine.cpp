@@ -6,19 +6,19 @@ const char* UsageText() {
   return "Uso: zodidavudozi [opciones] [CARPETA_DEL_CURSO]\n"
          "Reproduce un curso interactivo distribuido en CD.\n"
          "\n"
-         "  CARPETA_DEL_CURSO            carpeta con Index.DCD (por omisi\xC3\xB3n, la del programa)\n"
-         "  --play ARCHIVO [--scene N]   reproduce una lecci\xC3\xB3n (escena N, desde 0)\n"
-         "  --events ARCHIVO             anota los sucesos del reproductor como JSON por l\xC3\xADnea (- : salida)\n"
-         "  --inspect [CARPETA]          muestra el \xC3\xADndice del curso como JSON\n"
-         "  --inspect-lesson ARCHIVO     muestra una lecci\xC3\xB3n como JSON\n"
+         "  CARPETA_DEL_CURSO            carpeta con Index.DCD (por omisión, la del programa)\n"
+         "  --play ARCHIVO [--scene N]   reproduce una lección (escena N, desde 0)\n"
+         "  --events ARCHIVO             anota los sucesos del reproductor como JSON por línea (- : salida)\n"
+         "  --inspect [CARPETA]          muestra el índice del curso como JSON\n"
+         "  --inspect-lesson ARCHIVO     muestra una lección como JSON\n"
          "  --html-layout ARCHIVO --width W [--height H]\n"
-         "                               muestra la composici\xC3\xB3n de un texto como JSON\n"
+         "                               muestra la composición de un texto como JSON\n"
          "  --render-html ARCHIVO --width W [--height H] --out IMAGEN.png\n"
          "                               dibuja un texto en una imagen\n"
-         "  --archive-password TEXTO     contrase\xC3\xB1" "a de los archivos del curso\n"
-         "  --keep-display               no cambia la resoluci\xC3\xB3n de la pantalla\n"
+         "  --archive-password TEXTO     contraseña de los archivos del curso\n"
+         "  --keep-display               no cambia la resolución de la pantalla\n"
          "  --help                       muestra esta ayuda\n"
-         "  --version                    muestra la versi\xC3\xB3n\n";
+         "  --version                    muestra la versión\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -26,7 +26,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   bool modeSet = false;
   auto setMode = [&](CommandLine::Mode m, const std::string& name) {
-    if (modeSet && cl.mode != m) cl.error = "Opci\xC3\xB3n incompatible: " + name;
+    if (modeSet && cl.mode != m) cl.error = "Opción incompatible: " + name;
     cl.mode = m;
     modeSet = true;
   };
@@ -60,18 +60,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size()) {
         cl.lessonArchive = args[++i];
       } else {
-        cl.error = "Falta el archivo de la lecci\xC3\xB3n de --play.";
+        cl.error = "Falta el archivo de la lección de --play.";
       }
     } else if (a == "--scene") {
       if (i + 1 >= args.size()) {
-        cl.error = "Falta el n\xC3\xBAmero de --scene.";
+        cl.error = "Falta el número de --scene.";
       } else {
         const std::string& v = args[++i];
         const bool digits = !v.empty() && v.size() < 10 && v.find_first_not_of("0123456789") == std::string::npos;
         if (digits)
           cl.scene = std::stoi(v);
         else
-          cl.error = "N\xC3\xBAmero de escena no v\xC3\xA1lido: " + v;
+          cl.error = "Número de escena no válido: " + v;
       }
     } else if (a == "--events") {
       if (i + 1 < args.size())
@@ -85,14 +85,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size()) {
         cl.lessonArchive = args[++i];
       } else {
-        cl.error = "Falta el archivo de la lecci\xC3\xB3n de --inspect-lesson.";
+        cl.error = "Falta el archivo de la lección de --inspect-lesson.";
       }
     } else if (a == "--html-layout") {
       setMode(CommandLine::Mode::HtmlLayout, a);
     } else if (a == "--render-html") {
       setMode(CommandLine::Mode::RenderHtml, a);
     } else if (a.size() > 1 && a[0] == '-') {
-      cl.error = "Opci\xC3\xB3n desconocida: " + a;
+      cl.error = "Opción desconocida: " + a;
     } else {
       positional.push_back(a);
     }

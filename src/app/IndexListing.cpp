@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/ShellExt.h"
+#include "platform/FileTypes.h"
 #include "app/CatalogueWindow.h"
 #include "qtglue/QtAnsi.h"
 #include "base/Settings.h"

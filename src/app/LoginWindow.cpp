@@ -14,12 +14,13 @@
 #include <QStyle>
 #include <optional>
 
-#include "app/HttpClient.h"
+#include "platform/HttpClient.h"
 #include "app/MessageBoxes.h"
 #include "base/Bitmap.h"
 #include "base/MemoryStream.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "platform/Fonts.h"
 
 namespace zodi {
@@ -116,7 +117,7 @@ void TfrmAulamarlogin::CreateControls() {
   pnlProxy->setLineWidth(1);
   pnlProxy->setAutoFillBackground(true);
   QPalette panelColors = pnlProxy->palette();
-  panelColors.setColor(QPalette::Window, WinColor(kProxyPanelColor));
+  panelColors.setColor(QPalette::Window, ToQColor(kProxyPanelColor));
   pnlProxy->setPalette(panelColors);
 
   pnlProxyCaption = new QLabel(U8("Configuración del Proxy"), pnlProxy);
@@ -127,7 +128,7 @@ void TfrmAulamarlogin::CreateControls() {
   pnlProxyCaption->setFont(MakeFont(QStringLiteral("Tahoma"), 13, true));
   pnlProxyCaption->setAutoFillBackground(true);
   QPalette captionColors = pnlProxyCaption->palette();
-  captionColors.setColor(QPalette::Window, WinColor(kProxyCaptionColor));
+  captionColors.setColor(QPalette::Window, ToQColor(kProxyCaptionColor));
   pnlProxyCaption->setPalette(captionColors);
 
   edtProxyUser = MakeEdit(pnlProxy, {105, 33, 121, 26});

@@ -1,5 +1,6 @@
 #pragma once
 namespace zodi {
-inline constexpr const char* kViewerVersion = "1.7.15.27";
+// The program's version: the project version of the build (ZODI_VERSION).
+inline constexpr const char* kViewerVersion = ZODI_VERSION;
 inline constexpr const char* kApplicationTitle = "Zodidavudozi de Cursos en CD";
 }  // namespace zodi

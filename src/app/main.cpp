@@ -85,7 +85,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
     return 1;
   }
   if (cl.scene < 0 || cl.scene >= lesson.SceneCount()) {
-    std::cerr << "La lecci\xC3\xB3n no tiene la escena " << cl.scene << " (tiene " << lesson.SceneCount()
+    std::cerr << "La lección no tiene la escena " << cl.scene << " (tiene " << lesson.SceneCount()
               << ").\n\n" << UsageText();
     return 2;
   }

@@ -4,17 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Dib.h"
+#include "base/Errors.h"
 #include "base/PictureErrors.h"
 
 namespace zodi {
 
 namespace {
 
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 [[noreturn]] void Bad() { ThrowPictureFailure(PictureFormat::Bmp, PictureFailure::Damaged); }
-
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
 // Pictures that a run-length stream can describe are bounded by its size: a
 // run of two bytes paints at most 255 pixels. Blank areas can be skipped
@@ -104,25 +102,14 @@ void DecodeRle(const std::uint8_t* p, std::size_t n, Bitmap& bmp, const Palette&
 
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 26 || data[0] != 'B' || data[1] != 'M') Bad();
-  const std::uint32_t offBits = U32(data + 10);
-  const std::uint32_t headerSize = U32(data + 14);
-  const bool core = headerSize == 12;
-  if (!core && (headerSize < 40 || headerSize > size - 14)) Bad();
-
-  std::int64_t width, height;
-  unsigned bits;
-  std::uint32_t compression = kRgb, colorsUsed = 0;
-  if (core) {
-    width = U16(data + 18);
-    height = U16(data + 20);
-    bits = U16(data + 24);
-  } else {
-    width = static_cast<std::int32_t>(U32(data + 18));
-    height = static_cast<std::int32_t>(U32(data + 22));
-    bits = U16(data + 28);
-    compression = U32(data + 30);
-    colorsUsed = U32(data + 46);
-  }
+  const std::uint32_t offBits = ReadU32LE(data + 10);
+  const std::optional<DibInfo> info = ReadDibInfo(data + 14, size - 14);
+  if (!info) Bad();
+  const std::uint32_t headerSize = info->headerSize;
+  const bool core = info->core;
+  std::int64_t width = info->width, height = info->height;
+  const unsigned bits = info->bits;
+  const std::uint32_t compression = info->compression, colorsUsed = info->colorsUsed;
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) Bad();
@@ -132,14 +119,14 @@ Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
   // otherwise.
   std::size_t tablePos = 14 + headerSize;
   std::uint32_t masks[3] = {0, 0, 0};
-  if (compression == kBitFields || compression == kAlphaBitFields) {
+  if (compression == kDibBitFields || compression == kDibAlphaBitFields) {
     if (bits != 16 && bits != 32) Bad();
     if (headerSize >= 52) {
-      for (int k = 0; k < 3; ++k) masks[k] = U32(data + 14 + 40 + 4 * k);
+      for (int k = 0; k < 3; ++k) masks[k] = ReadU32LE(data + 14 + 40 + 4 * k);
     } else {
-      const std::size_t count = compression == kAlphaBitFields ? 4 : 3;
+      const std::size_t count = compression == kDibAlphaBitFields ? 4 : 3;
       if (tablePos + 4 * count > size) Bad();
-      for (int k = 0; k < 3; ++k) masks[k] = U32(data + tablePos + 4 * k);
+      for (int k = 0; k < 3; ++k) masks[k] = ReadU32LE(data + tablePos + 4 * k);
       tablePos += 4 * count;
     }
   } else if (bits == 16) {
@@ -156,9 +143,11 @@ Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: Bad();
   }
-  const bool rle8 = compression == kRle8, rle4 = compression == kRle4;
+  const bool rle8 = compression == kDibRle8, rle4 = compression == kDibRle4;
   if ((rle8 && bits != 8) || (rle4 && bits != 4)) Bad();
-  if (compression != kRgb && !rle8 && !rle4 && compression != kBitFields && compression != kAlphaBitFields) Bad();
+  if (compression != kDibRgb && !rle8 && !rle4 && compression != kDibBitFields &&
+      compression != kDibAlphaBitFields)
+    Bad();
   if ((rle8 || rle4) && topDown) Bad();
 
   Palette pal;
@@ -183,7 +172,7 @@ Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
     return bmp;
   }
 
-  const std::size_t stride = ((w * bits + 31) / 32) * 4;
+  const std::size_t stride = DibStride(w, bits);
   if (stride > pixelBytes / h) Bad();
   Bitmap bmp(static_cast<int>(width), static_cast<int>(height));
   const Channel r = MakeChannel(masks[0]), g = MakeChannel(masks[1]), b = MakeChannel(masks[2]);
@@ -195,17 +184,12 @@ Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
         std::memcpy(dst, src, w * 3);
         break;
       case 1: case 4: case 8: {
-        const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
-        for (std::size_t x = 0; x < w; ++x) {
-          const unsigned shift = 8 - bits * (1 + x % perByte);
-          const unsigned index = (src[x / perByte] >> shift) & mask;
-          std::memcpy(dst + x * 3, pal.At(index), 3);
-        }
+        for (std::size_t x = 0; x < w; ++x) std::memcpy(dst + x * 3, pal.At(DibPaletteIndex(src, x, bits)), 3);
         break;
       }
       case 16: case 32:
         for (std::size_t x = 0; x < w; ++x) {
-          const std::uint32_t v = bits == 16 ? U16(src + x * 2) : U32(src + x * 4);
+          const std::uint32_t v = bits == 16 ? ReadU16LE(src + x * 2) : ReadU32LE(src + x * 4);
           dst[x * 3] = b.Get(v);
           dst[x * 3 + 1] = g.Get(v);
           dst[x * 3 + 2] = r.Get(v);

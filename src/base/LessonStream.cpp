@@ -13,7 +13,7 @@ namespace {
 // is allocated.
 std::size_t ReadPayloadSize(MemoryStream& s) {
   const std::int32_t n = ReadInteger(s);
-  if (n <= 0) throw EImageError("La imagen almacenada est\xC3\xA1 vac\xC3\xAD" "a o da\xC3\xB1" "ada.");
+  if (n <= 0) throw EImageError("La imagen almacenada está vacía o dañada.");
   s.Require(static_cast<std::size_t>(n));
   return static_cast<std::size_t>(n);
 }

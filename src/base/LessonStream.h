@@ -14,11 +14,24 @@ namespace zodi {
 // Version (0..27) of the lesson stream being read; set by the lesson reader
 // before any nested record, consulted by readers with optional fields.
 extern int LessonVersion;
+// Sets LessonVersion for the length of a scope and puts the previous value
+// back at its end (also when an exception leaves the scope).
+class LessonVersionScope {
+ public:
+  explicit LessonVersionScope(int version) : saved_(LessonVersion) { LessonVersion = version; }
+  ~LessonVersionScope() { LessonVersion = saved_; }
+  LessonVersionScope(const LessonVersionScope&) = delete;
+  LessonVersionScope& operator=(const LessonVersionScope&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Quality of pictures written as JPEG without an explicit quality (1..100).
 extern int JpegQuality;
 
 inline constexpr int kMaxStringLength = 2048;
-inline constexpr const char* kInvalidStringSizeMessage = "Tama\xC3\xB1o de texto inv\xC3\xA1lido.";
+inline constexpr const char* kInvalidStringSizeMessage = "Tamaño de texto inválido.";
 
 std::int32_t ReadInteger(MemoryStream& s);
 std::uint8_t ReadByte(MemoryStream& s);

@@ -84,7 +84,7 @@ std::unique_ptr<TCourseRecord> ReadRecordFields(MemoryStream& s, std::uint8_t ki
 // and the tree views that show it would not cope.
 constexpr std::size_t kMaxIndexDepth = 256;
 constexpr const char* kIndexTooDeepMessage =
-    "El \xC3\xADndice del curso tiene demasiados niveles anidados: el archivo est\xC3\xA1 da\xC3\xB1" "ado.";
+    "El índice del curso tiene demasiados niveles anidados: el archivo está dañado.";
 
 // Records are nested depth first; the walk keeps its own stack so that a
 // deeply nested (or damaged) index cannot exhaust the call stack.

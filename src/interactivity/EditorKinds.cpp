@@ -65,29 +65,13 @@ void TEditorInteractivity::EditorToJson(Json& j) const {
   j.Set("ConfirmKey2", Json::Ansi(ConfirmKey2));
 }
 
-namespace {
-void ReadBounds(MemoryStream& s, TEditorInteractivity& e) {
-  e.Left = ReadInteger(s);
-  e.Top = ReadInteger(s);
-  e.Right = ReadInteger(s);
-  e.Bottom = ReadInteger(s);
-}
-
-void WriteBounds(MemoryStream& s, const TEditorInteractivity& e) {
-  WriteInteger(s, e.Left);
-  WriteInteger(s, e.Top);
-  WriteInteger(s, e.Right);
-  WriteInteger(s, e.Bottom);
-}
-}  // namespace
-
 // ---- TListInteractivity
 
 void TListInteractivity::SaveToStream(MemoryStream& s) const {
   WriteInteger(s, static_cast<std::int32_t>(Items.size()));
   for (const auto& item : Items) WriteString(s, item);
   WriteInteger(s, CorrectIndex);
-  WriteBounds(s, *this);
+  WriteEdges(s, Left, Top, Right, Bottom);
   Font.SaveToStream(s);
   SaveConfirmation(s);
 }
@@ -99,7 +83,7 @@ void TListInteractivity::LoadFromStream(MemoryStream& s) {
   Items.reserve(n);
   for (std::size_t i = 0; i < n; ++i) Items.push_back(ReadString(s));
   CorrectIndex = ReadInteger(s);
-  ReadBounds(s, *this);
+  ReadEdges(s, Left, Top, Right, Bottom);
   Font.LoadFromStream(s);
   if (LessonVersion >= 13) LoadConfirmation(s);
 }
@@ -129,7 +113,7 @@ void TNumEditorInteractivity::SaveToStream(MemoryStream& s) const {
   WriteString(s, DisplayFormat);
   WriteDouble(s, CorrectValue);
   Font.SaveToStream(s);
-  WriteBounds(s, *this);
+  WriteEdges(s, Left, Top, Right, Bottom);
   SaveConfirmation(s);
 }
 
@@ -137,7 +121,7 @@ void TNumEditorInteractivity::LoadFromStream(MemoryStream& s) {
   DisplayFormat = ReadString(s);
   CorrectValue = ReadDouble(s);
   Font.LoadFromStream(s);
-  ReadBounds(s, *this);
+  ReadEdges(s, Left, Top, Right, Bottom);
   if (LessonVersion >= 13) LoadConfirmation(s);
 }
 
@@ -163,7 +147,7 @@ Json TNumEditorInteractivity::ToJson() const {
 void TTextEditorInteractivity::SaveToStream(MemoryStream& s) const {
   WriteString(s, CorrectText);
   Font.SaveToStream(s);
-  WriteBounds(s, *this);
+  WriteEdges(s, Left, Top, Right, Bottom);
   SaveConfirmation(s);
   WriteBoolean(s, CaseSensitive);
 }
@@ -171,7 +155,7 @@ void TTextEditorInteractivity::SaveToStream(MemoryStream& s) const {
 void TTextEditorInteractivity::LoadFromStream(MemoryStream& s) {
   CorrectText = ReadString(s);
   Font.LoadFromStream(s);
-  ReadBounds(s, *this);
+  ReadEdges(s, Left, Top, Right, Bottom);
   if (LessonVersion >= 13) {
     LoadConfirmation(s);
     CaseSensitive = ReadBoolean(s);

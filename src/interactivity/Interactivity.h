@@ -58,7 +58,7 @@ enum InteractivityKindCode : int {
 inline constexpr const char* kInvalidAssignMessage = "Asignacion invalida";
 // A count or size in an interactivity payload that the remaining data cannot hold.
 inline constexpr const char* kInvalidCountMessage =
-    "Cantidad de elementos inv\xC3\xA1lida en los datos de la interactividad.";
+    "Cantidad de elementos inválida en los datos de la interactividad.";
 
 class TInteractivity {
  public:

@@ -8,18 +8,19 @@
 
 namespace zodi {
 
-void ReadBox(MemoryStream& s, TBox& box) {
-  box.Left = ReadInteger(s);
-  box.Top = ReadInteger(s);
-  box.Right = ReadInteger(s);
-  box.Bottom = ReadInteger(s);
+void ReadEdges(MemoryStream& s, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+               std::int32_t& bottom) {
+  left = ReadInteger(s);
+  top = ReadInteger(s);
+  right = ReadInteger(s);
+  bottom = ReadInteger(s);
 }
 
-void WriteBox(MemoryStream& s, const TBox& box) {
-  WriteInteger(s, box.Left);
-  WriteInteger(s, box.Top);
-  WriteInteger(s, box.Right);
-  WriteInteger(s, box.Bottom);
+void WriteEdges(MemoryStream& s, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  WriteInteger(s, left);
+  WriteInteger(s, top);
+  WriteInteger(s, right);
+  WriteInteger(s, bottom);
 }
 
 Json BoxToJson(const TBox& box) {

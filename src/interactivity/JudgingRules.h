@@ -30,8 +30,13 @@ struct TBox {
   bool operator==(const TBox&) const = default;
 };
 
-void ReadBox(MemoryStream& s, TBox& box);  // four ReadInteger
-void WriteBox(MemoryStream& s, const TBox& box);
+// Four 32-bit integers in the order left, top, right, bottom: a box, or the
+// bounds of an editor or a field.
+void ReadEdges(MemoryStream& s, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+               std::int32_t& bottom);
+void WriteEdges(MemoryStream& s, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+inline void ReadBox(MemoryStream& s, TBox& box) { ReadEdges(s, box.Left, box.Top, box.Right, box.Bottom); }
+inline void WriteBox(MemoryStream& s, const TBox& box) { WriteEdges(s, box.Left, box.Top, box.Right, box.Bottom); }
 // {"Left", "Top", "Right", "Bottom"}
 Json BoxToJson(const TBox& box);
 

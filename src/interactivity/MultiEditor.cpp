@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kTextEditorName = "Editor de Texto";
 constexpr const char* kNumEditorName = "Editor Num\xE9rico";  // code page 1252
 constexpr const char* kTooManyFieldsMessage =
-    "El editor m\xC3\xBAltiple no puede guardar m\xC3\xA1s de 255 campos.";
+    "El editor múltiple no puede guardar más de 255 campos.";
 constexpr const char* kUnstorableFieldMessage =
-    "El editor m\xC3\xBAltiple tiene un campo de una clase que no se puede guardar.";
+    "El editor múltiple tiene un campo de una clase que no se puede guardar.";
 constexpr const char* kUnknownFieldMessage =
-    "Tipo de campo desconocido en los datos del editor m\xC3\xBAltiple.";
+    "Tipo de campo desconocido en los datos del editor múltiple.";
 // Type byte, font record (4 + 4 + 4 + 4 + 3 × 4), bounds, carried byte, the
 // name's length and the smallest own fields (a text's length and a Boolean).
 constexpr std::size_t kMinFieldBytes = 1 + 28 + 16 + 1 + 4 + 8;
@@ -26,20 +26,14 @@ constexpr std::size_t kMinFieldBytes = 1 + 28 + 16 + 1 + 4 + 8;
 
 void TMultiEditorInteractivityEditor::SaveToStream(MemoryStream& s) const {
   Font.SaveToStream(s);
-  WriteInteger(s, Left);
-  WriteInteger(s, Top);
-  WriteInteger(s, Right);
-  WriteInteger(s, Bottom);
+  WriteEdges(s, Left, Top, Right, Bottom);
   WriteByte(s, AuxByte);
   WriteString(s, EditorName);
 }
 
 void TMultiEditorInteractivityEditor::LoadFromStream(MemoryStream& s) {
   Font.LoadFromStream(s);
-  Left = ReadInteger(s);
-  Top = ReadInteger(s);
-  Right = ReadInteger(s);
-  Bottom = ReadInteger(s);
+  ReadEdges(s, Left, Top, Right, Bottom);
   AuxByte = ReadByte(s);
   EditorName = ReadString(s);
 }

@@ -10,7 +10,7 @@ using interactivity_detail::CloneOf;
 
 namespace {
 constexpr const char* kTooManyAnswersMessage =
-    "Una pregunta no puede guardar m\xC3\xA1s de 255 respuestas.";
+    "Una pregunta no puede guardar más de 255 respuestas.";
 // A question holds at least its text length, the answer count, the carried
 // byte and the explanation's length.
 constexpr std::size_t kMinQuestionBytes = 4 + 1 + 1 + 4;

@@ -51,20 +51,10 @@ int ParseVersion(char a, char b) {
     any = true;
   }
   if (!any) {
-    throw EStreamError("'" + Cp1252ToUtf8(std::string(t, 2)) + "' no es un valor entero v\xC3\xA1lido.");
+    throw EStreamError("'" + Cp1252ToUtf8(std::string(t, 2)) + "' no es un valor entero válido.");
   }
   return negative ? -value : value;
 }
-
-// Sets LessonVersion for the nested writers and restores it afterwards.
-class VersionScope {
- public:
-  explicit VersionScope(int version) : saved_(LessonVersion) { LessonVersion = version; }
-  ~VersionScope() { LessonVersion = saved_; }
-
- private:
-  int saved_;
-};
 
 }  // namespace
 
@@ -347,7 +337,7 @@ int TLeccion::LoadFromStream(MemoryStream& s) {
 }
 
 void TLeccion::SaveToStream(MemoryStream& s) const {
-  VersionScope scope(Version);
+  LessonVersionScope scope(Version);
   char header[8];
   std::snprintf(header, sizeof header, "lss%02d", Version % 100);
   s.Write(header, 5);
@@ -371,7 +361,7 @@ void TLeccion::SaveToStream(MemoryStream& s) const {
 }
 
 void TLeccion::SaveToArchive(const std::string& path, const std::string& password) const {
-  VersionScope scope(Version);
+  LessonVersionScope scope(Version);
   ZipWriter zip(path, password);
   MemoryStream lesson;
   SaveToStream(lesson);

@@ -16,7 +16,40 @@ namespace zodi::designer {
 
 namespace {
 const char* const kSizeLabel = "Tama\xF1o: ";  // code page 1252
+
+// The fields after the common (and visual) part that videos, movies and
+// sounds share: MediaFlag, FileName, Duration.
+template <class Media>
+void LoadMediaTail(MemoryStream& s, Media& m) {
+  m.MediaFlag = ReadByte(s);
+  m.FileName = ReadString(s);
+  m.Duration = ReadDateTime(s);
 }
+
+template <class Media>
+void SaveMediaTail(MemoryStream& s, const Media& m) {
+  WriteByte(s, m.MediaFlag);
+  WriteString(s, m.FileName);
+  WriteDateTime(s, m.Duration);
+}
+
+// Copies the tail when `source` is a Media other than `to`.
+template <class Media>
+void AssignMediaTail(Media& to, const TRecurso& source) {
+  if (auto* m = dynamic_cast<const Media*>(&source); m && m != &to) {
+    to.MediaFlag = m->MediaFlag;
+    to.FileName = m->FileName;
+    to.Duration = m->Duration;
+  }
+}
+
+template <class Media>
+void MediaTailToJson(Json& j, const Media& m) {
+  j.Set("MediaFlag", Json(m.MediaFlag));
+  j.Set("FileName", Json::Ansi(m.FileName));
+  j.Set("Duration", Json(m.Duration));
+}
+}  // namespace
 
 AnsiString FormatKilobytes(std::size_t bytes) {
   return FormatFloat(",0.00kb", static_cast<double>(bytes) / 1024.0);
@@ -226,33 +259,23 @@ Json TRecursoImagen::ToJson() const {
 void TRecursoVideo::LoadFromStream(MemoryStream& s) {
   LoadCommon(s);
   LoadVisual(s);
-  MediaFlag = ReadByte(s);
-  FileName = ReadString(s);
-  Duration = ReadDateTime(s);
+  LoadMediaTail(s, *this);
 }
 
 void TRecursoVideo::SaveToStream(MemoryStream& s) const {
   SaveCommon(s, Data);
   SaveVisual(s);
-  WriteByte(s, MediaFlag);
-  WriteString(s, FileName);
-  WriteDateTime(s, Duration);
+  SaveMediaTail(s, *this);
 }
 
 void TRecursoVideo::Assign(const TRecurso& source) {
   TRecursoVisual::Assign(source);
-  if (auto* r = dynamic_cast<const TRecursoVideo*>(&source); r && r != this) {
-    MediaFlag = r->MediaFlag;
-    FileName = r->FileName;
-    Duration = r->Duration;
-  }
+  AssignMediaTail(*this, source);
 }
 
 Json TRecursoVideo::ToJson() const {
   Json j = TRecursoVisual::ToJson();
-  j.Set("MediaFlag", Json(MediaFlag));
-  j.Set("FileName", Json::Ansi(FileName));
-  j.Set("Duration", Json(Duration));
+  MediaTailToJson(j, *this);
   return j;
 }
 
@@ -262,32 +285,22 @@ AnsiString TRecursoSonido::GetDescription() const { return kSizeLabel + FormatKi
 
 void TRecursoSonido::LoadFromStream(MemoryStream& s) {
   LoadCommon(s);
-  MediaFlag = ReadByte(s);
-  FileName = ReadString(s);
-  Duration = ReadDateTime(s);
+  LoadMediaTail(s, *this);
 }
 
 void TRecursoSonido::SaveToStream(MemoryStream& s) const {
   SaveCommon(s, Data);
-  WriteByte(s, MediaFlag);
-  WriteString(s, FileName);
-  WriteDateTime(s, Duration);
+  SaveMediaTail(s, *this);
 }
 
 void TRecursoSonido::Assign(const TRecurso& source) {
   TRecurso::Assign(source);
-  if (auto* r = dynamic_cast<const TRecursoSonido*>(&source); r && r != this) {
-    MediaFlag = r->MediaFlag;
-    FileName = r->FileName;
-    Duration = r->Duration;
-  }
+  AssignMediaTail(*this, source);
 }
 
 Json TRecursoSonido::ToJson() const {
   Json j = TRecurso::ToJson();
-  j.Set("MediaFlag", Json(MediaFlag));
-  j.Set("FileName", Json::Ansi(FileName));
-  j.Set("Duration", Json(Duration));
+  MediaTailToJson(j, *this);
   return j;
 }
 

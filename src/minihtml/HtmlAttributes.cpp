@@ -38,8 +38,8 @@ AttributeList ParseAttributes(std::string_view text) {
     if (quoted) {
       const std::size_t close = rest.find('"', quote + 1);
       if (close == npos) {
-        // No closing quote: the value runs to the end (the original would
-        // loop here; the text is never rejected).
+        // No closing quote: the value runs to the end (the text is never
+        // rejected, and nothing here can loop).
         value = rest.substr(quote + 1);
         rest.clear();
       } else {

@@ -84,8 +84,8 @@ class TQzHtmlLabel2 : public QLabel {
   bool RenderNeeded() const { return renderNeeded_; }
   bool DynamicContent() const { return dynamicContent_; }
 
-  // Paints the label once into an offscreen picture (as the original's
-  // Repaint): works also while the label is hidden; AutoHeight applies.
+  // Paints the label once into an offscreen picture, at once: works also
+  // while the label is hidden; AutoHeight applies.
   void PaintNow();
 
  signals:

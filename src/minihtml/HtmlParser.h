@@ -41,7 +41,7 @@ struct ParseOptions {
 ItemList ParseMiniHtml(std::string_view source, const ParseOptions& options = {});
 
 // The source as a list of lines: split at CR LF, CR or LF (a final line break
-// makes no empty line), as the platform's string lists do; and joined again
+// makes no empty line), as a string list reads a text; and joined again
 // with CR LF between lines.
 std::vector<AnsiString> SplitLines(std::string_view text);
 AnsiString JoinLines(const std::vector<AnsiString>& lines);

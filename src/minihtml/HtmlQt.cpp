@@ -15,30 +15,6 @@
 
 namespace zodi::html {
 
-namespace {
-// Classic Windows system colours, by COLOR_ index.
-constexpr QRgb kSystemColors[31] = {
-    0xD4D0C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000,
-    0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8,
-    0x808080, 0x808080, 0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000,
-    0xFFFFE1, 0xB5B5B5, 0x000080, 0xA6CAF0, 0xC0C0C0, 0x316AC5, 0xD4D0C8};
-}  // namespace
-
-QColor ToQColor(TColor c) {
-  if (c == clNone || c == clDefault) return {};
-  if (c & kSystemColorFlag) {
-    const unsigned index = c & 0xFF;
-    return QColor(QRgb(index < 31 ? kSystemColors[index] : 0x000000));
-  }
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& c) {
-  if (!c.isValid()) return clNone;
-  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-         (static_cast<TColor>(c.blue()) << 16);
-}
-
 QString DrawnText(std::string_view ansi) {
   QString s = AnsiToQ(AnsiString(ansi));
   s.remove(QLatin1String("\r\n"));

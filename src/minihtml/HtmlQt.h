@@ -1,6 +1,5 @@
 #pragma once
 // Bridges from the plain mini-HTML model to Qt: colours, fonts and pictures.
-#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -13,14 +12,10 @@
 
 #include "minihtml/HtmlState.h"
 #include "minihtml/HtmlValues.h"
+#include "qtglue/QtColor.h"
 
 namespace zodi::html {
 
-// A Windows colour value as a QColor. System colours (0x80000000 | n) take the
-// classic Windows values; clNone and clDefault give an invalid QColor.
-QColor ToQColor(TColor c);
-// A QColor as a Windows colour value (red in the low byte).
-TColor FromQColor(const QColor& c);
 inline QRgb TransparentKeyRgb() { return qRgb(0xF1, 0xFE, 0xEF); }
 
 // A text atom as drawn and measured: its line breaks removed.
@@ -53,9 +48,9 @@ const FontInfo& GetFont(const FontSpec& fontKey);
 // "Arial" 8 points, as form buttons use it.
 const FontInfo& ButtonFont();
 
-// Where the "src" of an img points, after the rules of
-// the description and their Linux reading: backslashes become "/", a drive
-// letter is dropped and a "file:" path is absolute.
+// Where the "src" of an img points ("file:", "res:", %app% and one
+// environment variable), read as a Linux path: backslashes become "/", a
+// drive letter is dropped and a "file:" path is absolute.
 struct PictureSource {
   enum class Kind { File, Resource } kind = Kind::File;
   QString path;  // file path, or resource name in upper case

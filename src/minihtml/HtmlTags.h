@@ -8,7 +8,7 @@
 
 namespace zodi::html {
 
-// Every item class, named as in the description.
+// Every item class of the parsed text.
 enum class ItemClass : std::uint8_t {
   aHtmlSTag, aHtmlETag, aHeadSTag, aHeadETag, aScriptSTag, aScriptETag,
   aBodySTag, aBodyETag, aFontSTag, aFontETag, aBlockquoteSTag, aBlockquoteETag,

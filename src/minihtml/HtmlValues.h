@@ -7,25 +7,12 @@
 #include <string_view>
 
 #include "base/AnsiString.h"
+#include "base/WinColor.h"
 
 namespace zodi::html {
 
-// A Windows colour value: red in the low byte; 0x80000000 | n is system
-// colour n; clNone and clDefault are the platform's special values.
-using TColor = std::uint32_t;
-
+// Colours are Windows colour values (base/WinColor.h).
 inline constexpr TColor kTransparentKey = 0xEFFEF1;  // "#F1FEEF"
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clPurple = 0x800080;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
-inline constexpr TColor kSystemColorFlag = 0x80000000;
-inline constexpr TColor clBtnFace = kSystemColorFlag | 15;
-inline constexpr TColor clHighlight = kSystemColorFlag | 13;
 
 // The largest coordinate or size the engine computes with; larger values
 // (from damaged or hostile texts) are cut to it so that nothing overflows.
@@ -33,7 +20,7 @@ inline constexpr int kMaxCoordinate = 1'000'000'000;
 inline constexpr int kMaxItemSize = 100'000;
 int ClampCoordinate(long long v);
 
-// Integer reading as the platform's StrToInt does it: optional blanks, an
+// Integer reading of attribute values (StrToInt): optional blanks, an
 // optional sign, decimal digits or "$"/"0x" followed by hexadecimal digits;
 // nothing else may follow. 32-bit range (hexadecimal up to $FFFFFFFF).
 std::optional<int> TryStrToInt(std::string_view text);
@@ -63,7 +50,7 @@ int ParseFontSize(std::string_view text);
 AnsiString ReplaceEntities(std::string_view text);
 
 // Replaces every occurrence of pattern (ASCII case ignored) in one left to
-// right pass, as the platform's StringReplace with rfReplaceAll+rfIgnoreCase.
+// right pass; replaced text is not searched again.
 AnsiString ReplaceAllNoCase(std::string_view text, std::string_view pattern,
                             std::string_view replacement);
 

@@ -1,9 +1,9 @@
 #pragma once
-// TQzMiniHtml2: the mini-HTML engine (Parts 5.1, 5.2, 5.4). It parses its
-// source into items (HtmlParser), lays them out on lines of the available
-// width, paints them into an offscreen bitmap and copies the bitmap onto the
-// canvas of the control that shows the text, leaving TransparentKey
-// transparent. Table cells are laid out and painted by child engines.
+// TQzMiniHtml2: the mini-HTML engine. It parses its source into items
+// (HtmlParser), lays them out on lines of the available width, paints them
+// into an offscreen bitmap, copies the bitmap onto the canvas of the control
+// that shows the text, leaving TransparentKey transparent, and handles the
+// pointer over its items. Table cells are laid out and painted by child engines.
 // User-interface thread only.
 #include <QImage>
 #include <QPainter>
@@ -24,7 +24,7 @@ namespace zodi::html {
 class FontInfo;
 class THandler;
 
-// The events, with the parameters of the description. Sender is the control
+// The events and their parameters. Sender is the control
 // that shows the text (link and form events) or the item (user-defined events).
 using TLinkClickedEvent = std::function<void(QObject* sender, const QString& href, bool& handled)>;
 using TFormElementClickedEvent = std::function<void(

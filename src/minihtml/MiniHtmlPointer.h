@@ -52,14 +52,4 @@ class TFormElementHandler : public THandler {
   }
 };
 
-// Text selection by dragging: a class of the original that the system never
-// installs; its steps do nothing.
-class TBlockHandler : public THandler {
- public:
-  using THandler::THandler;
-  std::unique_ptr<THandler> CloneFor(TQzMiniHtml2& engine) const override {
-    return std::make_unique<TBlockHandler>(engine);
-  }
-};
-
 }  // namespace zodi::html

@@ -7,13 +7,10 @@
 // -18 forbidden, -19 application starting, -20 help, -21 hand. Numbers from 1
 // up name the application's own cursors (1: the player's small pointer, then
 // the additional cursors of the screens of a scene). Cursor files (.cur) are
-// read from memory by our own code, hot spot included; nothing is written to
-// disk.
+// read from memory, hot spot included; nothing is written to disk.
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "base/MemoryStream.h"
@@ -41,17 +38,8 @@ void ClearApplicationCursors();
 // it; a cursor that could not be read (nullopt) gets the arrow.
 int RegisterApplicationCursor(const std::optional<QCursor>& cursor);
 
-// A decoded cursor file: a 32-bit ARGB picture and its hot spot.
-struct CursorImage {
-  QImage image;
-  QPoint hotSpot;
-};
-// Reads the image of a .cur (or .ico) file image closest to 32 x 32:
-// uncompressed 1, 4, 8, 24 and 32 bits per pixel with their masks, or PNG.
-// Every offset and size is checked against the bytes; nullopt for anything
-// it cannot read. Icons take their centre as the hot spot.
-std::optional<CursorImage> DecodeCursorFile(const std::uint8_t* data, std::size_t size);
-inline std::optional<CursorImage> DecodeCursorFile(const Bytes& b) { return DecodeCursorFile(b.data(), b.size()); }
+// A cursor file (base/CursorFile.h) as a pointer shape with its hot spot;
+// nullopt for a file that cannot be read.
 std::optional<QCursor> CursorFromFileImage(const Bytes& data);
 
 // A stored pointer picture as a cursor: the colour of its bottom-left pixel

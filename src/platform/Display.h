@@ -4,8 +4,6 @@
 // when the screen offers that exact size; elsewhere nothing changes. Whatever
 // was changed is restored on every exit, SIGINT and SIGTERM included.
 #include <QSize>
-#include <utility>
-#include <vector>
 
 namespace zodi {
 
@@ -30,16 +28,5 @@ void KeepDisplay();
 void RestoreDisplay();
 // Installs the exit and SIGINT/SIGTERM handling that restores the display.
 void InstallDisplayRestore();
-
-class FakeDisplay : public IDisplay {
- public:
-  QSize CurrentSize() override { return size; }
-  void SetResolution(int width, int height) override {
-    calls.emplace_back(width, height);
-    size = QSize(width, height);
-  }
-  QSize size{1280, 1024};
-  std::vector<std::pair<int, int>> calls;
-};
 
 }  // namespace zodi

@@ -50,23 +50,6 @@ class SystemProxySettings : public ProxySettingsSource {
   std::string settingsFile_;
 };
 
-// A source for tests: exactly the values it was given.
-class FakeProxySettings : public ProxySettingsSource {
- public:
-  FakeProxySettings& Set(const std::string& name, ProxySettingValue value) {
-    values_[name] = std::move(value);
-    return *this;
-  }
-  std::optional<ProxySettingValue> Value(const std::string& name) const override {
-    auto it = values_.find(name);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-  }
-
- private:
-  std::map<std::string, ProxySettingValue> values_;
-};
-
 struct ProxySettings {
   std::string Host;
   std::int32_t Port = 0;

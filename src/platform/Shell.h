@@ -1,11 +1,8 @@
 #pragma once
 // The shell's "open": a file, a folder or an address is handed to the
 // desktop, which opens it with the program registered for it. Tests install
-// a fake that records the calls.
+// a fake that records the calls (platform/testing/FakeShell.h).
 #include <QString>
-#include <QStringList>
-#include <utility>
-#include <vector>
 
 namespace zodi {
 
@@ -22,23 +19,5 @@ class IShell {
 IShell& Shell();
 // Installs a shell (nullptr: the real one again). Not owned.
 void SetShell(IShell* shell);
-
-class FakeShell : public IShell {
- public:
-  bool Open(const QString& target, ShowMode mode) override {
-    calls.emplace_back(target, mode);
-    return result;
-  }
-  std::vector<std::pair<QString, ShowMode>> calls;
-  bool result = true;
-};
-
-// Installs a fake for the length of a scope.
-class ScopedFakeShell {
- public:
-  ScopedFakeShell() { SetShell(&fake); }
-  ~ScopedFakeShell() { SetShell(nullptr); }
-  FakeShell fake;
-};
 
 }  // namespace zodi

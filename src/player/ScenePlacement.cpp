@@ -28,6 +28,7 @@
 #include "player/LessonViewer.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "screen/ui/ImageControl.h"
 #include "screen/ui/InteractiveScreen.h"
 #include "texturepanel/TexturePanel.h"
@@ -225,7 +226,7 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
     }
     case rtCuadroHint: {
       auto* hint = static_cast<TRecursoCuadroHint*>(resource);
-      auto* box = new THintBox(pnlCurso, WinColor(static_cast<std::uint32_t>(hint->LineColor)));
+      auto* box = new THintBox(pnlCurso, ToQColor(static_cast<TColor>(hint->LineColor) & 0xFFFFFFu));
       box->setGeometry(bounds);
       box->setToolTip(AnsiToQ(hint->HintText));
       box->show();

@@ -16,6 +16,7 @@
 #include "player/LessonViewer.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "texturepanel/TexturePanel.h"
 
 namespace zodi {
@@ -223,7 +224,7 @@ void TfrmLessonViewer::ShowHighlightFrame(const TBox& rect, std::uint32_t colour
   const QSize screen = LessonSize();
   const int n = Leccion && Leccion->ScreenMode == 1 ? 64 : 50;
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, WinColor(colour));
+  pal.setColor(QPalette::Window, ToQColor(colour & 0xFFFFFFu));
   const QRect starts[4] = {QRect(0, 0, screen.width(), 3), QRect(0, 547, screen.width(), 3),
                            QRect(0, 0, 3, screen.height() - n), QRect(797, 0, 3, screen.height() - n)};
   for (int i = 0; i < 4; ++i) {

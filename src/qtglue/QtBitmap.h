@@ -33,7 +33,4 @@ inline Bitmap ImageToBitmap(const QImage& image) {
   return b;
 }
 
-// Windows colour value (red in the low byte) to QColor.
-inline QColor WinColor(unsigned int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 }  // namespace zodi

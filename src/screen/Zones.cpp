@@ -123,7 +123,7 @@ int TLumDrawingPopupRecord::ItemAt(int y) const {
 }
 
 void TLumDrawingPopupRecord::LoadFromStream(MemoryStream& s, int depth) {
-  if (depth > kMaxMenuDepth) throw EStreamError("Submen\xC3\xBAs anidados demasiado profundos.");
+  if (depth > kMaxMenuDepth) throw EStreamError("Submenús anidados demasiado profundos.");
   Left = ReadInteger(s);
   Top = ReadInteger(s);
   Height = ReadInteger(s);

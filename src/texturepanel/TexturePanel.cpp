@@ -12,6 +12,7 @@
 
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "texturepanel/Shape.h"
 
 namespace zodi {
@@ -311,7 +312,7 @@ void TEZTexturePanel::RenderNow() {
           QImage view = BitmapPaintView(panelPicture_);
           QPainter p(&view);
           p.fillRect(QRect(0, 0, w, h),
-                     QBrush(WinColor(s.AlphaBlendColor() & 0xFFFFFFu), Qt::DiagCrossPattern));
+                     QBrush(ToQColor(s.AlphaBlendColor() & 0xFFFFFFu), Qt::DiagCrossPattern));
         }
       } else {
         CaptureAndBlend();
@@ -356,7 +357,7 @@ void TEZTexturePanel::DrawCaption() {
   QImage view = BitmapPaintView(panelPicture_);
   QPainter p(&view);
   p.setFont(font());
-  p.setPen(WinColor(SysColorToRGB(fontColor_)));
+  p.setPen(ToQColor(SysColorToRGB(fontColor_) & 0xFFFFFFu));
   const QFontMetrics fm(font());
   const int x = (width() - fm.horizontalAdvance(caption_)) / 2;
   const int y = (height() - fm.height()) / 2;

@@ -17,45 +17,6 @@ namespace zodi {
 
 namespace {
 
-constexpr TColor Rgb(int r, int g, int b) {
-  return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
-}
-
-// The classic Windows scheme, by system element index.
-constexpr std::array<TColor, 31> kSystemColors = {
-    Rgb(212, 208, 200),  // 0 scroll bar
-    Rgb(58, 110, 165),   // 1 desktop
-    Rgb(10, 36, 106),    // 2 active caption
-    Rgb(128, 128, 128),  // 3 inactive caption
-    Rgb(212, 208, 200),  // 4 menu
-    Rgb(255, 255, 255),  // 5 window
-    Rgb(0, 0, 0),        // 6 window frame
-    Rgb(0, 0, 0),        // 7 menu text
-    Rgb(0, 0, 0),        // 8 window text
-    Rgb(255, 255, 255),  // 9 caption text
-    Rgb(212, 208, 200),  // 10 active border
-    Rgb(212, 208, 200),  // 11 inactive border
-    Rgb(128, 128, 128),  // 12 application workspace
-    Rgb(10, 36, 106),    // 13 highlight
-    Rgb(255, 255, 255),  // 14 highlight text
-    Rgb(212, 208, 200),  // 15 button face
-    Rgb(128, 128, 128),  // 16 button shadow
-    Rgb(128, 128, 128),  // 17 grey text
-    Rgb(0, 0, 0),        // 18 button text
-    Rgb(212, 208, 200),  // 19 inactive caption text
-    Rgb(255, 255, 255),  // 20 button highlight
-    Rgb(64, 64, 64),     // 21 3D dark shadow
-    Rgb(212, 208, 200),  // 22 3D light
-    Rgb(0, 0, 0),        // 23 tool tip text
-    Rgb(255, 255, 225),  // 24 tool tip background
-    Rgb(0, 0, 0),        // 25 (unused)
-    Rgb(0, 0, 128),      // 26 hot-tracked item
-    Rgb(166, 202, 240),  // 27 active caption gradient
-    Rgb(192, 192, 192),  // 28 inactive caption gradient
-    Rgb(10, 36, 106),    // 29 menu highlight
-    Rgb(212, 208, 200),  // 30 menu bar
-};
-
 inline std::uint8_t ChannelB(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
 inline std::uint8_t ChannelG(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
 inline std::uint8_t ChannelR(TColor c) { return static_cast<std::uint8_t>(c); }
@@ -132,12 +93,6 @@ inline std::uint8_t StoreSum(double s) {
 }
 
 }  // namespace
-
-TColor SysColorToRGB(TColor color) {
-  if ((color & 0xFF000000u) != clSystemColor) return color;
-  const unsigned index = color & 0xFFu;
-  return index < kSystemColors.size() ? kSystemColors[index] : 0;
-}
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 

@@ -1,30 +1,15 @@
 #pragma once
-// The pixel work of the texture panel on 24-bit bitmaps: system colours,
-// gradients, the blend with a captured background, frames, texture placement,
-// the Gaussian blur and the soft shadows. Plain C++; the widget only calls
+// The pixel work of the texture panel on 24-bit bitmaps: gradients, the
+// blend with a captured background, frames, texture placement, the Gaussian
+// blur and the soft shadows. Plain C++; the widget only calls
 // these and shows the result.
 #include <cstdint>
 #include <vector>
 
 #include "base/Bitmap.h"
+#include "base/WinColor.h"
 
 namespace zodi {
-
-// A Windows colour value: red in the low byte. A value whose high byte is $FF
-// names a system display element by its low byte.
-using TColor = std::uint32_t;
-
-inline constexpr TColor clSystemColor = 0xFF000000u;
-inline constexpr TColor clWindowFrame = clSystemColor | 6;
-inline constexpr TColor clWindowText = clSystemColor | 8;
-inline constexpr TColor clBtnFace = clSystemColor | 15;
-inline constexpr TColor clBtnShadow = clSystemColor | 16;
-inline constexpr TColor clBtnHighlight = clSystemColor | 20;
-
-// System colours become the fixed values of the classic Windows scheme (so
-// that pictures do not depend on the desktop theme); an unknown element gives
-// black. Any other value is returned unchanged.
-TColor SysColorToRGB(TColor color);
 
 // Round to the nearest integer, halves to even.
 int RoundHalfEven(double v);

@@ -21,9 +21,9 @@
 #include "base/ZipArchive.h"
 #include "course/CourseIndexWriter.h"
 #include "lesson/LessonDocument.h"
-#include "platform/Display.h"
+#include "platform/testing/FakeDisplay.h"
 #include "platform/Folders.h"
-#include "platform/Shell.h"
+#include "platform/testing/FakeShell.h"
 #include "support/TempDir.h"
 
 using namespace zodi;
@@ -65,13 +65,11 @@ class Catalogue : public ::testing::Test {
     SetMessageBoxHook([this](MessageBoxKind, const QString& caption, const QString& text) {
       boxes << caption + QStringLiteral(": ") + text;
     });
-    SetDisplay(&display);
     SetLearnerDiskRoot(QString::fromStdString(home.Path()));
     folder = QString::fromStdString(course.Path());
   }
   void TearDown() override {
     SetMessageBoxHook({});
-    SetDisplay(nullptr);
     SetLearnerDiskRoot({});
     SetArchivePassword(std::nullopt);
     CurrentCourse.reset();
@@ -139,7 +137,7 @@ class Catalogue : public ::testing::Test {
   test::TempDir course, home;
   QString folder;
   FakeDisplay display;
-  ScopedFakeShell shell;
+  FakeShell shell;
   QStringList boxes;
   bool created = false;
 };
@@ -253,9 +251,9 @@ TEST_F(Catalogue, MaterialsAreCopiedReplacingOldCopiesAndNeverFromOutsideAdjunto
   EXPECT_EQ(ReadFile(dest + QStringLiteral("/Adjuntos/a.txt")), QByteArray("nuevo A"));
   EXPECT_EQ(ReadFile(dest + QStringLiteral("/Adjuntos/b.txt")), QByteArray("nuevo B"));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(home.Path()) + QString::fromUtf8("/Material Did\xC3\xA1" "ctico/fuera.txt")));
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, dest);
-  EXPECT_EQ(shell.fake.calls[0].second, ShowMode::Normal);
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, dest);
+  EXPECT_EQ(shell.calls[0].second, ShowMode::Normal);
   EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -267,11 +265,11 @@ TEST_F(Catalogue, ExternalResourcesGoToTheShell) {
   w->btVisualizarClick();
   Select(*w, QStringLiteral("escape"));
   w->btVisualizarClick();  // a name leading outside "Adjuntos" is not opened
-  ASSERT_EQ(shell.fake.calls.size(), 2u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("http://example.org/curso"));
-  EXPECT_EQ(shell.fake.calls[0].second, ShowMode::Maximized);
-  EXPECT_EQ(shell.fake.calls[1].first, folder + QStringLiteral("/Adjuntos/guia.xyzunknown"));
-  EXPECT_EQ(shell.fake.calls[1].second, ShowMode::Maximized);
+  ASSERT_EQ(shell.calls.size(), 2u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("http://example.org/curso"));
+  EXPECT_EQ(shell.calls[0].second, ShowMode::Maximized);
+  EXPECT_EQ(shell.calls[1].first, folder + QStringLiteral("/Adjuntos/guia.xyzunknown"));
+  EXPECT_EQ(shell.calls[1].second, ShowMode::Maximized);
 }
 
 TEST_F(Catalogue, DisabledButtonIgnoresClicks) {
@@ -279,7 +277,7 @@ TEST_F(Catalogue, DisabledButtonIgnoresClicks) {
   Select(*w, QStringLiteral("web"));
   w->btVisualizar->setEnabled(false);
   w->btVisualizarClick();
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(Catalogue, HideMessageShowAndCloseRestoreGeometryAndDisplay) {

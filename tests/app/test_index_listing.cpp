@@ -146,7 +146,9 @@ TEST(CommandLineParsing, ModesAndOptions) {
     const CommandLine cl = ParseCommandLine(c.args);
     EXPECT_EQ(cl.mode, c.mode);
     EXPECT_EQ(!cl.error.empty(), c.error);
-    if (c.folder) EXPECT_EQ(cl.courseFolder.value_or(""), c.folder);
+    if (c.folder) {
+      EXPECT_EQ(cl.courseFolder.value_or(""), c.folder);
+    }
   }
   EXPECT_EQ(ParseCommandLine({"--archive-password", "x y"}).archivePassword.value_or(""), "x y");
   const CommandLine html = ParseCommandLine({"--html-layout", "t.html", "--width", "300"});

@@ -11,14 +11,14 @@
 #include <functional>
 #include <vector>
 
-#include "app/HttpClient.h"
+#include "platform/HttpClient.h"
 #include "app/MessageBoxes.h"
 #include "app/Labels.h"
 #include "app/LoginWindow.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
-#include "platform/Proxy.h"
-#include "test_http_server.h"
+#include "platform/testing/FakeProxySettings.h"
+#include "support/TestHttpServer.h"
 
 using zodi::FakeProxySettings;
 using zodi::MessageBoxKind;

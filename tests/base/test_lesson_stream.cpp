@@ -114,7 +114,9 @@ TEST(LessonStream, PictureRecordsNativeAndJpeg) {
     EXPECT_EQ(s.Remaining(), 0u);
     EXPECT_EQ(read.Width(), 9);
     EXPECT_EQ(read.Height(), 7);
-    if (!asJpeg) EXPECT_EQ(read, picture);
+    if (!asJpeg) {
+      EXPECT_EQ(read, picture);
+    }
   }
   MemoryStream empty;
   WriteGraphic(empty, Bitmap(), true);

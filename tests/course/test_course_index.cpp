@@ -237,7 +237,9 @@ TEST(CourseIndex, EveryTruncationEndsWithAnErrorAndKeepsWhatWasRead) {
     } catch (const EStreamError&) {
     } catch (const EImageError&) {
     }
-    if (n > 60) EXPECT_EQ(course.Title, "Curso de Ofim\xE1tica") << n;
+    if (n > 60) {
+      EXPECT_EQ(course.Title, "Curso de Ofim\xE1tica") << n;
+    }
   }
 }
 

@@ -151,22 +151,10 @@ inline Bytes KindPayload(int kind) {
   });
 }
 
-// Sets LessonVersion for the length of a scope.
-class VersionScope {
- public:
-  explicit VersionScope(int v) : saved_(LessonVersion) { LessonVersion = v; }
-  ~VersionScope() { LessonVersion = saved_; }
-  VersionScope(const VersionScope&) = delete;
-  VersionScope& operator=(const VersionScope&) = delete;
-
- private:
-  int saved_;
-};
-
 // Loads a kind's payload with the given version.
 inline std::unique_ptr<TInteractivity> LoadKind(int kind, const Bytes& payload,
                                                 int version = kNewestVersion) {
-  VersionScope v(version);
+  LessonVersionScope v(version);
   auto obj = CreateInteractivity(kind);
   MemoryStream s(payload);
   obj->LoadFromStream(s);

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Range(0, 12),
 
 TEST_P(EveryKind, WritesBackExactlyTheBytesItRead) {
   const Bytes payload = KindPayload(GetParam());
-  VersionScope v(kNewestVersion);
+  LessonVersionScope v(kNewestVersion);
   auto obj = CreateInteractivity(GetParam());
   MemoryStream s(payload);
   obj->LoadFromStream(s);
@@ -57,7 +57,7 @@ TEST_P(EveryKind, WritesBackExactlyTheBytesItRead) {
 
 TEST_P(EveryKind, PayloadCutShortRaisesAStreamError) {
   const Bytes payload = KindPayload(GetParam());
-  VersionScope v(kNewestVersion);
+  LessonVersionScope v(kNewestVersion);
   for (std::size_t len = 0; len < payload.size(); ++len) {
     auto obj = CreateInteractivity(GetParam());
     MemoryStream s(Bytes(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(len)));
@@ -99,7 +99,7 @@ TEST_P(EveryKind, RefusesToCopyAnotherClass) {
 
 TEST_P(EveryKind, DamagedPayloadLoadsOrFailsWithAMessage) {
   const Bytes payload = KindPayload(GetParam());
-  VersionScope v(kNewestVersion);
+  LessonVersionScope v(kNewestVersion);
   std::uint32_t seed = 12345u + static_cast<std::uint32_t>(GetParam());
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   for (int round = 0; round < 300; ++round) {
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Payloads, VersionGates, ::testing::ValuesIn(kGateCases)
 TEST_P(VersionGates, ReadsOnlyTheFieldsOfItsVersion) {
   const GateCase& c = GetParam();
   const Bytes payload = Build(c.write);
-  VersionScope v(c.version);
+  LessonVersionScope v(c.version);
   auto obj = CreateInteractivity(c.kind);
   MemoryStream s(payload);
   obj->LoadFromStream(s);
@@ -426,7 +426,7 @@ TEST(Robustness, CountsBeyondTheDataAreRefusedBeforeAllocating) {
       {kQuestionsInteractivity, [](MemoryStream& m) { WriteInts(m, {1000000, 0, 0}); }},
       {kDragAndDropVideoInteractivity, [](MemoryStream& m) { WriteInteger(m, 0x7FFFFFFF); }},
   };
-  VersionScope v(kNewestVersion);
+  LessonVersionScope v(kNewestVersion);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     auto obj = CreateInteractivity(c.kind);
@@ -474,7 +474,7 @@ TEST(Robustness, EmptyPayloadsOfVariableKinds) {
          WriteInts(m, {0, 0, 50});
        }},
   };
-  VersionScope v(kNewestVersion);
+  LessonVersionScope v(kNewestVersion);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const Bytes payload = Build(c.write);

@@ -128,11 +128,15 @@ TEST(LessonArchive, FailuresRaiseWithTheirMessageAndKeepWhatWasRead) {
       lesson.LoadFromArchive(dir.File(c.file), c.password);
       ADD_FAILURE() << c.file;
     } catch (const Exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(e.what(), c.message) << c.file;
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.what(), c.message) << c.file;
+      }
       EXPECT_FALSE(std::string(e.what()).empty());
     }
     EXPECT_EQ(lesson.SceneCount(), c.scenes) << c.file;
-    if (c.file == "badresource" && c.password == kPassword) EXPECT_EQ(lesson.Resources.size(), 3u);  // the damaged one as far as read
+    if (c.file == "badresource" && c.password == kPassword) {
+      EXPECT_EQ(lesson.Resources.size(), 3u);  // the damaged one as far as read
+    }
   }
 }
 

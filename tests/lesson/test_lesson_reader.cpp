@@ -110,7 +110,9 @@ TEST(LessonReader, EveryCutOfTheStreamEndsWithAnErrorAndKeepsWhatWasRead) {
     MemoryStream s(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
     EXPECT_THROW(lesson.LoadFromStream(s), Exception) << n;
     scenesSeen = std::max(scenesSeen, static_cast<std::size_t>(lesson.SceneCount()));
-    if (n >= 5 + 26 + 4 + written.Title.size()) EXPECT_EQ(lesson.Title, written.Title) << n;
+    if (n >= 5 + 26 + 4 + written.Title.size()) {
+      EXPECT_EQ(lesson.Title, written.Title) << n;
+    }
   }
   EXPECT_EQ(scenesSeen, 2u);
 }

@@ -10,12 +10,6 @@ using namespace zodi;
 using namespace zodi::designer;
 
 namespace {
-struct VersionScope {
-  int saved = LessonVersion;
-  explicit VersionScope(int v) { LessonVersion = v; }
-  ~VersionScope() { LessonVersion = saved; }
-};
-
 Bytes Payload(const TRecurso& r) {
   MemoryStream s;
   r.SaveToStream(s);
@@ -26,7 +20,7 @@ Bytes Payload(const TRecurso& r) {
 TEST(Resources, EveryClassReadsWhatItWritesAndWritesWhatItRead) {
   const char* names[] = {"", "TRecursoImagen", "TRecursoVideo", "TRecursoTextoSonido", "TRecursoTextoLibre",
                          "TRecursoSonido", "TRecursoPantalla", "TRecursoFlash", "TRecursoCuadroHint"};
-  VersionScope scope(27);
+  LessonVersionScope scope(27);
   for (int type = 1; type <= 8; ++type) {
     auto written = test::SampleResource(type, type);
     const Bytes bytes = Payload(*written);
@@ -59,7 +53,9 @@ TEST(Resources, AssignCopiesDeeply) {
     const std::string json = source->ToJson().Dump();
     auto copy = source->Clone();
     EXPECT_EQ(copy->ToJson().Dump(), json) << type;
-    if (!source->Data.empty()) EXPECT_NE(copy->Data.data(), source->Data.data());
+    if (!source->Data.empty()) {
+      EXPECT_NE(copy->Data.data(), source->Data.data());
+    }
     source.reset();
     EXPECT_EQ(copy->ToJson().Dump(), json) << type;
   }
@@ -141,7 +137,7 @@ TEST(Resources, SoundHasNoVisualPart) {
 TEST(Resources, TextBorderFromVersion26) {
   auto text = test::SampleResource(rtTextoLibre, 4);
   for (int version : {25, 26}) {
-    VersionScope scope(version);
+    LessonVersionScope scope(version);
     const Bytes bytes = Payload(*text);
     TRecursoTextoLibre read;
     MemoryStream s(bytes);
@@ -154,7 +150,7 @@ TEST(Resources, TextBorderFromVersion26) {
 }
 
 TEST(Resources, ScreenWithoutDataHasNoBackground) {
-  VersionScope scope(27);
+  LessonVersionScope scope(27);
   TRecursoPantalla screen;
   MemoryStream s(Payload(screen));
   TRecursoPantalla read;

@@ -24,11 +24,6 @@ Bytes SceneRecord(std::uint8_t kind, const Bytes& payload, const Bytes& after) {
   return s.TakeData();
 }
 
-struct VersionScope {
-  int saved = LessonVersion;
-  explicit VersionScope(int v) { LessonVersion = v; }
-  ~VersionScope() { LessonVersion = saved; }
-};
 }  // namespace
 
 TEST(Scene, AtTheEndOfTheStreamKeepsItsDefaults) {
@@ -64,7 +59,7 @@ TEST(Scene, VersionGatesOfTheSceneRecord) {
       {27, 255, noPayload, 5, false},
   };
   for (const Case& c : cases) {
-    VersionScope scope(c.version);
+    LessonVersionScope scope(c.version);
     const Bytes bytes = SceneRecord(c.kind, c.payload, cornerAndOrder);
     MemoryStream s(bytes);
     TEscena scene;

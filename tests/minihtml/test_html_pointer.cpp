@@ -9,7 +9,7 @@
 #include "MiniHtmlTestSupport.h"
 #include "minihtml/HtmlLabel.h"
 #include "minihtml/MiniHtmlPointer.h"
-#include "platform/Shell.h"
+#include "platform/testing/FakeShell.h"
 
 namespace zodi::html {
 namespace {
@@ -99,18 +99,18 @@ TEST(HtmlPointer, MovesAreThrottled) {
 }
 
 TEST(HtmlPointer, LinkClickWithoutHandlerOpensTheShell) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=\"http://Example.com/Page\">go</a>"));
   auto* link = TextItem(f.label.Engine(), "go");
   f.Down(f.Centre(link));
   f.Up(f.Centre(link));
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("http://example.com/page"));
-  EXPECT_EQ(shell.fake.calls[0].second, ShowMode::Normal);
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("http://example.com/page"));
+  EXPECT_EQ(shell.calls[0].second, ShowMode::Normal);
 }
 
 TEST(HtmlPointer, LinkClickHandled) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=glossary:7>term</a>"));
   QObject* sender = nullptr;
   QString href;
@@ -122,30 +122,30 @@ TEST(HtmlPointer, LinkClickHandled) {
   f.Down(f.Centre(TextItem(f.label.Engine(), "term")));
   EXPECT_EQ(sender, &f.label);
   EXPECT_EQ(href, QStringLiteral("glossary:7"));
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
   // Left unhandled, the shell opens it.
   f.label.SetOnLinkClicked([](QObject*, const QString&, bool&) {});
   f.Down(f.Centre(TextItem(f.label.Engine(), "term")));
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("glossary:7"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("glossary:7"));
 }
 
 TEST(HtmlPointer, MailtoRule) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=mailto://ana@example.com>mail</a>"));
   f.Down(f.Centre(TextItem(f.label.Engine(), "mail")));
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("mailto:ana@example.com"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("mailto:ana@example.com"));
 }
 
 TEST(HtmlPointer, RightClickOnALinkDoesNothing) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=x>link</a>"));
   bool called = false;
   f.label.SetOnLinkClicked([&](QObject*, const QString&, bool&) { called = true; });
   f.Down(f.Centre(TextItem(f.label.Engine(), "link")), MouseButton::Right);
   EXPECT_FALSE(called);
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
   EXPECT_TRUE(f.label.Engine().ButtonDown());
   f.Up(QPoint(1, 1), MouseButton::Right);
   EXPECT_FALSE(f.label.Engine().ButtonDown());
@@ -153,14 +153,14 @@ TEST(HtmlPointer, RightClickOnALinkDoesNothing) {
 }
 
 TEST(HtmlPointer, ClickBesideALinkOpensNothing) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=x>link</a> plain"));
   f.Down(f.Centre(TextItem(f.label.Engine(), "plain")));
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST(HtmlPointer, PressResetsTheHandPointer) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=x>link</a>"));
   auto* link = TextItem(f.label.Engine(), "link");
   f.Move(f.Centre(link));
@@ -245,7 +245,7 @@ TEST(HtmlPointer, ScrollOffsetsShiftThePointer) {
 }
 
 TEST(HtmlPointer, TableCellLinkThroughTheChildEngine) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<table><tr><td><a href=inner>cell link</a></td><td>x</td></tr></table>"),
                  400, 100);
   TQzMiniHtml2& e = f.label.Engine();
@@ -269,8 +269,8 @@ TEST(HtmlPointer, TableCellLinkThroughTheChildEngine) {
   EXPECT_EQ(e.RenderCount(), 1);
   // Clicking it opens the inner target.
   f.Down(inParent);
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("inner"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("inner"));
 }
 
 TEST(HtmlPointer, CheckBoxInsideACell) {
@@ -285,7 +285,7 @@ TEST(HtmlPointer, CheckBoxInsideACell) {
 }
 
 TEST(HtmlPointer, HandlerThatRendersDuringAClickInACell) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<table><tr><td><a href=inner>cell link</a> <input type=checkbox></td></tr></table>"),
                  400, 100);
   int clicks = 0;
@@ -307,7 +307,7 @@ TEST(HtmlPointer, HandlerThatRendersDuringAClickInACell) {
   f.Down(QPoint(cell->left + link->left, cell->top + link->top) + QPoint(5, 2));
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(TextItem(f.label.Engine(), "replaced"));
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
   // And a form click on the top level that renders too.
   LabelFixture g(QStringLiteral("<input type=checkbox>"));
   g.label.SetOnFormElementClicked([&](QObject*, const QString&, const QString&, const QString&,
@@ -320,7 +320,7 @@ TEST(HtmlPointer, HandlerThatRendersDuringAClickInACell) {
 }
 
 TEST(HtmlPointer, QtMouseEventsReachTheEngine) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=target>link</a>"));
   int clicked = 0;
   QObject::connect(&f.label, &TQzHtmlLabel2::clicked, [&] { ++clicked; });
@@ -335,8 +335,8 @@ TEST(HtmlPointer, QtMouseEventsReachTheEngine) {
   QMouseEvent release(QEvent::MouseButtonRelease, p, p, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f.label, &release);
   EXPECT_EQ(clicked, 1);
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("target"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("target"));
 }
 
 TEST(HtmlPointer, SideButtonsClickNeitherLinksNorCheckBoxes) {
@@ -371,7 +371,7 @@ TEST(HtmlPointer, HandlersDoNothingInTheBaseClass) {
   e.SetAvailableWidth(100);
   e.Render();
   e.SetHandler(0, std::make_unique<THandler>(e));
-  e.SetHandler(2, std::make_unique<TBlockHandler>(e));
+  e.SetHandler(2, std::make_unique<THandler>(e));
   e.HandleMouseMove(Qt::NoModifier, 8, 10);
   EXPECT_EQ(e.HoverItem(), nullptr);
   EXPECT_FALSE(e.Items()[1]->hover);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Proxy.h"
+#include "platform/testing/FakeProxySettings.h"
 #include "support/TempDir.h"
 
 using zodi::FakeProxySettings;

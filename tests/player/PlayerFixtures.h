@@ -8,7 +8,7 @@
 
 #include "interactivity/PointerKinds.h"
 #include "lesson/LessonDocument.h"
-#include "platform/Display.h"
+#include "platform/testing/FakeDisplay.h"
 #include "platform/Fonts.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeMedia.h"
@@ -41,7 +41,6 @@ class PlayerHarness {
     static const bool fonts = (RegisterApplicationFonts(), true);
     (void)fonts;
     display.size = lesson.ScreenMode == 1 ? QSize(1024, 768) : QSize(800, 600);
-    SetDisplay(&display);
     viewer = std::make_unique<TfrmLessonViewer>();
     viewer->ShowGlossaryEntry = [this](TfrmLessonViewer&, int index) { glossaryShown.push_back(index); };
     viewer->ShowGlossarySearch = [this](TfrmLessonViewer&) { glossaryShown.push_back(-1); };
@@ -52,7 +51,6 @@ class PlayerHarness {
   }
   ~PlayerHarness() {
     viewer.reset();
-    SetDisplay(nullptr);
   }
   // Handles every posted message.
   void Settle() {

@@ -325,7 +325,6 @@ TEST(LessonViewerClose, DisplayIsSwitchedForTheLessonAndBack) {
   auto lesson = EmptyLesson(1, 1);
   FakeDisplay display;
   display.size = QSize(1280, 1024);
-  SetDisplay(&display);
   {
     TfrmLessonViewer viewer;
     viewer.SetLesson(*lesson, 0);
@@ -338,7 +337,6 @@ TEST(LessonViewerClose, DisplayIsSwitchedForTheLessonAndBack) {
     ASSERT_EQ(display.calls.size(), 2u);
     EXPECT_EQ(display.calls[1], std::make_pair(1280, 1024));
   }
-  SetDisplay(nullptr);
 }
 
 }  // namespace

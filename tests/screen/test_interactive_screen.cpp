@@ -328,35 +328,12 @@ TEST(InteractiveForm, PointerShapesOfStoredAndAdditionalCursors) {
   EXPECT_EQ(old.form->ZoneCursor(0).shape(), Qt::ArrowCursor);
 }
 
-TEST(Cursors, StandardNumbersAndCursorFiles) {
+TEST(Cursors, StandardNumbers) {
   struct Shape { int number; Qt::CursorShape shape; };
   for (const Shape s : {Shape{0, Qt::ArrowCursor}, Shape{-2, Qt::ArrowCursor}, Shape{-4, Qt::IBeamCursor},
                         Shape{-11, Qt::WaitCursor}, Shape{-21, Qt::PointingHandCursor},
                         Shape{-22, Qt::SizeAllCursor}, Shape{-1, Qt::BlankCursor}, Shape{40, Qt::ArrowCursor}})
     EXPECT_EQ(CursorFor(s.number).shape(), s.shape) << s.number;
-
-  const Bytes good = test::CurFile(31, 0);
-  const std::optional<CursorImage> image = DecodeCursorFile(good);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->hotSpot, QPoint(31, 0));
-  EXPECT_EQ(image->image.pixel(0, 0), 0xFFFFFFFFu);
-  EXPECT_EQ(image->image.pixel(5, 5), 0xFF000000u);
-
-  auto patched = [&](std::size_t at, std::uint8_t v) {
-    Bytes b = good;
-    b[at] = v;
-    return b;
-  };
-  const Bytes damaged[] = {
-      Bytes(good.begin(), good.begin() + 30),  // header cut
-      Bytes(good.begin(), good.end() - 200),   // pixels cut
-      patched(2, 3),                           // neither icon nor cursor
-      patched(17, 0x7F),                       // image offset beyond the file
-      patched(26, 0x7F),                       // a huge width
-      patched(36, 5),                          // 5 bits per pixel
-      Bytes{},
-  };
-  for (const Bytes& b : damaged) EXPECT_FALSE(DecodeCursorFile(b)) << b.size();
 }
 
 }  // namespace

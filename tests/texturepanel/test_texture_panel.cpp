@@ -14,6 +14,7 @@
 
 #include "base/Errors.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "texturepanel/TexturePanel.h"
 #include "texturepanel/Shape.h"
 
@@ -268,7 +269,7 @@ TEST(TexturePanel, BlendPanelShowsTintedSnapshotOfThePictureBelow) {
     Form::Settle();
     check("second render");
     const QImage shown = f.window->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(110, 90).rgb() & 0xFFFFFF, QColor(WinColor(c.overWhite)).rgb() & 0xFFFFFF);
+    EXPECT_EQ(shown.pixelColor(110, 90).rgb() & 0xFFFFFF, ToQColor(c.overWhite).rgb() & 0xFFFFFF);
   }
 }
 

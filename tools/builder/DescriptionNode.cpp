@@ -33,6 +33,15 @@ Node::Node(QJsonValue value, std::string path, std::string file)
       file_(std::move(file)),
       used_(std::make_shared<std::set<QString>>()) {}
 
+std::string OneOf(const std::vector<std::string>& choices) {
+  std::string out;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) out += i + 1 == choices.size() ? " o " : ", ";
+    out += choices[i];
+  }
+  return out;
+}
+
 void Node::Fail(const std::string& what) const {
   std::string where = QFileInfo(QString::fromStdString(file_)).fileName().toStdString();
   if (!path_.empty()) where += ": campo \"" + path_ + "\"";

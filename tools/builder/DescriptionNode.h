@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/AnsiString.h"
 #include "base/MemoryStream.h"
@@ -91,6 +92,9 @@ class Node {
   std::string file_;
   std::shared_ptr<std::set<QString>> used_;
 };
+
+// "A, B o C": the choices of an "expected one of" message.
+std::string OneOf(const std::vector<std::string>& choices);
 
 // Every file that descriptions named since the last ClearFilesRead (absolute
 // paths): the builder refuses to replace a folder that holds one of them.

@@ -54,23 +54,13 @@ AnsiString BaseName(const Node& file) {
 
 // --- resources -------------------------------------------------------------
 
-const std::map<std::string, int>& ResourceClasses() {
-  static const std::map<std::string, int> m = {
-      {"TRecursoImagen", rtImagen},         {"TRecursoVideo", rtVideo},
-      {"TRecursoTextoSonido", rtTextoSonido}, {"TRecursoTextoLibre", rtTextoLibre},
-      {"TRecursoSonido", rtSonido},         {"TRecursoPantalla", rtPantalla},
-      {"TRecursoFlash", rtFlash},           {"TRecursoCuadroHint", rtCuadroHint},
-  };
-  return m;
-}
-
 void ReadVisual(const Node& n, TRecursoVisual& r, std::int32_t width, std::int32_t height) {
   r.NativeWidth = n.Int32("NativeWidth", width);
   r.NativeHeight = n.Int32("NativeHeight", height);
-  r.VisualAux1 = n.Int32("VisualAux1", 0);
-  r.VisualAux2 = n.Int32("VisualAux2", 0);
-  r.VisualFlag1 = n.Byte("VisualFlag1", 0);
-  r.VisualFlag2 = n.Byte("VisualFlag2", 0);
+  r.VisualAux1 = n.Int32("VisualAux1", r.VisualAux1);
+  r.VisualAux2 = n.Int32("VisualAux2", r.VisualAux2);
+  r.VisualFlag1 = n.Byte("VisualFlag1", r.VisualFlag1);
+  r.VisualFlag2 = n.Byte("VisualFlag2", r.VisualFlag2);
 }
 
 // The size a SWF header announces (twips to pixels), 0 x 0 when the file is
@@ -98,99 +88,104 @@ void SwfSize(const Bytes& b, std::int32_t& w, std::int32_t& h) {
   h = static_cast<std::int32_t>((ymax - ymin) / 20);
 }
 
-std::unique_ptr<TRecurso> BuildResource(const Node& n) {
-  n.RequireObject();
-  const Node classNode = n.Require("Class");
-  const std::string cls = classNode.AsQString().toStdString();
-  const auto it = ResourceClasses().find(cls);
-  if (it == ResourceClasses().end())
-    classNode.Fail("clase de recurso desconocida; se esperaba TRecursoImagen, TRecursoVideo, "
-                   "TRecursoTextoSonido, TRecursoTextoLibre, TRecursoSonido, TRecursoPantalla, "
-                   "TRecursoFlash o TRecursoCuadroHint");
-  std::unique_ptr<TRecurso> r = CreateResource(it->second);
-  r->Name = n.Text("Name");
-  if (n.Has("Key")) r->Key = n.Get("Key").AsText();
-  r->AuxInt1 = n.Int32("AuxInt1", 0);
-  r->AuxInt2 = n.Int32("AuxInt2", 0);
+// --- one reader per kind; the object comes with its defaults ---------------
 
-  switch (it->second) {
-    case rtImagen: {
-      auto& img = static_cast<TRecursoImagen&>(*r);
-      const Node file = n.Require("File");
-      ReadPictureInto(file, img.Picture);
-      img.FileName = n.Text("FileName", BaseName(file));
-      ReadVisual(n, img, img.Picture.Image.Width(), img.Picture.Image.Height());
-      break;
-    }
-    case rtVideo:
-    case rtFlash: {
-      auto& v = static_cast<TRecursoVideo&>(*r);
-      const Node file = n.Require("File");
-      v.Data = file.AsFileBytes();
-      v.FileName = n.Text("FileName", BaseName(file));
-      v.MediaFlag = n.Byte("MediaFlag", 0);
-      v.Duration = n.Time("Duration", 0);
-      std::int32_t w = 0, h = 0;
-      if (it->second == rtFlash) SwfSize(v.Data, w, h);
-      ReadVisual(n, v, w, h);
-      break;
-    }
-    case rtSonido: {
-      auto& s = static_cast<TRecursoSonido&>(*r);
-      const Node file = n.Require("File");
-      s.Data = file.AsFileBytes();
-      s.FileName = n.Text("FileName", BaseName(file));
-      s.MediaFlag = n.Byte("MediaFlag", 0);
-      s.Duration = n.Time("Duration", 0);
-      break;
-    }
-    case rtTextoSonido:
-    case rtTextoLibre: {
-      auto& t = static_cast<TRecursoVisualTexto&>(*r);
-      t.Text = n.Text("Text");
-      t.BlendColor = n.Color("BlendColor", t.BlendColor);
-      t.BlendPercent = n.Int32("BlendPercent", t.BlendPercent);
-      t.BorderColor = n.Color("BorderColor", t.BorderColor);
-      t.BorderWidth = n.Byte("BorderWidth", t.BorderWidth);
-      ReadVisual(n, t, 0, 0);
-      break;
-    }
-    case rtPantalla: {
-      auto& p = static_cast<TRecursoPantalla&>(*r);
-      int w = 0, h = 0;
-      if (n.Has("Screen") && n.Has("File"))
-        n.Get("File").Fail("un recurso de pantalla lleva \"Screen\" o \"File\", no los dos");
-      if (n.Has("Screen")) {
-        p.Data = BuildScreenStream(n.Get("Screen"), &w, &h);
-      } else {
-        p.Data = n.Require("File").AsFileBytes();
-        MemoryStream s(p.Data);
-        if (s.Size() >= 13 && std::string(reinterpret_cast<const char*>(p.Data.data()), 3) == "SCR") {
-          s.Seek(5);
-          w = ReadInteger(s);
-          h = ReadInteger(s);
-        }
-      }
-      {
-        // The screen must read back whole, or the learner would get the
-        // screen's format message instead of the screen.
-        TInteractiveScreen check;
-        MemoryStream data(p.Data);
-        const std::string problem = check.LoadFromStream(data);
-        if (!problem.empty())
-          (n.Has("Screen") ? n.Get("Screen") : n.Get("File")).Fail("la pantalla no se puede leer: " + problem);
-      }
-      ReadVisual(n, p, w, h);
-      break;
-    }
-    case rtCuadroHint: {
-      auto& hint = static_cast<TRecursoCuadroHint&>(*r);
-      hint.HintText = n.Text("HintText");
-      hint.LineColor = n.Color("LineColor", hint.LineColor);
-      ReadVisual(n, hint, 0, 0);
-      break;
+void BuildImage(const Node& n, TRecursoImagen& img) {
+  const Node file = n.Require("File");
+  ReadPictureInto(file, img.Picture);
+  img.FileName = n.Text("FileName", BaseName(file));
+  ReadVisual(n, img, img.Picture.Image.Width(), img.Picture.Image.Height());
+}
+
+// The media file and the fields after it, which videos, movies and sounds
+// share.
+template <class Media>
+void ReadMedia(const Node& n, Media& m) {
+  const Node file = n.Require("File");
+  m.Data = file.AsFileBytes();
+  m.FileName = n.Text("FileName", BaseName(file));
+  m.MediaFlag = n.Byte("MediaFlag", m.MediaFlag);
+  m.Duration = n.Time("Duration", m.Duration);
+}
+
+void BuildVideo(const Node& n, TRecursoVideo& v) {
+  ReadMedia(n, v);
+  ReadVisual(n, v, 0, 0);
+}
+
+void BuildFlash(const Node& n, TRecursoFlash& f) {
+  ReadMedia(n, f);
+  std::int32_t w = 0, h = 0;
+  SwfSize(f.Data, w, h);
+  ReadVisual(n, f, w, h);
+}
+
+void BuildSound(const Node& n, TRecursoSonido& s) { ReadMedia(n, s); }
+
+void BuildText(const Node& n, TRecursoVisualTexto& t) {
+  t.Text = n.Text("Text");
+  t.BlendColor = n.Color("BlendColor", t.BlendColor);
+  t.BlendPercent = n.Int32("BlendPercent", t.BlendPercent);
+  t.BorderColor = n.Color("BorderColor", t.BorderColor);
+  t.BorderWidth = n.Byte("BorderWidth", t.BorderWidth);
+  ReadVisual(n, t, 0, 0);
+}
+
+void BuildScreen(const Node& n, TRecursoPantalla& p) {
+  int w = 0, h = 0;
+  if (n.Has("Screen") && n.Has("File"))
+    n.Get("File").Fail("un recurso de pantalla lleva \"Screen\" o \"File\", no los dos");
+  if (n.Has("Screen")) {
+    p.Data = BuildScreenStream(n.Get("Screen"), &w, &h);
+  } else {
+    p.Data = n.Require("File").AsFileBytes();
+    MemoryStream s(p.Data);
+    if (s.Size() >= 13 && std::string(reinterpret_cast<const char*>(p.Data.data()), 3) == "SCR") {
+      s.Seek(5);
+      w = ReadInteger(s);
+      h = ReadInteger(s);
     }
   }
+  {
+    // The screen must read back whole, or the learner would get the
+    // screen's format message instead of the screen.
+    TInteractiveScreen check;
+    MemoryStream data(p.Data);
+    const std::string problem = check.LoadFromStream(data);
+    if (!problem.empty())
+      (n.Has("Screen") ? n.Get("Screen") : n.Get("File")).Fail("la pantalla no se puede leer: " + problem);
+  }
+  ReadVisual(n, p, w, h);
+}
+
+void BuildHintBox(const Node& n, TRecursoCuadroHint& hint) {
+  hint.HintText = n.Text("HintText");
+  hint.LineColor = n.Color("LineColor", hint.LineColor);
+  ReadVisual(n, hint, 0, 0);
+}
+
+void BuildKind(const Node& n, TRecurso& r) {
+  switch (r.TypeCode()) {
+    case rtImagen: return BuildAs(BuildImage, n, r);
+    case rtVideo: return BuildAs(BuildVideo, n, r);
+    case rtFlash: return BuildAs(BuildFlash, n, r);
+    case rtSonido: return BuildAs(BuildSound, n, r);
+    case rtTextoSonido:
+    case rtTextoLibre: return BuildAs(BuildText, n, r);
+    case rtPantalla: return BuildAs(BuildScreen, n, r);
+    case rtCuadroHint: return BuildAs(BuildHintBox, n, r);
+  }
+}
+
+std::unique_ptr<TRecurso> BuildResource(const Node& n) {
+  n.RequireObject();
+  // The classes are those of the type codes that CreateResource makes.
+  std::unique_ptr<TRecurso> r = CreateNamed(n.Require("Class"), rtImagen, CreateResource, "clase de recurso");
+  r->Name = n.Text("Name");
+  if (n.Has("Key")) r->Key = n.Get("Key").AsText();
+  r->AuxInt1 = n.Int32("AuxInt1", r->AuxInt1);
+  r->AuxInt2 = n.Int32("AuxInt2", r->AuxInt2);
+  BuildKind(n, *r);
   // Raw media data for any kind (texts and hint boxes carry it unused).
   if (n.Has("DataFile")) r->Data = n.Get("DataFile").AsFileBytes();
   return r;
@@ -227,20 +222,20 @@ void BuildPlacement(const Node& n, const ResourceTable& resources, TRecursoEscen
     w = v->NativeWidth;
     h = v->NativeHeight;
   }
-  p.Left = n.Int32("Left", 0);
-  p.Top = n.Int32("Top", 0);
+  p.Left = n.Int32("Left", p.Left);
+  p.Top = n.Int32("Top", p.Top);
   p.Width = n.Int32("Width", w);
   p.Height = n.Int32("Height", h);
-  p.Visible = n.Flag("Visible", 1);
-  p.AuxInt = n.Int32("AuxInt", 0);
-  p.AuxFlag = n.Byte("AuxFlag", 0);
+  p.Visible = n.Flag("Visible", 1);  // a placement is shown unless told otherwise
+  p.AuxInt = n.Int32("AuxInt", p.AuxInt);
+  p.AuxFlag = n.Byte("AuxFlag", p.AuxFlag);
   if (r) {
     p.Resource = r;
     p.ResourceType = static_cast<std::uint8_t>(r->TypeCode());
     p.ResourceKey = r->Key;
     p.ResourceId = r->Id;
   } else {
-    p.ResourceType = n.Byte("ResourceType", 0);
+    p.ResourceType = n.Byte("ResourceType", p.ResourceType);
   }
   n.CheckKeys();
 }
@@ -250,10 +245,9 @@ void BuildPlacement(const Node& n, const ResourceTable& resources, TRecursoEscen
 // come out in a form that its reader takes differently. Such a scene is
 // refused rather than written.
 void CheckSceneReadsBack(const Node& n, const TEscena& scene, int version) {
-  const int saved = LessonVersion;
-  LessonVersion = version;
   bool same = false;
   try {
+    LessonVersionScope scope(version);
     MemoryStream first;
     scene.SaveToStream(first);
     MemoryStream reread(first.Data());
@@ -264,7 +258,6 @@ void CheckSceneReadsBack(const Node& n, const TEscena& scene, int version) {
     same = reread.Remaining() == 0 && second.Data() == first.Data();
   } catch (const std::exception&) {
   }
-  LessonVersion = saved;
   if (!same)
     n.Fail("con la versión " + std::to_string(version) +
            " del flujo de la lección esta escena no se vuelve a leer tal como se escribe (su interactividad guarda "
@@ -274,14 +267,14 @@ void CheckSceneReadsBack(const Node& n, const TEscena& scene, int version) {
 void BuildScene(const Node& n, const ResourceTable& resources, TEscena& scene) {
   n.RequireObject();
   scene.Name = n.Text("Name");
-  scene.ReturnPoint = n.Flag("ReturnPoint", 1);
-  scene.WaitForNext = n.Flag("WaitForNext", 1);
-  scene.AuxValue1 = n.Double("AuxValue1", 0);
-  scene.AuxValue2 = n.Double("AuxValue2", 0);
-  scene.ErrorLimit = n.Int32("ErrorLimit", 3);
-  scene.TimeLimit = n.Time("TimeLimit", kOneMinute);
-  scene.MessageCorner = n.Byte("MessageCorner", 0);
-  scene.InteractivityOrder = n.Int32("InteractivityOrder", -1);
+  scene.ReturnPoint = n.Flag("ReturnPoint", scene.ReturnPoint);
+  scene.WaitForNext = n.Flag("WaitForNext", scene.WaitForNext);
+  scene.AuxValue1 = n.Double("AuxValue1", scene.AuxValue1);
+  scene.AuxValue2 = n.Double("AuxValue2", scene.AuxValue2);
+  scene.ErrorLimit = n.Int32("ErrorLimit", scene.ErrorLimit);
+  scene.TimeLimit = n.Time("TimeLimit", scene.TimeLimit);
+  scene.MessageCorner = n.Byte("MessageCorner", scene.MessageCorner);
+  scene.InteractivityOrder = n.Int32("InteractivityOrder", scene.InteractivityOrder);
   if (n.Has("Placements")) {
     const Node list = n.Get("Placements");
     for (int i = 0; i < list.Size(); ++i) BuildPlacement(list.At(i), resources, scene.AddPlacement());
@@ -312,7 +305,7 @@ std::unique_ptr<TLeccion> BuildLesson(const Node& n) {
                                                       : kLessonStreamVersion);
   if (n.Has("LessonKey")) lesson->LessonKey = n.Get("LessonKey").AsText();
   lesson->Title = n.Text("Title");
-  lesson->ScreenMode = n.Byte("ScreenMode", 0);
+  lesson->ScreenMode = n.Byte("ScreenMode", lesson->ScreenMode);
   if (n.Has("Logo")) {
     lesson->Logo = std::make_unique<TPicture>();
     lesson->Logo->LoadFromBytes(TGraphicKind::Jpeg, ReadPictureAsJpeg(n.Get("Logo")));

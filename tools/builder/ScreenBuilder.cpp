@@ -19,7 +19,7 @@ void ReadPopup(const Node& n, TLumDrawingPopupRecord& popup, int depth);
 
 void ReadItem(const Node& n, TLumDrawingPopupRecord& popup, TLumDrawingPopupItemRecord& item, int& top, int depth) {
   n.RequireObject();
-  item.IsSeparator = n.Bool("IsSeparator", false);
+  item.IsSeparator = n.Bool("IsSeparator", item.IsSeparator);
   const int band = item.IsSeparator ? popup.SeparatorHeight : popup.ItemHeight;
   item.Top = n.Int32("Top", top);
   item.Width = n.Int32("Width", popup.Width);
@@ -56,20 +56,21 @@ void ReadPopup(const Node& n, TLumDrawingPopupRecord& popup, int depth) {
   n.CheckKeys();
 }
 
+// A zone of the class that the "Class" field names.
+std::unique_ptr<TEPZona> CreateNamedZone(const Node& classNode) {
+  return CreateNamed(classNode, 0, [](int code) -> std::unique_ptr<TEPZona> {
+    if (code == 0) return std::make_unique<TEPZona>();
+    if (code == 1) return std::make_unique<TEPZonaMenu>();
+    return nullptr;
+  }, "clase de zona");
+}
+
 std::unique_ptr<TEPZona> ReadZone(const Node& n, int cursorChoices) {
   n.RequireObject();
-  const Node cls = n.Require("Class");
-  const QString name = cls.AsQString();
-  std::unique_ptr<TEPZona> zone;
-  if (name == QLatin1String("TEPZona")) {
-    zone = std::make_unique<TEPZona>();
-  } else if (name == QLatin1String("TEPZonaMenu")) {
-    auto menu = std::make_unique<TEPZonaMenu>();
-    menu->ContextMenu = n.Bool("ContextMenu", false);
+  std::unique_ptr<TEPZona> zone = CreateNamedZone(n.Require("Class"));
+  if (auto* menu = dynamic_cast<TEPZonaMenu*>(zone.get())) {
+    menu->ContextMenu = n.Bool("ContextMenu", menu->ContextMenu);
     ReadPopup(n.Require("Popup"), *menu->Popup, 1);
-    zone = std::move(menu);
-  } else {
-    cls.Fail("se esperaba TEPZona o TEPZonaMenu");
   }
   const Node width = n.Require("Width"), height = n.Require("Height");
   zone->SetBounds(n.Require("Left").AsInt32(), n.Require("Top").AsInt32(), width.AsInt32(), height.AsInt32());
@@ -81,7 +82,7 @@ std::unique_ptr<TEPZona> ReadZone(const Node& n, int cursorChoices) {
   }
   zone->OptionName = n.Text("OptionName");
   zone->Hint = n.Text("Hint");
-  zone->PressEffect = n.Bool("PressEffect", true);
+  zone->PressEffect = n.Bool("PressEffect", zone->PressEffect);
   zone->NormalPicture = OptionalPicture(n, "NormalPicture");
   zone->PressedPicture = OptionalPicture(n, "PressedPicture");
   n.CheckKeys();

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "qtglue/QtRect.h"
 
 namespace zodi {
@@ -25,12 +26,12 @@ void ApplyFontRecord(QWidget* w, const TFuente& font, bool withBackground) {
   const int pixels = std::min(PointsToPixels(std::abs(font.Font.Size)), kMaxFontPixels);
   w->setFont(MakeFont(AnsiToQ(font.Font.Name), pixels, font.Font.Bold, font.Font.Italic, font.Font.Underline));
   QPalette p = w->palette();
-  const QColor text = WinColor(static_cast<unsigned>(font.Font.Color));
+  const QColor text = ToQColor(static_cast<TColor>(font.Font.Color));
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::WindowText, text);
   if (withBackground) {
-    p.setColor(QPalette::Base, WinColor(static_cast<unsigned>(font.BackColor)));
-    p.setColor(QPalette::Window, WinColor(static_cast<unsigned>(font.BackColor)));
+    p.setColor(QPalette::Base, ToQColor(static_cast<TColor>(font.BackColor)));
+    p.setColor(QPalette::Window, ToQColor(static_cast<TColor>(font.BackColor)));
   }
   w->setPalette(p);
 }

@@ -9,14 +9,12 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/testing/InstalledFake.h"
 
 namespace zodi {
 
-class FakeClock : public IClock {
+class FakeClock : public InstalledFake<IClock, SetClock> {
  public:
-  FakeClock() { SetClock(this); }
-  ~FakeClock() override { SetClock(nullptr); }
-
   qint64 NowMs() override { return now_; }
   std::unique_ptr<IOneShot> StartOneShot(int ms, std::function<void()> fire) override {
     const qint64 id = nextId_++;

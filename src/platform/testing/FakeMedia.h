@@ -8,6 +8,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "platform/Movie.h"
+#include "platform/testing/InstalledFake.h"
 
 namespace zodi {
 
@@ -33,10 +34,8 @@ class FakeMediaPlayer : public QObject, public IMediaPlayer {
   int stops = 0;
 };
 
-class FakeMediaFactory : public IMediaFactory {
+class FakeMediaFactory : public InstalledFake<IMediaFactory, SetMediaFactory> {
  public:
-  FakeMediaFactory() { SetMediaFactory(this); }
-  ~FakeMediaFactory() override { SetMediaFactory(nullptr); }
   IMediaPlayer* CreateVideoPlayer(QWidget* host) override { return Add(new FakeMediaPlayer(host, true)); }
   IMediaPlayer* CreateSoundPlayer(QObject* owner) override { return Add(new FakeMediaPlayer(owner, false)); }
   // Players still alive, in creation order.
@@ -89,10 +88,8 @@ class FakeMovie : public QWidget, public IMovie {
   QSize size{320, 240};
 };
 
-class FakeMovieFactory : public IMovieFactory {
+class FakeMovieFactory : public InstalledFake<IMovieFactory, SetMovieFactory> {
  public:
-  FakeMovieFactory() { SetMovieFactory(this); }
-  ~FakeMovieFactory() override { SetMovieFactory(nullptr); }
   IMovie* CreateMovie(QWidget* host) override {
     auto* m = new FakeMovie(host);
     m->frames = frames;

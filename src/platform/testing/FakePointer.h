@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "platform/Pointer.h"
+#include "platform/testing/InstalledFake.h"
 
 namespace zodi {
 
-class FakePointer : public IPointer {
+class FakePointer : public InstalledFake<IPointer, SetPointer> {
  public:
-  FakePointer() { SetPointer(this); }
-  ~FakePointer() override { SetPointer(nullptr); }
-
   QPoint Pos() override { return pos; }
   void MoveTo(QPoint global) override {
     pos = global;

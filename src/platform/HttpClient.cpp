@@ -1,4 +1,4 @@
-#include "app/HttpClient.h"
+#include "platform/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/ClientServerMessage.h"
+#include "platform/ClientServerMessage.h"
 
 namespace zodi {
 

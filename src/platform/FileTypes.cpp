@@ -1,4 +1,4 @@
-#include "app/ShellExt.h"
+#include "platform/FileTypes.h"
 
 #include <QApplication>
 #include <QMimeDatabase>
@@ -27,22 +27,15 @@ bool TShellExt::IsRegistered(const QString& extension) {
 }
 
 bool TShellExt::LookupFileType() {
-  ExtDescription.clear();
-  FileDescription.clear();
-  ParamString.clear();
-  const QMimeType type = TypeOf(Extension);
   if (!IsRegistered(Extension)) {
-    LargeIcon = SmallIcon = GenericFileIcon();
+    SmallIcon = GenericFileIcon();
     return false;
   }
-  ExtDescription = type.name();
-  FileDescription = type.comment();
+  const QMimeType type = TypeOf(Extension);
   QIcon icon = QIcon::fromTheme(type.iconName());
   if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
   if (icon.isNull()) icon = GenericFileIcon();
-  LargeIcon = icon;
   SmallIcon = icon;
-  OpenWithMe = false;
   return true;
 }
 

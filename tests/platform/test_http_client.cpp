@@ -3,11 +3,11 @@
 #include <chrono>
 #include <optional>
 
-#include "app/ClientServerMessage.h"
-#include "app/HttpClient.h"
+#include "platform/ClientServerMessage.h"
+#include "platform/HttpClient.h"
 #include "base/MemoryStream.h"
-#include "platform/Proxy.h"
-#include "test_http_server.h"
+#include "platform/testing/FakeProxySettings.h"
+#include "support/TestHttpServer.h"
 
 using zodi::EHttpError;
 using zodi::FakeProxySettings;

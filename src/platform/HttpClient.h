@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ClientServerMessage.h"
+#include "platform/ClientServerMessage.h"
 #include "base/AnsiString.h"
 #include "base/Errors.h"
 #include "base/MemoryStream.h"

@@ -1,0 +1,4 @@
+#pragma once
+// A plain-layer file that the layer check must refuse: a Qt header.
+#include <vector>
+#include <QString>
