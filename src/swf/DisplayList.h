@@ -1,0 +1,46 @@
+#pragma once
+// The display list of a timeline as it stands at one frame: the placed
+// objects by depth, each with its matrix, colour transform, morph ratio,
+// clip depth and name, and for sprites the state of their own timeline.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "swf/SwfMovie.h"
+
+namespace zodi::swf {
+
+struct TimelineState;
+
+struct DisplayObject {
+  std::uint16_t depth = 0;
+  std::uint16_t character = 0;
+  CharacterKind kind = CharacterKind::Shape;
+  Matrix matrix;
+  ColorTransform color;
+  std::uint16_t ratio = 0;
+  std::uint16_t clipDepth = 0;  // 0: draws; otherwise masks the depths up to it
+  std::string name;
+  std::unique_ptr<TimelineState> sprite;  // sprite instances only
+
+  DisplayObject() = default;
+  DisplayObject(const DisplayObject& o);
+  DisplayObject& operator=(const DisplayObject& o);
+  DisplayObject(DisplayObject&&) noexcept = default;
+  DisplayObject& operator=(DisplayObject&&) noexcept = default;
+  ~DisplayObject();
+};
+
+struct TimelineState {
+  int frame = -1;  // -1 before the first frame is shown
+  bool playing = true;
+  std::vector<DisplayObject> objects;  // ordered by depth
+  std::size_t total = 0;               // objects here and in nested sprites
+
+  DisplayObject* Find(std::uint16_t depth);
+  const DisplayObject* Find(std::uint16_t depth) const;
+};
+
+}  // namespace zodi::swf

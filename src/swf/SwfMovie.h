@@ -1,0 +1,93 @@
+#pragma once
+// A movie read whole: header, background, the dictionary of characters and
+// the root timeline (the control tags of each frame), with sprites holding
+// timelines of their own. A damaged movie keeps everything read before the
+// damage and says what went wrong in `error`.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "swf/SwfActions.h"
+#include "swf/SwfBitmap.h"
+#include "swf/SwfFile.h"
+#include "swf/SwfShape.h"
+#include "swf/SwfSound.h"
+#include "swf/SwfText.h"
+
+namespace zodi::swf {
+
+// PlaceObject 1 to 3 and RemoveObject 1 and 2.
+struct PlaceOp {
+  std::uint16_t depth = 0;
+  bool remove = false;
+  bool move = false;  // changes the object already at the depth
+  std::optional<std::uint16_t> character;
+  std::optional<Matrix> matrix;
+  std::optional<ColorTransform> color;
+  std::optional<std::uint16_t> ratio;
+  std::optional<std::string> name;
+  std::optional<std::uint16_t> clipDepth;
+};
+
+struct Frame {
+  std::vector<PlaceOp> ops;
+  std::vector<FrameAction> actions;
+  std::vector<SoundStart> sounds;
+};
+
+struct Timeline {
+  int frameCount = 0;          // as declared; frames past `frames` change nothing
+  std::vector<Frame> frames;   // the frames the tags gave
+  // Frames the timeline runs through: the declared count, or the frames
+  // given when none is declared.
+  int Length() const { return frameCount > 0 ? frameCount : static_cast<int>(frames.size()); }
+  std::vector<std::pair<std::string, int>> labels;  // in file order
+  // The frame of a label (exact spelling first, then ignoring case), -1.
+  int FindLabel(const std::string& name) const;
+  const Frame* At(int frame) const {
+    return frame >= 0 && static_cast<std::size_t>(frame) < frames.size() ? &frames[frame] : nullptr;
+  }
+};
+
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite };
+
+struct Movie {
+  SwfHeader header;
+  std::optional<Rgba> background;
+  std::unordered_map<std::uint16_t, CharacterKind> characters;
+  std::unordered_map<std::uint16_t, ShapeDef> shapes;
+  std::unordered_map<std::uint16_t, MorphShapeDef> morphs;
+  std::unordered_map<std::uint16_t, BitmapImage> bitmaps;
+  std::unordered_map<std::uint16_t, FontDef> fonts;
+  std::unordered_map<std::uint16_t, TextDef> texts;
+  std::unordered_map<std::uint16_t, Timeline> sprites;
+  std::unordered_map<std::uint16_t, EventSound> sounds;
+  Timeline root;
+  StreamSound stream;
+  std::vector<std::pair<std::string, int>> tagCounts;  // root tags by name, first seen first
+  int showFrames = 0;                                  // ShowFrame tags of the root
+  std::string error;                                   // empty when read whole
+
+  int FrameCount() const { return root.Length(); }
+  int WidthPixels() const;
+  int HeightPixels() const;
+};
+
+// The limits a movie is read within.
+inline constexpr int kMaxSpriteNesting = 4;
+inline constexpr std::size_t kMaxMoviePixels = 48u * 1024u * 1024u;
+
+// Throws SwfError only when the bytes are no movie at all.
+std::shared_ptr<const Movie> ReadMovie(const std::uint8_t* data, std::size_t size);
+inline std::shared_ptr<const Movie> ReadMovie(const Bytes& b) { return ReadMovie(b.data(), b.size()); }
+
+// The name the format gives a tag code ("Tag123" for unknown codes).
+std::string TagName(int code);
+
+}  // namespace zodi::swf

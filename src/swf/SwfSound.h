@@ -1,0 +1,68 @@
+#pragma once
+// Sounds of a movie: the stream sound (SoundStreamHead and one
+// SoundStreamBlock per frame) and event sounds (DefineSound, StartSound),
+// in uncompressed PCM, ADPCM or MP3 (through libmpg123), decoded to 16-bit
+// interleaved samples.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/MemoryStream.h"
+
+namespace zodi::swf {
+
+enum SoundFormat : int { kSoundPcmNative = 0, kSoundAdpcm = 1, kSoundMp3 = 2, kSoundPcmLittle = 3 };
+
+struct SoundShape {
+  int format = 0;
+  int rate = 44100;  // 5512, 11025, 22050 or 44100
+  bool sixteenBit = true;
+  bool stereo = false;
+  int Channels() const { return stereo ? 2 : 1; }
+};
+
+// The SoundFormat/rate/size/type bits as the tags pack them.
+SoundShape SoundShapeFromBits(int bits);
+
+struct Pcm {
+  int rate = 44100;
+  int channels = 1;
+  std::vector<std::int16_t> samples;  // interleaved
+  std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+};
+
+// The most sample frames one sound may decode to (about ten minutes at
+// 44.1 kHz); longer sounds are cut there.
+inline constexpr std::size_t kMaxSoundFrames = 44100u * 600u;
+
+// Decodes data of the given shape; unknown formats give silence of no
+// length, damaged data what could be decoded. Appends to `out`, whose rate
+// and channels it sets.
+void DecodeSound(const SoundShape& shape, const std::uint8_t* data, std::size_t size, Pcm& out);
+
+struct EventSound {
+  SoundShape shape;
+  Pcm pcm;
+};
+
+struct SoundStart {
+  std::uint16_t sound = 0;
+  bool stop = false;        // SyncStop: stops the sound instead
+  bool noMultiple = false;  // not started when already playing
+  int loops = 1;
+};
+
+// The stream sound decoded whole, with the sample frame each movie frame
+// starts at (-1 for frames without a block of their own).
+struct StreamSound {
+  SoundShape shape;
+  Pcm pcm;
+  std::vector<std::int64_t> frameStart;
+  bool Empty() const { return pcm.samples.empty(); }
+};
+
+// Builds the stream from the blocks of each frame (`blocks[f]` empty when
+// frame f has none).
+StreamSound DecodeStream(const SoundShape& shape, const std::vector<Bytes>& blocks);
+
+}  // namespace zodi::swf
