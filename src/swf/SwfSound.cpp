@@ -5,55 +5,29 @@
 #include <algorithm>
 #include <mutex>
 
+#include "swf/Adpcm.h"
 #include "swf/SwfBits.h"
 
 namespace zodi::swf {
 
 namespace {
 
-constexpr int kStepTable[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-
-const int kIndex2[] = {-1, 2};
-const int kIndex3[] = {-1, -1, 2, 4};
-const int kIndex4[] = {-1, -1, -1, -1, 2, 4, 6, 8};
-const int kIndex5[] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16};
-const int* const kIndexTables[] = {kIndex2, kIndex3, kIndex4, kIndex5};
-
 void DecodeAdpcm(const SoundShape& shape, const std::uint8_t* data, std::size_t size, Pcm& out) {
   BitReader r(data, size);
   const int channels = shape.Channels();
   try {
     const int bits = static_cast<int>(r.UB(2)) + 2;
-    const int* indexTable = kIndexTables[bits - 2];
-    const std::uint32_t signMask = 1u << (bits - 1);
     while (r.BitsLeft() >= static_cast<std::uint64_t>(22 * channels)) {
-      int sample[2] = {0, 0}, index[2] = {0, 0};
+      AdpcmChannel ch[2];
       for (int c = 0; c < channels; ++c) {
-        sample[c] = r.SB(16);
-        index[c] = static_cast<int>(r.UB(6));
-        index[c] = std::min(index[c], 88);
-        out.samples.push_back(static_cast<std::int16_t>(sample[c]));
+        ch[c].sample = r.SB(16);
+        ch[c].index = std::min(static_cast<int>(r.UB(6)), 88);
+        out.samples.push_back(static_cast<std::int16_t>(ch[c].sample));
       }
       for (int i = 1; i < 4096 && r.BitsLeft() >= static_cast<std::uint64_t>(bits * channels); ++i) {
         if (out.Frames() >= kMaxSoundFrames) return;
-        for (int c = 0; c < channels; ++c) {
-          const std::uint32_t code = r.UB(bits);
-          int step = kStepTable[index[c]];
-          int delta = step >> (bits - 1);
-          for (std::uint32_t k = signMask >> 1; k; k >>= 1) {
-            if (code & k) delta += step;
-            step >>= 1;
-          }
-          sample[c] = std::clamp(code & signMask ? sample[c] - delta : sample[c] + delta, -32768, 32767);
-          index[c] = std::clamp(index[c] + indexTable[code & (signMask - 1)], 0, 88);
-          out.samples.push_back(static_cast<std::int16_t>(sample[c]));
-        }
+        for (int c = 0; c < channels; ++c)
+          out.samples.push_back(static_cast<std::int16_t>(AdpcmDecode(ch[c], r.UB(bits), bits)));
       }
     }
   } catch (const SwfError&) {

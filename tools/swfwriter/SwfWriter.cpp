@@ -1,0 +1,454 @@
+#include "SwfWriter.h"
+
+#include <lzma.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Jpeg.h"
+
+namespace zodi::swfwriter {
+
+namespace {
+
+enum Tag : int {
+  kShowFrame = 1, kDefineShape = 2, kPlaceObject = 4, kDefineBits = 6, kJpegTables = 8, kSetBackgroundColor = 9,
+  kDefineFont = 10, kDoAction = 12, kDefineSound = 14, kStartSound = 15, kDefineBitsLossless = 20,
+  kDefineBitsJpeg2 = 21, kDefineShape2 = 22, kPlaceObject2 = 26, kRemoveObject2 = 28, kDefineShape3 = 32,
+  kDefineText2 = 33, kDefineBitsJpeg3 = 35, kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43,
+  kSoundStreamHead2 = 45, kSoundStreamBlock = 19, kDefineMorphShape = 46, kFileAttributes = 69,
+  kPlaceObject3 = 70, kDefineShape4 = 83,
+};
+
+Bytes Deflate(const Bytes& in) {
+  uLongf size = compressBound(static_cast<uLong>(in.size()));
+  Bytes out(size);
+  compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+// LZMA in the "alone" form: 5 property bytes, 8 size bytes, data.
+Bytes LzmaAlone(const Bytes& in) {
+  lzma_options_lzma opt;
+  lzma_lzma_preset(&opt, 6);
+  lzma_stream s = LZMA_STREAM_INIT;
+  Bytes out(in.size() + in.size() / 2 + 1024);
+  if (lzma_alone_encoder(&s, &opt) != LZMA_OK) return {};
+  s.next_in = in.data();
+  s.avail_in = in.size();
+  s.next_out = out.data();
+  s.avail_out = out.size();
+  while (lzma_code(&s, LZMA_FINISH) == LZMA_OK) {
+  }
+  out.resize(out.size() - s.avail_out);
+  lzma_end(&s);
+  return out;
+}
+
+void Put32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+// Splits an encoded JPEG into its tables (quantisation and Huffman) and the
+// rest, both as complete streams.
+void SplitJpeg(const Bytes& jpeg, Bytes& tables, Bytes& image) {
+  tables = {0xFF, 0xD8};
+  image = {0xFF, 0xD8};
+  std::size_t pos = 2;
+  while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF && jpeg[pos + 1] != 0xDA) {
+    const std::size_t len = static_cast<std::size_t>(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
+    const bool table = jpeg[pos + 1] == 0xDB || jpeg[pos + 1] == 0xC4;
+    Bytes& to = table ? tables : image;
+    to.insert(to.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(pos),
+              jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(jpeg.size(), pos + 2 + len)));
+    pos += 2 + len;
+  }
+  image.insert(image.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(pos, jpeg.size())), jpeg.end());
+  tables.push_back(0xFF);
+  tables.push_back(0xD9);
+}
+
+Bytes ActionBytes(const std::vector<swf::FrameAction>& actions) {
+  BitWriter w;
+  for (const auto& a : actions) {
+    switch (a.kind) {
+      case swf::FrameAction::Kind::Stop: w.U8(0x07); break;
+      case swf::FrameAction::Kind::Play: w.U8(0x06); break;
+      case swf::FrameAction::Kind::NextFrame: w.U8(0x04); break;
+      case swf::FrameAction::Kind::PreviousFrame: w.U8(0x05); break;
+      case swf::FrameAction::Kind::GotoFrame:
+        w.U8(0x81);
+        w.U16(2);
+        w.U16(static_cast<std::uint16_t>(a.frame));
+        break;
+      case swf::FrameAction::Kind::GotoLabel:
+        w.U8(0x8C);
+        w.U16(static_cast<std::uint16_t>(a.label.size() + 1));
+        w.String(a.label);
+        break;
+    }
+  }
+  w.U8(0);
+  return w.Data();
+}
+
+}  // namespace
+
+void AppendTag(Bytes& out, int code, const Bytes& data) {
+  // Bitmaps always take the long header, as players expect.
+  const bool longForm = data.size() >= 63 || code == kDefineBitsLossless || code == kDefineBitsLossless2 ||
+                        code == kDefineBitsJpeg2 || code == kDefineBitsJpeg3 || code == kDefineBits;
+  const auto head = static_cast<std::uint16_t>(code << 6 | (longForm ? 63 : static_cast<int>(data.size())));
+  out.push_back(static_cast<std::uint8_t>(head & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(head >> 8));
+  if (longForm) Put32(out, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+}
+
+std::uint8_t SoundShapeBits(const swf::SoundShape& s) {
+  const int rate = s.rate <= 5512 ? 0 : s.rate <= 11025 ? 1 : s.rate <= 22050 ? 2 : 3;
+  return static_cast<std::uint8_t>((s.format << 4) | (rate << 2) | (s.sixteenBit ? 2 : 0) | (s.stereo ? 1 : 0));
+}
+
+swf::Matrix Translate(double x, double y, double sx, double sy) {
+  swf::Matrix m;
+  m.a = sx;
+  m.d = sy;
+  m.tx = Twips(x);
+  m.ty = Twips(y);
+  return m;
+}
+
+// --- timelines ------------------------------------------------------------------
+
+void TimelineWriter::Tag(int code, const Bytes& data) { AppendTag(current_, code, data); }
+
+void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
+  BitWriter w;
+  const int flags = (p.character ? 0x02 : 0x01) | 0x04 | (p.color ? 0x08 : 0) | (p.ratio ? 0x10 : 0) |
+                    (p.name.empty() ? 0 : 0x20) | (p.clipDepth ? 0x40 : 0);
+  w.U8(static_cast<std::uint8_t>(flags));
+  if (p.placeObject3) w.U8(0);
+  w.U16(depth);
+  if (p.character) w.U16(p.character);
+  w.Matrix(p.matrix);
+  if (p.color) w.ColorTransform(*p.color, true);
+  if (p.ratio) w.U16(*p.ratio);
+  if (!p.name.empty()) w.String(p.name);
+  if (p.clipDepth) w.U16(p.clipDepth);
+  Tag(p.placeObject3 ? kPlaceObject3 : kPlaceObject2, w.Data());
+}
+
+void TimelineWriter::PlaceObject1(std::uint16_t depth, std::uint16_t character, const swf::Matrix& m,
+                                  const std::optional<swf::ColorTransform>& color) {
+  BitWriter w;
+  w.U16(character);
+  w.U16(depth);
+  w.Matrix(m);
+  if (color) w.ColorTransform(*color, false);
+  Tag(kPlaceObject, w.Data());
+}
+
+void TimelineWriter::Move(std::uint16_t depth, const swf::Matrix& m, std::optional<std::uint16_t> ratio) {
+  Placement p;
+  p.matrix = m;
+  p.ratio = ratio;
+  Place(depth, p);
+}
+
+void TimelineWriter::Remove(std::uint16_t depth) {
+  BitWriter w;
+  w.U16(depth);
+  Tag(kRemoveObject2, w.Data());
+}
+
+void TimelineWriter::Label(const std::string& name) {
+  BitWriter w;
+  w.String(name);
+  Tag(kFrameLabel, w.Data());
+}
+
+void TimelineWriter::Actions(const std::vector<swf::FrameAction>& actions) { Tag(kDoAction, ActionBytes(actions)); }
+
+void TimelineWriter::RawActions(const Bytes& code) { Tag(kDoAction, code); }
+
+void TimelineWriter::StartSound(std::uint16_t sound, int loops, bool stop) {
+  BitWriter w;
+  w.U16(sound);
+  w.U8(static_cast<std::uint8_t>((stop ? 0x20 : 0) | (loops > 1 ? 0x04 : 0)));
+  if (loops > 1) w.U16(static_cast<std::uint16_t>(loops));
+  Tag(kStartSound, w.Data());
+}
+
+void TimelineWriter::ShowFrame() {
+  frames_.push_back(std::move(current_));
+  current_.clear();
+}
+
+// --- the movie ------------------------------------------------------------------
+
+SwfWriter::SwfWriter(int widthPx, int heightPx, double frameRate, int version)
+    : width_(widthPx), height_(heightPx), version_(version), rate_(frameRate) {}
+
+void SwfWriter::Define(int code, const Bytes& data) { AppendTag(defs_, code, data); }
+void SwfWriter::Definition(int code, const Bytes& data) { Define(code, data); }
+
+std::uint16_t SwfWriter::DefineShape(const ShapeBuilder& s, int version) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  w.Rect(s.Bounds());
+  if (version >= 4) {
+    w.Rect(s.Bounds());
+    w.U8(0);
+  }
+  s.WriteWithStyles(w, version);
+  const int code = version == 1 ? kDefineShape : version == 2 ? kDefineShape2 : version == 3 ? kDefineShape3 : kDefineShape4;
+  Define(code, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineMorphShape(const ShapeBuilder& start, const ShapeBuilder& end) {
+  const std::uint16_t id = NextId();
+  BitWriter styles;
+  start.WriteMorphStyles(styles, end);
+  BitWriter startEdges;
+  start.WriteRecords(startEdges, 3, true);
+  BitWriter endEdges;
+  end.WriteRecords(endEdges, 3, true);
+  BitWriter w;
+  w.U16(id);
+  w.Rect(start.Bounds());
+  w.Rect(end.Bounds());
+  const Bytes& st = styles.Data();
+  const Bytes& se = startEdges.Data();
+  w.U32(static_cast<std::uint32_t>(st.size() + se.size()));
+  w.Append(st);
+  w.Append(se);
+  w.Append(endEdges.Data());
+  Define(kDefineMorphShape, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineBitmap(int width, int height, const std::vector<std::uint32_t>& argb) {
+  const std::uint16_t id = NextId();
+  const bool opaque = std::all_of(argb.begin(), argb.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+  Bytes pixels;
+  pixels.reserve(argb.size() * 4);
+  for (std::uint32_t p : argb) {
+    const std::uint32_t a = p >> 24;
+    auto ch = [&](int shift) {
+      const std::uint32_t v = (p >> shift) & 0xFF;
+      return static_cast<std::uint8_t>(opaque ? v : (v * a + 127) / 255);
+    };
+    pixels.push_back(opaque ? 0xFF : static_cast<std::uint8_t>(a));
+    pixels.push_back(ch(16));
+    pixels.push_back(ch(8));
+    pixels.push_back(ch(0));
+  }
+  BitWriter w;
+  w.U16(id);
+  w.U8(5);
+  w.U16(static_cast<std::uint16_t>(width));
+  w.U16(static_cast<std::uint16_t>(height));
+  w.Append(Deflate(pixels));
+  Define(opaque ? kDefineBitsLossless : kDefineBitsLossless2, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineBitmapIndexed(int width, int height, const std::vector<swf::Rgba>& colors,
+                                             const std::vector<std::uint8_t>& indexes) {
+  const std::uint16_t id = NextId();
+  Bytes data;
+  for (const auto& c : colors) data.insert(data.end(), {c.r, c.g, c.b});
+  const int stride = (width + 3) & ~3;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) data.push_back(indexes[static_cast<std::size_t>(y * width + x)]);
+    for (int x = width; x < stride; ++x) data.push_back(0);
+  }
+  BitWriter w;
+  w.U16(id);
+  w.U8(3);
+  w.U16(static_cast<std::uint16_t>(width));
+  w.U16(static_cast<std::uint16_t>(height));
+  w.U8(static_cast<std::uint8_t>(colors.size() - 1));
+  w.Append(Deflate(data));
+  Define(kDefineBitsLossless, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineJpeg(const Bitmap& picture, int quality, const std::vector<std::uint8_t>* alpha) {
+  const std::uint16_t id = NextId();
+  const Bytes jpeg = EncodeJpeg(picture, quality);
+  BitWriter w;
+  w.U16(id);
+  if (alpha) {
+    w.U32(static_cast<std::uint32_t>(jpeg.size()));
+    w.Append(jpeg);
+    w.Append(Deflate(Bytes(alpha->begin(), alpha->end())));
+    Define(kDefineBitsJpeg3, w.Data());
+  } else {
+    w.Append(jpeg);
+    Define(kDefineBitsJpeg2, w.Data());
+  }
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineJpegWithTables(const Bitmap& picture, int quality) {
+  const std::uint16_t id = NextId();
+  Bytes tables, image;
+  SplitJpeg(EncodeJpeg(picture, quality), tables, image);
+  if (jpegTables_.empty()) {
+    jpegTables_ = tables;
+    Define(kJpegTables, tables);
+  }
+  BitWriter w;
+  w.U16(id);
+  w.Append(image);
+  Define(kDefineBits, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineFont(const std::vector<ShapeBuilder>& glyphs) {
+  const std::uint16_t id = NextId();
+  std::vector<Bytes> shapes;
+  for (const auto& g : glyphs) {
+    BitWriter s;
+    g.WriteRecords(s, 1, false);
+    shapes.push_back(s.Data());
+  }
+  BitWriter w;
+  w.U16(id);
+  std::size_t offset = glyphs.size() * 2;
+  for (const auto& s : shapes) {
+    w.U16(static_cast<std::uint16_t>(offset));
+    offset += s.size();
+  }
+  for (const auto& s : shapes) w.Append(s);
+  Define(kDefineFont, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineText(std::uint16_t font, double heightPx, swf::Rgba color, double xPx, double yPx,
+                                    const std::vector<std::pair<std::uint32_t, double>>& glyphs) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  double width = 0;
+  for (const auto& g : glyphs) width += g.second;
+  w.Rect({Twips(xPx), Twips(xPx) + static_cast<std::int32_t>(width), Twips(yPx - heightPx), Twips(yPx)});
+  w.Matrix({});
+  int glyphBits = 1, advanceBits = 1;
+  for (const auto& g : glyphs) {
+    glyphBits = std::max(glyphBits, BitWriter::UnsignedBits(g.first));
+    advanceBits = std::max(advanceBits, BitWriter::SignedBits(std::lround(g.second)));
+  }
+  w.U8(static_cast<std::uint8_t>(glyphBits));
+  w.U8(static_cast<std::uint8_t>(advanceBits));
+  w.U8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);  // font, colour, x and y
+  w.U16(font);
+  w.Rgba(color);
+  w.U16(static_cast<std::uint16_t>(Twips(xPx)));
+  w.U16(static_cast<std::uint16_t>(Twips(yPx)));
+  w.U16(static_cast<std::uint16_t>(Twips(heightPx)));
+  w.U8(static_cast<std::uint8_t>(glyphs.size()));
+  for (const auto& g : glyphs) {
+    w.UB(g.first, glyphBits);
+    w.SB(static_cast<std::int32_t>(std::lround(g.second)), advanceBits);
+  }
+  w.U8(0);
+  Define(kDefineText2, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineSprite(const TimelineWriter& sprite) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  w.U16(static_cast<std::uint16_t>(sprite.Frames()));
+  Bytes tags;
+  for (const auto& f : sprite.FrameTags()) {
+    tags.insert(tags.end(), f.begin(), f.end());
+    AppendTag(tags, kShowFrame, {});
+  }
+  AppendTag(tags, 0, {});
+  w.Append(tags);
+  Define(kDefineSprite, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineSound(const swf::SoundShape& shape, std::uint32_t sampleFrames, const Bytes& data) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  w.U8(SoundShapeBits(shape));
+  w.U32(sampleFrames);
+  w.Append(data);
+  Define(kDefineSound, w.Data());
+  return id;
+}
+
+void SwfWriter::SetStreamSound(const swf::SoundShape& shape, int samplesPerFrame, std::vector<Bytes> blocks) {
+  streamShape_ = shape;
+  streamSamples_ = samplesPerFrame;
+  streamBlocks_ = std::move(blocks);
+}
+
+Bytes SwfWriter::Finish(swf::Compression compression) const {
+  BitWriter head;
+  head.Rect({0, width_ * swf::kTwipsPerPixel, 0, height_ * swf::kTwipsPerPixel});
+  head.U16(static_cast<std::uint16_t>(std::lround(rate_ * 256)));
+  head.U16(static_cast<std::uint16_t>(declaredFrames_ >= 0 ? declaredFrames_ : root_.Frames()));
+  Bytes body = head.Data();
+  if (version_ >= 8) AppendTag(body, kFileAttributes, {0, 0, 0, 0});
+  AppendTag(body, kSetBackgroundColor, {background_.r, background_.g, background_.b});
+  body.insert(body.end(), defs_.begin(), defs_.end());
+  if (streamShape_) {
+    const std::uint8_t bits = SoundShapeBits(*streamShape_);
+    AppendTag(body, kSoundStreamHead2,
+              {static_cast<std::uint8_t>(bits & 0x0F), bits, static_cast<std::uint8_t>(streamSamples_ & 0xFF),
+               static_cast<std::uint8_t>(streamSamples_ >> 8)});
+  }
+  const auto& frames = root_.FrameTags();
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    body.insert(body.end(), frames[f].begin(), frames[f].end());
+    if (streamShape_ && f < streamBlocks_.size() && !streamBlocks_[f].empty())
+      AppendTag(body, kSoundStreamBlock, streamBlocks_[f]);
+    AppendTag(body, kShowFrame, {});
+  }
+  body.insert(body.end(), root_.PendingTags().begin(), root_.PendingTags().end());
+  AppendTag(body, 0, {});
+
+  const auto length = static_cast<std::uint32_t>(body.size() + 8);
+  Bytes out;
+  switch (compression) {
+    case swf::Compression::None:
+      out = {'F', 'W', 'S', static_cast<std::uint8_t>(version_)};
+      Put32(out, length);
+      out.insert(out.end(), body.begin(), body.end());
+      break;
+    case swf::Compression::Zlib: {
+      out = {'C', 'W', 'S', static_cast<std::uint8_t>(version_)};
+      Put32(out, length);
+      const Bytes z = Deflate(body);
+      out.insert(out.end(), z.begin(), z.end());
+      break;
+    }
+    case swf::Compression::Lzma: {
+      const Bytes alone = LzmaAlone(body);
+      out = {'Z', 'W', 'S', static_cast<std::uint8_t>(version_)};
+      Put32(out, length);
+      Put32(out, static_cast<std::uint32_t>(alone.size() >= 13 ? alone.size() - 13 : 0));
+      if (alone.size() >= 13) {
+        out.insert(out.end(), alone.begin(), alone.begin() + 5);
+        out.insert(out.end(), alone.begin() + 13, alone.end());
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace zodi::swfwriter

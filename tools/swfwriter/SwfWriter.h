@@ -1,0 +1,120 @@
+#pragma once
+// Our own SWF writer: a movie's header and background, shapes, morph
+// shapes, bitmaps (lossless, JPEG with or without alpha, JPEG with shared
+// tables), glyph fonts and static texts, sprites, and timelines of
+// placements, removals, labels, frame actions, event sounds and a stream
+// sound, written plain, zlib- or LZMA-packed.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BitWriter.h"
+#include "ShapeBuilder.h"
+#include "base/Bitmap.h"
+#include "swf/SwfActions.h"
+#include "swf/SwfFile.h"
+#include "swf/SwfSound.h"
+
+namespace zodi::swfwriter {
+
+struct Placement {
+  std::uint16_t character = 0;  // 0: changes the object already at the depth
+  swf::Matrix matrix;
+  std::optional<swf::ColorTransform> color;
+  std::optional<std::uint16_t> ratio;
+  std::string name;
+  std::uint16_t clipDepth = 0;
+  bool placeObject3 = false;
+};
+
+// A matrix moving by (x, y) pixels, then scaled about the origin.
+swf::Matrix Translate(double x, double y, double sx = 1, double sy = 1);
+
+class TimelineWriter {
+ public:
+  void Place(std::uint16_t depth, const Placement& p);
+  // PlaceObject (version 1): a new object with a matrix and colour transform.
+  void PlaceObject1(std::uint16_t depth, std::uint16_t character, const swf::Matrix& m,
+                    const std::optional<swf::ColorTransform>& color = std::nullopt);
+  void Move(std::uint16_t depth, const swf::Matrix& m, std::optional<std::uint16_t> ratio = std::nullopt);
+  void Remove(std::uint16_t depth);
+  void Label(const std::string& name);
+  void Actions(const std::vector<swf::FrameAction>& actions);
+  void Stop() { Actions({{swf::FrameAction::Kind::Stop, 0, {}}}); }
+  // Raw action bytes, for actions the engine passes over.
+  void RawActions(const Bytes& code);
+  void StartSound(std::uint16_t sound, int loops = 1, bool stop = false);
+  void ShowFrame();
+  // A tag of any kind in the current frame.
+  void Tag(int code, const Bytes& data);
+
+  int Frames() const { return static_cast<int>(frames_.size()); }
+  const std::vector<Bytes>& FrameTags() const { return frames_; }
+  const Bytes& PendingTags() const { return current_; }
+
+ private:
+  std::vector<Bytes> frames_;
+  Bytes current_;
+};
+
+class SwfWriter {
+ public:
+  SwfWriter(int widthPx, int heightPx, double frameRate, int version = 10);
+
+  void SetBackground(swf::Rgba c) { background_ = c; }
+  // The frame count the header declares (default: the root's frames).
+  void SetDeclaredFrameCount(int n) { declaredFrames_ = n; }
+
+  std::uint16_t DefineShape(const ShapeBuilder& s, int version = 3);
+  std::uint16_t DefineMorphShape(const ShapeBuilder& start, const ShapeBuilder& end);
+  // 32-bit ARGB pixels (not premultiplied), rows top to bottom:
+  // DefineBitsLossless (opaque) or DefineBitsLossless2.
+  std::uint16_t DefineBitmap(int width, int height, const std::vector<std::uint32_t>& argb);
+  // DefineBitsLossless with a colour table (format 3).
+  std::uint16_t DefineBitmapIndexed(int width, int height, const std::vector<swf::Rgba>& colors,
+                                    const std::vector<std::uint8_t>& indexes);
+  // DefineBitsJPEG2, or DefineBitsJPEG3 when `alpha` (one byte a pixel) is given.
+  std::uint16_t DefineJpeg(const Bitmap& picture, int quality, const std::vector<std::uint8_t>* alpha = nullptr);
+  // DefineBits with the tables in the movie's JPEGTables tag.
+  std::uint16_t DefineJpegWithTables(const Bitmap& picture, int quality);
+  // DefineFont (glyph outlines on the 1024-unit em square, fill 1) and
+  // DefineText2 with one record: glyph indexes and advances in twips.
+  std::uint16_t DefineFont(const std::vector<ShapeBuilder>& glyphs);
+  std::uint16_t DefineText(std::uint16_t font, double heightPx, swf::Rgba color, double xPx, double yPx,
+                           const std::vector<std::pair<std::uint32_t, double>>& glyphs);
+  std::uint16_t DefineSprite(const TimelineWriter& sprite);
+  // DefineSound of raw data in the given shape (format, rate, size, type).
+  std::uint16_t DefineSound(const swf::SoundShape& shape, std::uint32_t sampleFrames, const Bytes& data);
+  // A stream sound: SoundStreamHead2 and block `i` in root frame `i`.
+  void SetStreamSound(const swf::SoundShape& shape, int samplesPerFrame, std::vector<Bytes> blocks);
+
+  TimelineWriter& Root() { return root_; }
+  // A definition tag of any kind.
+  void Definition(int code, const Bytes& data);
+
+  Bytes Finish(swf::Compression compression = swf::Compression::None) const;
+
+ private:
+  std::uint16_t NextId() { return nextId_++; }
+  void Define(int code, const Bytes& data);
+
+  int width_, height_, version_;
+  double rate_;
+  swf::Rgba background_{255, 255, 255, 255};
+  int declaredFrames_ = -1;
+  Bytes defs_;
+  Bytes jpegTables_;
+  std::optional<swf::SoundShape> streamShape_;
+  int streamSamples_ = 0;
+  std::vector<Bytes> streamBlocks_;
+  TimelineWriter root_;
+  std::uint16_t nextId_ = 1;
+};
+
+// Bits of a SoundShape as the sound tags pack them.
+std::uint8_t SoundShapeBits(const swf::SoundShape& s);
+// Appends a tag (short or long header) to `out`.
+void AppendTag(Bytes& out, int code, const Bytes& data);
+
+}  // namespace zodi::swfwriter
