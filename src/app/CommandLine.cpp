@@ -15,8 +15,16 @@ const char* UsageText() {
          "                               muestra la composición de un texto como JSON\n"
          "  --render-html ARCHIVO --width W [--height H] --out IMAGEN.png\n"
          "                               dibuja un texto en una imagen\n"
-         "  --archive-password TEXTO     contraseña de los archivos del curso\n"
-         "  --keep-display               no cambia la resolución de la pantalla\n"
+         "  --inspect-swf ARCHIVO        muestra una película Flash como JSON
+"
+         "  --render-swf ARCHIVO --frame N --out IMAGEN.png [--width W --height H]
+"
+         "                               dibuja un fotograma de una película Flash
+"
+         "  --archive-password TEXTO     contraseña de los archivos del curso
+"
+         "  --keep-display               no cambia la resolución de la pantalla
+"
          "  --help                       muestra esta ayuda\n"
          "  --version                    muestra la versión\n";
 }
@@ -32,7 +40,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml) {
+    if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
+        cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf) {
       if (a == "--archive-password" || a == "--keep-display") {
         // not used by these modes, but accepted
         if (a == "--archive-password") ++i;
@@ -91,6 +100,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       setMode(CommandLine::Mode::HtmlLayout, a);
     } else if (a == "--render-html") {
       setMode(CommandLine::Mode::RenderHtml, a);
+    } else if (a == "--inspect-swf") {
+      setMode(CommandLine::Mode::InspectSwf, a);
+    } else if (a == "--render-swf") {
+      setMode(CommandLine::Mode::RenderSwf, a);
     } else if (a.size() > 1 && a[0] == '-') {
       cl.error = "Opción desconocida: " + a;
     } else {

@@ -24,6 +24,8 @@
 #include "platform/MediaBackend.h"
 #include "player/EventLog.h"
 #include "player/LessonViewer.h"
+#include "swf/ui/SwfCommands.h"
+#include "swf/ui/SwfMovieFactory.h"
 
 using namespace zodi;
 
@@ -42,6 +44,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   QApplication app(argc, argv);
   SetApplicationIdentity();
   RegisterApplicationFonts();
+  InstallSwfMovies();
   const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   if (cl.keepDisplay) KeepDisplay();
@@ -73,6 +76,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
   RegisterApplicationFonts();
+  InstallSwfMovies();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
   if (cl.keepDisplay) KeepDisplay();
@@ -137,10 +141,17 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::InspectLesson:
       return RunInspectLesson(argc, argv, cl);
     case CommandLine::Mode::HtmlLayout:
-    case CommandLine::Mode::RenderHtml: {
+    case CommandLine::Mode::RenderHtml:
+    case CommandLine::Mode::InspectSwf:
+    case CommandLine::Mode::RenderSwf: {
       QStringList rest;
       for (const auto& a : cl.modeArguments) rest << QString::fromLocal8Bit(a.c_str());
-      return cl.mode == CommandLine::Mode::HtmlLayout ? RunHtmlLayoutCommand(rest) : RunRenderHtmlCommand(rest);
+      switch (cl.mode) {
+        case CommandLine::Mode::HtmlLayout: return RunHtmlLayoutCommand(rest);
+        case CommandLine::Mode::RenderHtml: return RunRenderHtmlCommand(rest);
+        case CommandLine::Mode::InspectSwf: return RunInspectSwfCommand(rest);
+        default: return RunRenderSwfCommand(rest);
+      }
     }
     case CommandLine::Mode::Play:
       break;

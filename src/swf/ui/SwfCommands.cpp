@@ -1,0 +1,133 @@
+#include "swf/ui/SwfCommands.h"
+
+#include <QFile>
+#include <QImage>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "base/Json.h"
+#include "swf/MoviePlayer.h"
+#include "swf/SwfInspection.h"
+#include "swf/ui/SwfRenderer.h"
+
+namespace zodi {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+void PrintError(const QString& message) { std::fprintf(stderr, "%s\n", message.toUtf8().constData()); }
+
+QString U8(const char* text) { return QString::fromUtf8(text); }
+
+int Usage(bool render, const QString& problem) {
+  if (!problem.isEmpty()) PrintError(problem);
+  PrintError(render ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO]")
+                    : U8("Uso: zodidavudozi --inspect-swf ARCHIVO"));
+  return 2;
+}
+
+struct Options {
+  QString file, out;
+  std::optional<int> frame, width, height;
+};
+
+std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
+  const QString mode = render ? QStringLiteral("--render-swf") : QStringLiteral("--inspect-swf");
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == mode) continue;
+    const bool number = a == QLatin1String("--frame") || a == QLatin1String("--width") || a == QLatin1String("--height");
+    if (render && (number || a == QLatin1String("--out"))) {
+      if (i + 1 >= args.size()) return Usage(render, U8("Falta el valor de %1.").arg(a));
+      const QString value = args[++i];
+      if (a == QLatin1String("--out")) {
+        o.out = value;
+        continue;
+      }
+      bool ok = false;
+      const int v = value.toInt(&ok);
+      const bool frame = a == QLatin1String("--frame");
+      if (!ok || v < (frame ? 0 : 1) || (!frame && v > kMaxSide))
+        return Usage(render, U8("Valor inválido para %1: %2").arg(a, value));
+      (frame ? o.frame : a == QLatin1String("--width") ? o.width : o.height) = v;
+    } else if (a.startsWith(QLatin1String("--"))) {
+      return Usage(render, U8("Opción desconocida: %1").arg(a));
+    } else if (o.file.isEmpty()) {
+      o.file = a;
+    } else {
+      return Usage(render, U8("Sobra el argumento: %1").arg(a));
+    }
+  }
+  if (o.file.isEmpty()) return Usage(render, U8("Falta el archivo."));
+  if (render) {
+    if (!o.frame) return Usage(render, U8("Falta --frame."));
+    if (o.out.isEmpty()) return Usage(render, U8("Falta --out."));
+    if (o.width.has_value() != o.height.has_value()) return Usage(render, U8("--width y --height van juntos."));
+  }
+  return std::nullopt;
+}
+
+std::optional<QByteArray> ReadFile(const QString& name) {
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) {
+    PrintError(U8("No se puede leer el archivo: %1").arg(name));
+    return std::nullopt;
+  }
+  return f.readAll();
+}
+
+}  // namespace
+
+int RunInspectSwfCommand(const QStringList& args) {
+  Options o;
+  if (auto status = ParseArgs(args, false, o)) return *status;
+  const auto bytes = ReadFile(o.file);
+  if (!bytes) return 1;
+  Json out;
+  const int status = swf::InspectSwf(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                     static_cast<std::size_t>(bytes->size()), out);
+  const std::string text = out.Dump(2);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  return status;
+}
+
+int RunRenderSwfCommand(const QStringList& args) {
+  Options o;
+  if (auto status = ParseArgs(args, true, o)) return *status;
+  const auto bytes = ReadFile(o.file);
+  if (!bytes) return 1;
+  std::shared_ptr<const swf::Movie> movie;
+  try {
+    movie = swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                           static_cast<std::size_t>(bytes->size()));
+  } catch (const Exception& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    return 1;
+  }
+  if (*o.frame >= movie->FrameCount())
+    return Usage(true, U8("La película tiene %1 fotogramas; no existe el fotograma %2.")
+                           .arg(movie->FrameCount())
+                           .arg(*o.frame));
+  const QSize size = o.width ? QSize(*o.width, *o.height)
+                             : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
+                                     std::clamp(movie->HeightPixels(), 1, kMaxSide));
+  swf::MoviePlayer player(movie);
+  player.Seek(*o.frame);
+  SwfRenderer renderer(movie);
+  const QImage image = renderer.Render(player.State(), size, true);
+  if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
+    PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
+    return 1;
+  }
+  if (!movie->error.empty()) {
+    PrintError(QString::fromUtf8(movie->error.c_str()));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zodi

@@ -1,0 +1,171 @@
+#include "swf/ui/SwfMovieWidget.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "swf/MoviePlayer.h"
+#include "swf/ui/SwfRenderer.h"
+#include "swf/ui/SwfSoundOutput.h"
+
+namespace zodi {
+
+namespace {
+constexpr double kDefaultRate = 12;  // frames a second when the movie gives none
+constexpr double kMaxRate = 120;
+constexpr int kMaxLateFrames = 5;     // further behind than this, the clock starts afresh
+}  // namespace
+
+SwfMovieWidget::SwfMovieWidget(QWidget* host) : QWidget(host) {
+  if (host) {
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SwfMovieWidget::~SwfMovieWidget() {
+  timer_.reset();
+  if (sound_) sound_->Halt();
+}
+
+bool SwfMovieWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return false;
+}
+
+bool SwfMovieWidget::Load(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    LoadBytes({});
+    return false;
+  }
+  return LoadBytes(f.readAll());
+}
+
+bool SwfMovieWidget::LoadBytes(const QByteArray& bytes) {
+  Stop();
+  player_.reset();
+  renderer_.reset();
+  movie_.reset();
+  error_.clear();
+  try {
+    movie_ = swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size()));
+  } catch (const Exception& e) {
+    error_ = QString::fromUtf8(e.what());
+    update();
+    return false;
+  }
+  error_ = QString::fromUtf8(movie_->error.c_str());
+  player_ = std::make_unique<swf::MoviePlayer>(movie_);
+  renderer_ = std::make_unique<SwfRenderer>(movie_);
+  update();
+  return true;
+}
+
+int SwfMovieWidget::FrameInterval() const {
+  double rate = movie_ ? movie_->header.frameRate : kDefaultRate;
+  if (!(rate > 0)) rate = kDefaultRate;
+  rate = std::min(rate, kMaxRate);
+  return std::max(1, static_cast<int>(std::lround(1000.0 / rate)));
+}
+
+void SwfMovieWidget::Play() {
+  if (!player_) return;
+  player_->SetPlaying(true);
+  if (running_) return;
+  running_ = true;
+  nextDue_ = Clock().NowMs();
+  Schedule();
+}
+
+void SwfMovieWidget::Stop() {
+  running_ = false;
+  timer_.reset();
+  if (player_) player_->SetPlaying(false);
+  if (sound_) sound_->Halt();
+}
+
+bool SwfMovieWidget::Playing() const { return running_ && player_ && player_->Playing(); }
+
+void SwfMovieWidget::GotoFrame(int frame) {
+  if (!player_) return;
+  player_->Seek(frame);
+  if (sound_ && !running_) sound_->Halt();
+  update();
+}
+
+int SwfMovieWidget::CurrentFrame() const { return player_ ? player_->CurrentFrame() : 0; }
+int SwfMovieWidget::FrameCount() const { return movie_ ? movie_->FrameCount() : 0; }
+
+QSize SwfMovieWidget::MovieSize() const {
+  return movie_ ? QSize(movie_->WidthPixels(), movie_->HeightPixels()) : QSize();
+}
+
+void SwfMovieWidget::SetExactFit(bool on) {
+  exactFit_ = on;
+  update();
+}
+
+void SwfMovieWidget::Schedule() {
+  // Due times follow the frame rate, not the moment each tick ran.
+  const qint64 now = Clock().NowMs();
+  nextDue_ += FrameInterval();
+  if (nextDue_ < now - static_cast<qint64>(kMaxLateFrames) * FrameInterval()) nextDue_ = now;
+  timer_ = Clock().StartOneShot(static_cast<int>(std::max<qint64>(0, nextDue_ - now)), [this] { OnTick(); });
+}
+
+void SwfMovieWidget::OnTick() {
+  if (!running_ || !player_) return;
+  const swf::TickResult result = player_->Tick();
+  for (const auto& s : result.sounds) {
+    const auto it = movie_->sounds.find(s.sound);
+    if (s.stop) {
+      if (sound_) sound_->Mixer().StopSound(s.sound);
+      continue;
+    }
+    if (it == movie_->sounds.end() || it->second.pcm.samples.empty()) continue;
+    if (!sound_) sound_ = new SwfSoundOutput(this);
+    sound_->Mixer().StartSound(s.sound, std::shared_ptr<const swf::Pcm>(movie_, &it->second.pcm), s.loops,
+                               s.noMultiple);
+    sound_->Start();
+  }
+  if (result.rootEntered) SyncStream();
+  update();
+  Schedule();
+}
+
+void SwfMovieWidget::SyncStream() {
+  const swf::StreamSound& stream = movie_->stream;
+  if (stream.Empty()) return;
+  if (!player_->Playing()) {
+    if (sound_) sound_->Mixer().StopStream();
+    return;
+  }
+  const auto frame = static_cast<std::size_t>(player_->CurrentFrame());
+  if (frame >= stream.frameStart.size() || stream.frameStart[frame] < 0) return;
+  const std::int64_t start = stream.frameStart[frame];
+  if (!sound_) sound_ = new SwfSoundOutput(this);
+  // Restarted where the frame's sound begins when it has drifted by more
+  // than two frames (after a jump or a stall).
+  const std::int64_t at = sound_->Mixer().StreamPosition();
+  const double perFrame = stream.pcm.rate * FrameInterval() / 1000.0;
+  if (at < 0 || std::abs(static_cast<double>(at - start)) > 2 * perFrame)
+    sound_->Mixer().PlayStream(std::shared_ptr<const swf::Pcm>(movie_, &stream.pcm), start);
+  sound_->Start();
+}
+
+void SwfMovieWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!renderer_ || !player_) {
+    p.fillRect(rect(), palette().window());
+    return;
+  }
+  p.fillRect(rect(), renderer_->Background());
+  renderer_->Paint(p, player_->State(), renderer_->ViewTransform(QSizeF(size()), exactFit_));
+}
+
+}  // namespace zodi

@@ -1,0 +1,77 @@
+#pragma once
+// Paints a movie's display list with QPainter: anti-aliased shape outlines
+// with solid, gradient and bitmap fills, lines, glyph texts, morph shapes at
+// their ratio, sprites, colour transforms and clip layers. Outlines and
+// pictures are made once per character and kept.
+#include <QImage>
+#include <QPainterPath>
+#include <QTransform>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "swf/DisplayList.h"
+#include "swf/SwfMovie.h"
+
+class QPainter;
+
+namespace zodi {
+
+class SwfRenderer {
+ public:
+  explicit SwfRenderer(std::shared_ptr<const swf::Movie> movie);
+
+  // Twips of the movie's frame to device pixels for a target of `size`:
+  // stretched both ways (exact fit) or scaled evenly and centred.
+  QTransform ViewTransform(const QSizeF& size, bool exactFit) const;
+  // Paints the display list (not the background) through `view`.
+  void Paint(QPainter& p, const swf::TimelineState& state, const QTransform& view);
+  // The background colour, white when the movie sets none.
+  QColor Background() const;
+  // A picture of `size` with the background and the display list, the movie
+  // fitted as ViewTransform says.
+  QImage Render(const swf::TimelineState& state, const QSize& size, bool exactFit);
+
+ private:
+  struct StyledFill {
+    QPainterPath path;
+    swf::FillStyle style;
+  };
+  struct StyledLine {
+    QPainterPath path;
+    swf::LineStyle style;
+  };
+  struct Layer {
+    std::vector<StyledFill> fills;
+    std::vector<StyledLine> lines;
+  };
+  struct Outline {
+    std::vector<Layer> layers;
+  };
+
+  const Outline* ShapeOutline(const swf::DisplayObject& o);
+  const QPainterPath* Glyph(std::uint16_t font, std::uint32_t index);
+  QImage Picture(std::uint16_t id, const swf::ColorTransform& color);
+
+  void PaintList(QPainter& p, const swf::TimelineState& s, const QTransform& t, const swf::ColorTransform& c,
+                 int nesting);
+  void PaintObject(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c,
+                   int nesting);
+  void PaintOutline(QPainter& p, const Outline& outline, const QTransform& t, const swf::ColorTransform& c);
+  void PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const swf::ColorTransform& c);
+  void FillBitmap(QPainter& p, const QPainterPath& path, const swf::FillStyle& f, const QTransform& t,
+                  const swf::ColorTransform& c);
+  QBrush MakeBrush(const swf::FillStyle& f, const swf::ColorTransform& c) const;
+  // The area an object masks, in device pixels.
+  void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
+
+  std::shared_ptr<const swf::Movie> movie_;
+  std::unordered_map<std::uint16_t, Outline> shapes_;
+  std::map<std::uint32_t, Outline> morphs_;  // by id and ratio
+  std::map<std::uint64_t, QPainterPath> glyphs_;
+  std::unordered_map<std::uint16_t, QImage> pictures_;
+  std::vector<std::pair<std::pair<std::uint16_t, swf::ColorTransform>, QImage>> tinted_;  // recent
+};
+
+}  // namespace zodi

@@ -1,0 +1,79 @@
+#pragma once
+// Movies for the engine's tests, written by our own writer, and helpers to
+// read them back and paint their frames.
+#include <QImage>
+#include <cmath>
+#include <memory>
+
+#include "SwfWriter.h"
+#include "swf/MoviePlayer.h"
+#include "swf/SwfMovie.h"
+#include "swf/ui/SwfRenderer.h"
+
+namespace zodi::swftest {
+
+using swf::Rgba;
+using swfwriter::Fill;
+using swfwriter::Placement;
+using swfwriter::ShapeBuilder;
+using swfwriter::SwfWriter;
+using swfwriter::Translate;
+
+inline std::shared_ptr<const swf::Movie> Read(const Bytes& b) { return swf::ReadMovie(b); }
+
+// Frame `frame` as shown from the start, at the movie's size or `size`.
+inline QImage RenderFrame(const Bytes& swfBytes, int frame, QSize size = {}) {
+  const auto movie = Read(swfBytes);
+  swf::MoviePlayer player(movie);
+  player.Seek(frame);
+  SwfRenderer renderer(movie);
+  if (size.isEmpty()) size = QSize(movie->WidthPixels(), movie->HeightPixels());
+  return renderer.Render(player.State(), size, true);
+}
+
+// A shape of one rectangle in one solid colour.
+inline std::uint16_t SolidRect(SwfWriter& w, double x, double y, double width, double height, Rgba c) {
+  ShapeBuilder s;
+  s.Rectangle(x, y, width, height, s.AddFill(Fill::Solid(c)));
+  return w.DefineShape(s);
+}
+
+inline int Distance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+inline QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF000000u; }
+
+// A movie of `frames` frames in which a red square moves 2 pixels right each
+// frame (depth 1), a blue one appears on even frames (depth 2) and a sprite
+// of two frames sits at depth 3.
+inline Bytes MovingSquareMovie(int frames) {
+  SwfWriter w(100, 60, 10);
+  w.SetBackground({255, 255, 255, 255});
+  const auto red = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  const auto blue = SolidRect(w, 0, 0, 8, 8, {0, 0, 255, 255});
+  swfwriter::TimelineWriter sprite;
+  const auto green = SolidRect(w, 0, 0, 6, 6, {0, 160, 0, 255});
+  sprite.Place(1, {green, Translate(0, 0)});
+  sprite.ShowFrame();
+  sprite.Move(1, Translate(6, 0));
+  sprite.ShowFrame();
+  const auto spriteId = w.DefineSprite(sprite);
+  auto& root = w.Root();
+  for (int f = 0; f < frames; ++f) {
+    if (f == 0) {
+      root.Place(1, {red, Translate(0, 20)});
+      root.Place(3, {spriteId, Translate(80, 40)});
+    } else {
+      root.Move(1, Translate(2.0 * f, 20));
+    }
+    if (f % 2 == 0)
+      root.Place(2, {blue, Translate(50, 2)});
+    else
+      root.Remove(2);
+    root.ShowFrame();
+  }
+  return w.Finish();
+}
+
+}  // namespace zodi::swftest
