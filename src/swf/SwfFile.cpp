@@ -104,7 +104,6 @@ SwfBody OpenSwf(const std::uint8_t* data, std::size_t size) {
   switch (h.compression) {
     case Compression::None:
       body.data.assign(data + 8, data + std::min(size, 8 + kMaxMovieBytes));
-      complete = size - 8 <= kMaxMovieBytes;
       break;
     case Compression::Zlib:
       body.data = Inflate(data + 8, size - 8, kMaxMovieBytes, &complete);
@@ -116,7 +115,8 @@ SwfBody OpenSwf(const std::uint8_t* data, std::size_t size) {
                               kMaxMovieBytes, complete);
       break;
   }
-  if (!complete && body.data.size() < expected) body.error = kInflateError;
+  if (body.data.size() < expected)
+    body.error = h.compression == Compression::None ? kDamagedMovieMessage : kInflateError;
   BitReader r(body.data.data(), body.data.size());
   try {
     h.frame = r.ReadRect();

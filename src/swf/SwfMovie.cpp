@@ -224,10 +224,11 @@ class MovieReader {
         const std::uint16_t id = r.U16();
         EventSound s;
         s.shape = SoundShapeFromBits(r.U8());
-        r.U32();  // sample count
+        const std::uint32_t frames = r.U32();
         if (s.shape.format == kSoundMp3 && r.Remaining() >= 2) r.U16();  // seek samples
         if (soundFrames_ >= kMaxSoundFrames) return;
         DecodeSound(s.shape, r.Here(), r.Remaining(), s.pcm);
+        LimitFrames(s.pcm, frames);
         soundFrames_ += s.pcm.Frames();
         m_.sounds[id] = std::move(s);
         return;

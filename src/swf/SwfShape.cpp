@@ -276,23 +276,23 @@ FillStyle MixFill(const FillStyle& a, const FillStyle& b, double t) {
 
 // The edges of a record list with absolute points; style records only move.
 struct PlainEdge {
-  const ShapeRecord* style = nullptr;  // the style record before this edge, if any
+  std::uint32_t fill0 = 0, fill1 = 0, line = 0;  // as the records before it set them
   Edge edge;
 };
 
 std::vector<PlainEdge> AbsoluteEdges(const std::vector<ShapeRecord>& records) {
   std::vector<PlainEdge> out;
   Pen pen;
-  const ShapeRecord* pending = nullptr;
+  std::uint32_t fill0 = 0, fill1 = 0, line = 0;
   for (const auto& rec : records) {
     if (rec.type == ShapeRecord::Type::Style) {
       if (rec.move) pen = {static_cast<double>(rec.x), static_cast<double>(rec.y)};
-      pending = &rec;
+      if (rec.setFill0) fill0 = rec.fill0;
+      if (rec.setFill1) fill1 = rec.fill1;
+      if (rec.setLine) line = rec.line;
       continue;
     }
-    PlainEdge e;
-    e.style = pending;
-    pending = nullptr;
+    PlainEdge e{fill0, fill1, line, {}};
     e.edge.x0 = pen.x;
     e.edge.y0 = pen.y;
     if (rec.type == ShapeRecord::Type::Curve) {
@@ -386,13 +386,10 @@ ShapeDef MorphAt(const MorphShapeDef& m, std::uint16_t ratio) {
   // with its control point in the middle.
   const std::vector<PlainEdge> a = AbsoluteEdges(m.startRecords);
   const std::vector<PlainEdge> b = AbsoluteEdges(m.endRecords);
-  std::uint32_t fill0 = 0, fill1 = 0, line = 0;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    if (const ShapeRecord* st = a[i].style) {
-      if (st->setFill0) fill0 = st->fill0 <= g.fills.size() ? st->fill0 : 0;
-      if (st->setFill1) fill1 = st->fill1 <= g.fills.size() ? st->fill1 : 0;
-      if (st->setLine) line = st->line <= g.lines.size() ? st->line : 0;
-    }
+    const std::uint32_t fill0 = a[i].fill0 <= g.fills.size() ? a[i].fill0 : 0;
+    const std::uint32_t fill1 = a[i].fill1 <= g.fills.size() ? a[i].fill1 : 0;
+    const std::uint32_t line = a[i].line <= g.lines.size() ? a[i].line : 0;
     const Edge& ea = a[i].edge;
     const Edge& eb = b[i].edge;
     ShapeEdge e{fill0, fill1, line, {}};

@@ -118,6 +118,11 @@ void DecodeSound(const SoundShape& shape, const std::uint8_t* data, std::size_t 
   out.samples.resize(out.samples.size() - out.samples.size() % static_cast<std::size_t>(out.channels));
 }
 
+void LimitFrames(Pcm& pcm, std::size_t frames) {
+  const std::size_t n = frames * static_cast<std::size_t>(std::max(pcm.channels, 1));
+  if (pcm.samples.size() > n) pcm.samples.resize(n);
+}
+
 StreamSound DecodeStream(const SoundShape& shape, const std::vector<Bytes>& blocks) {
   StreamSound s;
   s.shape = shape;

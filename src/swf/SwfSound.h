@@ -40,6 +40,10 @@ inline constexpr std::size_t kMaxSoundFrames = 44100u * 600u;
 // and channels it sets.
 void DecodeSound(const SoundShape& shape, const std::uint8_t* data, std::size_t size, Pcm& out);
 
+// Cuts `pcm` to `frames` sample frames when it holds more (the end of a
+// sound's last byte may hold a part sample).
+void LimitFrames(Pcm& pcm, std::size_t frames);
+
 struct EventSound {
   SoundShape shape;
   Pcm pcm;

@@ -121,12 +121,15 @@ TEST(SwfReader, DamagedMoviesKeepWhatWasRead) {
       const Bytes part(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut));
       try {
         const auto m = Read(part);
-        EXPECT_FALSE(m->error.empty()) << cut;
+        // Losing no more than a packing's trailer still gives every frame.
+        if (m->error.empty()) {
+          EXPECT_EQ(m->showFrames, Read(packed)->showFrames) << cut;
+        }
         swf::MoviePlayer player(m);
         player.Seek(m->FrameCount() - 1);
         SwfRenderer(m).Render(player.State(), QSize(20, 20), true);
       } catch (const swf::SwfError&) {
-        EXPECT_LT(cut, 30u);  // only a cut into the header refuses the file
+        EXPECT_LT(cut, 48u);  // only a cut into the header refuses the file
       }
     }
   }

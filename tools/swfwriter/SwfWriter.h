@@ -19,7 +19,8 @@
 namespace zodi::swfwriter {
 
 struct Placement {
-  std::uint16_t character = 0;  // 0: changes the object already at the depth
+  Placement(std::uint16_t character = 0, const swf::Matrix& matrix = {}) : character(character), matrix(matrix) {}
+  std::uint16_t character;  // 0: changes the object already at the depth
   swf::Matrix matrix;
   std::optional<swf::ColorTransform> color;
   std::optional<std::uint16_t> ratio;

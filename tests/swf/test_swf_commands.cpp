@@ -1,0 +1,79 @@
+// The command-line modes --inspect-swf and --render-swf, run as the program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "SwfTestMovies.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  QString out, err;
+};
+
+ProgramRun Program(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(ZODI_BINARY_DIR "/zodidavudozi"), args);
+  p.waitForFinished(60000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Write(const QTemporaryDir& dir, const char* name, const Bytes& b) {
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+  return path;
+}
+
+}  // namespace
+
+TEST(SwfCommands, InspectPrintsTheMovie) {
+  QTemporaryDir dir;
+  const QString file = Write(dir, "a.swf", MovingSquareMovie(4));
+  const ProgramRun r = Program({"--inspect-swf", file});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  for (const char* key : {"\"Version\": 10", "\"Compression\": \"none\"", "\"Width\": 100", "\"Height\": 60",
+                          "\"FrameRate\": 10", "\"FrameCount\": 4", "\"Frames\": 4", "\"Background\": \"#FFFFFF\"",
+                          "\"DefineSprite\": 1", "\"Labels\": []"})
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(key))) << key << "\n" << r.out.toStdString();
+  const Bytes whole = MovingSquareMovie(4);
+  const QString cut = Write(dir, "b.swf", Bytes(whole.begin(), whole.begin() + 60));
+  const ProgramRun damaged = Program({"--inspect-swf", cut});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_TRUE(damaged.out.contains("\"Error\"")) << damaged.out.toStdString();
+  EXPECT_EQ(Program({"--inspect-swf"}).status, 2);
+}
+
+TEST(SwfCommands, RenderPaintsAFrame) {
+  QTemporaryDir dir;
+  const QString file = Write(dir, "a.swf", MovingSquareMovie(4));
+  const QString png = dir.filePath("f.png");
+  ProgramRun r = Program({"--render-swf", file, "--frame", "3", "--out", png});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  QImage img(png);
+  ASSERT_EQ(img.size(), QSize(100, 60));
+  EXPECT_EQ(At(img, 6, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 4, 25), qRgb(255, 255, 255));
+  r = Program({"--render-swf", file, "--frame", "0", "--out", png, "--width", "50", "--height", "120"});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  img = QImage(png);
+  ASSERT_EQ(img.size(), QSize(50, 120));
+  EXPECT_EQ(At(img, 2, 45), qRgb(255, 0, 0));
+  const struct {
+    QStringList args;
+  } usage[] = {{{"--render-swf", file, "--frame", "4", "--out", png}},
+               {{"--render-swf", file, "--out", png}},
+               {{"--render-swf", file, "--frame", "0"}},
+               {{"--render-swf", file, "--frame", "0", "--out", png, "--width", "10"}},
+               {{"--render-swf", file, "--frame", "x", "--out", png}}};
+  for (const auto& u : usage) EXPECT_EQ(Program(u.args).status, 2) << u.args.join(' ').toStdString();
+  EXPECT_EQ(Program({"--render-swf", dir.filePath("falta.swf"), "--frame", "0", "--out", png}).status, 1);
+}

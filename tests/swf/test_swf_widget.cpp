@@ -1,0 +1,108 @@
+// The movie control: plays at the movie's rate on the program's clock,
+// stops, goes to frames from outside, scales exactly or evenly, and is what
+// the movie factory makes once installed.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "SwfTestMovies.h"
+#include "platform/testing/FakeClock.h"
+#include "swf/ui/SwfMovieFactory.h"
+#include "swf/ui/SwfMovieWidget.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+
+namespace {
+
+QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
+
+}  // namespace
+
+TEST(SwfMovieWidget, PlaysAtTheMovieRateAndStops) {
+  FakeClock clock;
+  QWidget host;
+  host.resize(100, 60);
+  SwfMovieWidget movie(&host);
+  ASSERT_TRUE(movie.LoadBytes(ToQt(MovingSquareMovie(20))));  // 10 frames a second
+  EXPECT_EQ(movie.FrameCount(), 20);
+  EXPECT_EQ(movie.MovieSize(), QSize(100, 60));
+  EXPECT_EQ(movie.FrameInterval(), 100);
+  EXPECT_FALSE(movie.Playing());
+  movie.Play();
+  EXPECT_TRUE(movie.Playing());
+  clock.Advance(99);
+  EXPECT_EQ(movie.CurrentFrame(), 0);
+  clock.Advance(1);
+  EXPECT_EQ(movie.CurrentFrame(), 1);
+  clock.Advance(450);
+  EXPECT_EQ(movie.CurrentFrame(), 5);
+  movie.Stop();
+  EXPECT_FALSE(movie.Playing());
+  clock.Advance(1000);
+  EXPECT_EQ(movie.CurrentFrame(), 5);
+  EXPECT_EQ(clock.Pending(), 0);
+  movie.GotoFrame(12);
+  EXPECT_EQ(movie.CurrentFrame(), 12);
+  movie.Play();
+  clock.Advance(800);
+  EXPECT_EQ(movie.CurrentFrame(), 0);  // played past the end: the first frame again
+}
+
+TEST(SwfMovieWidget, ShowsFramesScaledToTheControl) {
+  QWidget host;
+  host.resize(200, 60);
+  SwfMovieWidget movie(&host);
+  host.show();
+  ASSERT_TRUE(movie.LoadBytes(ToQt(MovingSquareMovie(4))));
+  EXPECT_EQ(movie.size(), QSize(200, 60));
+  movie.GotoFrame(2);
+  // Evenly: the 100 x 60 movie in the middle of the 200 x 60 control.
+  QImage even = movie.grab().toImage();
+  EXPECT_EQ(At(even, 50 + 4 + 1, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(At(even, 50 + 3, 25), qRgb(255, 255, 255));
+  movie.SetExactFit(true);
+  QImage exact = movie.grab().toImage();
+  EXPECT_EQ(At(exact, 8, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(At(exact, 27, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(At(exact, 28, 25), qRgb(255, 255, 255));
+  host.resize(300, 120);
+  EXPECT_EQ(movie.size(), QSize(300, 120));
+}
+
+TEST(SwfMovieWidget, FilesThatAreNoMovieLeaveAnEmptyArea) {
+  QTemporaryDir dir;
+  QWidget host;
+  SwfMovieWidget movie(&host);
+  EXPECT_FALSE(movie.Load(dir.filePath("falta.swf")));
+  QFile junk(dir.filePath("junk.swf"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("no es una pelicula");
+  junk.close();
+  EXPECT_FALSE(movie.Load(junk.fileName()));
+  EXPECT_EQ(movie.FrameCount(), 0);
+  EXPECT_EQ(movie.MovieSize(), QSize());
+  movie.Play();
+  movie.GotoFrame(3);
+  EXPECT_EQ(movie.CurrentFrame(), 0);
+  EXPECT_FALSE(movie.Playing());
+  movie.grab();
+}
+
+TEST(SwfMovieWidget, TheFactoryMakesOurMoviesOnceInstalled) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("peli.swf");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ToQt(MovingSquareMovie(3)));
+  f.close();
+  InstallSwfMovies();
+  QWidget host;
+  host.resize(50, 30);
+  IMovie* movie = MovieFactory().CreateMovie(&host);
+  ASSERT_NE(dynamic_cast<SwfMovieWidget*>(movie), nullptr);
+  EXPECT_EQ(movie->Widget()->parentWidget(), &host);
+  ASSERT_TRUE(movie->Load(file));
+  EXPECT_EQ(movie->FrameCount(), 3);
+  SetMovieFactory(nullptr);
+}
