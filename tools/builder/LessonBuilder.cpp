@@ -10,6 +10,7 @@
 #include "base/NewKey.h"
 #include "interactivity/Interactivity.h"
 #include "screen/ScreenStream.h"
+#include "swf/SwfFile.h"
 
 namespace zodi::builder {
 
@@ -63,29 +64,16 @@ void ReadVisual(const Node& n, TRecursoVisual& r, std::int32_t width, std::int32
   r.VisualFlag2 = n.Byte("VisualFlag2", r.VisualFlag2);
 }
 
-// The size a SWF header announces (twips to pixels), 0 x 0 when the file is
-// no uncompressed SWF.
+// The size a movie's header announces (twips to pixels), 0 x 0 when the
+// file is no movie.
 void SwfSize(const Bytes& b, std::int32_t& w, std::int32_t& h) {
   w = h = 0;
-  if (b.size() < 9 || b[0] != 'F' || b[1] != 'W' || b[2] != 'S') return;
-  std::size_t bit = 8 * 8;
-  auto bits = [&](int count) {
-    std::int64_t v = 0;
-    for (int i = 0; i < count; ++i, ++bit) {
-      if (bit / 8 >= b.size()) return std::int64_t{0};
-      v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
-    }
-    return v;
-  };
-  const int nbits = static_cast<int>(bits(5));
-  auto sbits = [&]() {
-    std::int64_t v = bits(nbits);
-    if (nbits > 0 && (v >> (nbits - 1)) & 1) v -= std::int64_t{1} << nbits;
-    return v;
-  };
-  const std::int64_t xmin = sbits(), xmax = sbits(), ymin = sbits(), ymax = sbits();
-  w = static_cast<std::int32_t>((xmax - xmin) / 20);
-  h = static_cast<std::int32_t>((ymax - ymin) / 20);
+  try {
+    const swf::SwfHeader header = swf::OpenSwf(b).header;
+    w = header.frame.Width() / swf::kTwipsPerPixel;
+    h = header.frame.Height() / swf::kTwipsPerPixel;
+  } catch (const Exception&) {
+  }
 }
 
 // --- one reader per kind; the object comes with its defaults ---------------

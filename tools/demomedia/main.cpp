@@ -2,7 +2,7 @@
 // course: the catalogue and login pictures, a logo, a simulated text editor
 // window with its lit and pressed buttons, menu titles and menus, dialogs, the
 // typing prompt's pictures, small icons, a short sound (WAV), a short video
-// (Motion-JPEG in AVI) and two Flash movies (bare SWF files). Every
+// (Motion-JPEG in AVI) and two Flash movies (DemoMovies.h). Every
 // coordinate used by demo/course.json comes from the layout constants below.
 // Run it with QT_QPA_PLATFORM=offscreen.
 #include <QBuffer>
@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "DemoMovies.h"
 
 namespace {
 
@@ -697,70 +699,6 @@ void WriteVideo() {
   WriteBytes(Chunk("RIFF", body), "guardar.avi");
 }
 
-// --- Flash movies: a bare SWF (header, background colour, frames) -----------------
-
-class BitWriter {
- public:
-  void Put(std::uint32_t value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) {
-      acc_ = static_cast<std::uint8_t>((acc_ << 1) | ((value >> i) & 1));
-      if (++n_ == 8) Flush();
-    }
-  }
-  QByteArray Finish() {
-    if (n_) {
-      acc_ = static_cast<std::uint8_t>(acc_ << (8 - n_));
-      Flush();
-    }
-    return out_;
-  }
-
- private:
-  void Flush() {
-    out_.append(static_cast<char>(acc_));
-    acc_ = 0;
-    n_ = 0;
-  }
-  QByteArray out_;
-  std::uint8_t acc_ = 0;
-  int n_ = 0;
-};
-
-void Tag(QByteArray& b, int type, const QByteArray& data) {
-  if (data.size() < 63) {
-    PutU16(b, static_cast<std::uint16_t>((type << 6) | data.size()));
-  } else {
-    PutU16(b, static_cast<std::uint16_t>((type << 6) | 63));
-    PutU32(b, data.size());
-  }
-  b.append(data);
-}
-
-void WriteSwf(const char* name, int width, int height, int frames, QColor background) {
-  BitWriter rect;
-  constexpr int nbits = 16;
-  rect.Put(nbits, 5);
-  rect.Put(0, nbits);
-  rect.Put(width * 20, nbits);
-  rect.Put(0, nbits);
-  rect.Put(height * 20, nbits);
-  QByteArray body = rect.Finish();
-  PutU16(body, 12 << 8);  // 12 frames a second, 8.8 fixed point
-  PutU16(body, frames);
-  QByteArray rgb;
-  rgb.append(static_cast<char>(background.red()));
-  rgb.append(static_cast<char>(background.green()));
-  rgb.append(static_cast<char>(background.blue()));
-  Tag(body, 9, rgb);  // SetBackgroundColor
-  for (int i = 0; i < frames; ++i) Tag(body, 1, {});  // ShowFrame
-  Tag(body, 0, {});                                    // End
-  QByteArray swf("FWS");
-  swf.append(static_cast<char>(6));
-  PutU32(swf, 8 + body.size());
-  swf.append(body);
-  WriteBytes(swf, name);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -780,7 +718,8 @@ int main(int argc, char** argv) {
   WritePrompt();
   WriteSound();
   WriteVideo();
-  WriteSwf("animacion.swf", 320, 240, 36, QColor(230, 240, 255));
-  WriteSwf("arrastre.swf", 400, 200, 24, QColor(255, 255, 255));
+  WriteBytes(demo::SceneMovie(DrawEditorWindow(QStringLiteral("Informe de ventas del primer trimestre"))),
+             "animacion.swf");
+  WriteBytes(demo::DragMovie(), "arrastre.swf");
   return 0;
 }
