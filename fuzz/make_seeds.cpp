@@ -13,6 +13,8 @@
 #include "interactivity/Interactivity.h"
 #include "lesson/LessonDocument.h"
 #include "support/CursorFiles.h"
+#include "SoundEncoding.h"
+#include "SwfWriter.h"
 
 using namespace zodi;
 using designer::CreateResource;
@@ -108,6 +110,74 @@ Bytes LessonStream(int version) {
 
 }  // namespace
 
+// A movie with a character of every kind the engine reads, a sprite,
+// actions, labels, sounds and a clip layer.
+Bytes SwfSeed(swf::Compression c) {
+  using namespace swfwriter;
+  SwfWriter w(64, 48, 12, 8);
+  ShapeBuilder shape;
+  shape.Rectangle(0, 0, 20, 10, shape.AddFill(Fill::Solid({255, 0, 0, 128})), shape.AddLine({1, {0, 0, 0, 255}}));
+  shape.Ellipse(30, 20, 10, 8, shape.AddFill(Fill::Radial(20, 12, 20, 16, {{0, {255, 255, 255, 255}}, {255, {0, 0, 255, 255}}}, 0.5)));
+  shape.Rectangle(0, 30, 40, 10, shape.AddFill(Fill::Linear(0, 30, 40, 10, {{0, {0, 0, 0, 255}}, {255, {0, 255, 0, 255}}})));
+  const auto bitmap = w.DefineBitmap(2, 2, {0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu, 0x00000000u});
+  const auto indexed = w.DefineBitmapIndexed(3, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}, {0, 1, 0});
+  const auto jpeg = w.DefineJpeg(Pattern(8, 8), 60);
+  const std::vector<std::uint8_t> alpha(64, 128);
+  const auto jpegAlpha = w.DefineJpeg(Pattern(8, 8), 60, &alpha);
+  const auto jpegTables = w.DefineJpegWithTables(Pattern(8, 8), 60);
+  shape.Rectangle(44, 0, 8, 8, shape.AddFill(Fill::Bitmap(bitmap, 44, 0, 4, 4, true)));
+  shape.Rectangle(44, 10, 8, 8, shape.AddFill(Fill::Bitmap(jpeg, 44, 10)));
+  shape.Rectangle(54, 10, 8, 8, shape.AddFill(Fill::Bitmap(jpegAlpha, 54, 10)));
+  shape.Rectangle(44, 20, 8, 8, shape.AddFill(Fill::Bitmap(jpegTables, 44, 20, 1, 1, false, true)));
+  shape.Rectangle(54, 20, 3, 1, shape.AddFill(Fill::Bitmap(indexed, 54, 20)));
+  std::uint16_t shapes[4];
+  for (int v = 1; v <= 4; ++v) shapes[v - 1] = w.DefineShape(shape, v);
+  ShapeBuilder a, b;
+  a.Rectangle(0, 0, 10, 10, a.AddFill(Fill::Solid({255, 0, 0, 255})));
+  b.Ellipse(20, 20, 5, 5, b.AddFill(Fill::Solid({0, 0, 255, 255})));
+  const auto morph = w.DefineMorphShape(a, b);
+  ShapeBuilder glyph;
+  glyph.Rectangle(0, -40, 25, 40, 1);
+  const auto font = w.DefineFont({glyph, glyph});
+  const auto text = w.DefineText(font, 12, {0, 0, 0, 255}, 2, 40, {{0, 200}, {1, 200}});
+  TimelineWriter sprite;
+  sprite.Place(1, {shapes[0], Translate(0, 0, 0.5, 0.5)});
+  sprite.ShowFrame();
+  sprite.Move(1, Translate(4, 4));
+  sprite.Stop();
+  sprite.ShowFrame();
+  const auto spriteId = w.DefineSprite(sprite);
+  const auto sound = w.DefineSound({swf::kSoundPcmLittle, 11025, true, false}, 4, EncodePcm16({1, 2, 3, 4}));
+  auto& r = w.Root();
+  Placement mask{shapes[1]};
+  mask.clipDepth = 3;
+  r.Place(1, mask);
+  r.Place(2, {shapes[2]});
+  Placement tinted{shapes[3], Translate(1, 1, 0.9, 1.1)};
+  tinted.color = swf::ColorTransform{128, 256, 256, 200, 10, 0, -10, 0};
+  tinted.placeObject3 = true;
+  tinted.name = "forma";
+  r.Place(4, tinted);
+  r.PlaceObject1(5, text, Translate(0, 0));
+  Placement m{morph};
+  m.ratio = 0;
+  r.Place(6, m);
+  r.Place(7, {spriteId});
+  r.Label("inicio");
+  r.StartSound(sound, 2);
+  r.ShowFrame();
+  r.Move(6, {}, 40000);
+  r.Remove(2);
+  r.Actions({{swf::FrameAction::Kind::GotoLabel, 0, "inicio"}, {swf::FrameAction::Kind::Play, 0, {}}});
+  r.ShowFrame();
+  r.Actions({{swf::FrameAction::Kind::NextFrame, 0, {}}, {swf::FrameAction::Kind::PreviousFrame, 0, {}},
+             {swf::FrameAction::Kind::GotoFrame, 1, {}}, {swf::FrameAction::Kind::Stop, 0, {}}});
+  r.ShowFrame();
+  w.SetStreamSound({swf::kSoundAdpcm, 5512, true, false}, 460,
+                   {EncodeAdpcm(std::vector<std::int16_t>(460, 100), 1), {}, EncodeAdpcm(std::vector<std::int16_t>(460, -100), 1, 2)});
+  return w.Finish(c);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   root = argv[1];
@@ -134,6 +204,9 @@ int main(int argc, char** argv) {
   Save("picture_fuzz", "jpeg", jpeg);
   Save("picture_fuzz", "gif", gif);
   Save("picture_fuzz", "cursor", cursor);
+  Save("swf_fuzz", "plain", SwfSeed(swf::Compression::None));
+  Save("swf_fuzz", "zlib", SwfSeed(swf::Compression::Zlib));
+  Save("swf_fuzz", "lzma", SwfSeed(swf::Compression::Lzma));
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};

@@ -19,12 +19,24 @@ Edge Reversed(const Edge& e) { return {e.x1, e.y1, e.cx, e.cy, e.x0, e.y0, e.cur
 
 void Append(Contour& c, const Edge& e) { c.segments.push_back({e.curve, e.cx, e.cy, e.x1, e.y1}); }
 
-// Links directed edges into contours, each as long as the edges allow.
+// Links directed edges into contours, each as long as the edges allow; at a
+// point where several edges start, the earliest unused one is taken.
 std::vector<Contour> LinkEdges(const std::vector<Edge>& edges) {
-  std::unordered_multimap<std::uint64_t, std::size_t> starts;
+  struct Starts {
+    std::vector<std::size_t> edges;  // in order
+    std::size_t next = 0;            // edges before it are used
+  };
+  std::unordered_map<std::uint64_t, Starts> starts;
   starts.reserve(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) starts.emplace(PointKey(edges[i].x0, edges[i].y0), i);
+  for (std::size_t i = 0; i < edges.size(); ++i) starts[PointKey(edges[i].x0, edges[i].y0)].edges.push_back(i);
   std::vector<bool> used(edges.size(), false);
+  auto take = [&](std::uint64_t key) -> std::size_t {
+    const auto it = starts.find(key);
+    if (it == starts.end()) return edges.size();
+    Starts& s = it->second;
+    while (s.next < s.edges.size() && used[s.edges[s.next]]) ++s.next;
+    return s.next < s.edges.size() ? s.edges[s.next] : edges.size();
+  };
   std::vector<Contour> out;
   for (std::size_t first = 0; first < edges.size(); ++first) {
     if (used[first]) continue;
@@ -38,16 +50,17 @@ std::vector<Contour> LinkEdges(const std::vector<Edge>& edges) {
       Append(c, edges[cur]);
       const std::uint64_t end = PointKey(edges[cur].x1, edges[cur].y1);
       if (end == home) break;
-      std::size_t next = edges.size();
-      auto [lo, hi] = starts.equal_range(end);
-      for (auto it = lo; it != hi; ++it)
-        if (!used[it->second] && (next == edges.size() || it->second < next)) next = it->second;
+      const std::size_t next = take(end);
       if (next == edges.size()) break;
       cur = next;
     }
     out.push_back(std::move(c));
   }
   return out;
+}
+
+bool Degenerate(const Edge& e) {
+  return e.x0 == e.x1 && e.y0 == e.y1 && (!e.curve || (e.cx == e.x0 && e.cy == e.y0));
 }
 
 }  // namespace
@@ -60,6 +73,7 @@ std::vector<GroupGeometry> BuildGeometry(const ShapeDef& shape) {
     std::vector<std::vector<Edge>> byFill(g.fills.size());
     std::vector<std::vector<Contour>> byLine(g.lines.size());
     for (const auto& se : g.edges) {
+      if (Degenerate(se.edge)) continue;
       if (se.fill1 && se.fill1 <= byFill.size()) byFill[se.fill1 - 1].push_back(se.edge);
       if (se.fill0 && se.fill0 <= byFill.size()) byFill[se.fill0 - 1].push_back(Reversed(se.edge));
       if (se.line && se.line <= byLine.size()) {

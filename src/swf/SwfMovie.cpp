@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "swf/SwfBits.h"
 
@@ -295,7 +296,9 @@ class MovieReader {
   std::size_t soundFrames_ = 0;
 };
 
-int ToPixels(std::int32_t twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
+int ToPixels(std::int64_t twips) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::llround(twips / static_cast<double>(kTwipsPerPixel)), INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 

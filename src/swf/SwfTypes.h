@@ -26,8 +26,8 @@ struct Rgba {
 
 struct Rect {
   std::int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  std::int32_t Width() const { return xmax - xmin; }
-  std::int32_t Height() const { return ymax - ymin; }
+  std::int64_t Width() const { return std::int64_t{xmax} - xmin; }
+  std::int64_t Height() const { return std::int64_t{ymax} - ymin; }
   bool operator==(const Rect&) const = default;
 };
 

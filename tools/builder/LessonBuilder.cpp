@@ -70,8 +70,8 @@ void SwfSize(const Bytes& b, std::int32_t& w, std::int32_t& h) {
   w = h = 0;
   try {
     const swf::SwfHeader header = swf::OpenSwf(b).header;
-    w = header.frame.Width() / swf::kTwipsPerPixel;
-    h = header.frame.Height() / swf::kTwipsPerPixel;
+    w = static_cast<std::int32_t>(header.frame.Width() / swf::kTwipsPerPixel);
+    h = static_cast<std::int32_t>(header.frame.Height() / swf::kTwipsPerPixel);
   } catch (const Exception&) {
   }
 }

@@ -1,0 +1,41 @@
+// The movie reader, its timelines and the renderer: any bytes are read (or
+// refused with the reader's own error), played a few frames with their
+// actions, sought and painted without a crash, a hang or a huge allocation.
+#include <QImage>
+#include <QPainter>
+#include <cstddef>
+#include <cstdint>
+
+#include "base/Errors.h"
+#include "swf/MoviePlayer.h"
+#include "swf/SwfInspection.h"
+#include "swf/ui/SwfRenderer.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\nleak:libfreetype.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zodi;
+  if (size > 512 * 1024) return 0;
+  std::shared_ptr<const swf::Movie> movie;
+  try {
+    movie = swf::ReadMovie(data, size);
+  } catch (const Exception&) {
+    return 0;
+  }
+  (void)swf::InspectMovie(*movie).Dump();
+  swf::MoviePlayer player(movie);
+  SwfRenderer renderer(movie);
+  QImage canvas(48, 36, QImage::Format_ARGB32_Premultiplied);
+  player.SetPlaying(true);
+  for (int i = 0; i < 3; ++i) {
+    player.Tick();
+    QPainter p(&canvas);
+    renderer.Paint(p, player.State(), renderer.ViewTransform(QSizeF(48, 36), i % 2 == 0));
+  }
+  player.Seek(player.FrameCount() / 2);
+  player.Seek(player.FrameCount() - 1);
+  (void)renderer.Render(player.State(), QSize(32, 24), true);
+  return 0;
+}
