@@ -69,6 +69,26 @@ struct Pen {
   double x = 0, y = 0;
 };
 
+// The edge a straight or curved record draws from the pen, which it moves.
+Edge EdgeFrom(const ShapeRecord& rec, Pen& pen) {
+  Edge e;
+  e.x0 = pen.x;
+  e.y0 = pen.y;
+  if (rec.type == ShapeRecord::Type::Curve) {
+    e.curve = true;
+    e.cx = pen.x + rec.cx;
+    e.cy = pen.y + rec.cy;
+    pen = {e.cx + rec.x, e.cy + rec.y};
+  } else {
+    pen = {pen.x + rec.x, pen.y + rec.y};
+    e.cx = (e.x0 + pen.x) / 2;
+    e.cy = (e.y0 + pen.y) / 2;
+  }
+  e.x1 = pen.x;
+  e.y1 = pen.y;
+  return e;
+}
+
 }  // namespace
 
 std::vector<FillStyle> ReadFillStyles(BitReader& r, int version) {
@@ -175,21 +195,7 @@ ShapeDef BuildShape(std::vector<FillStyle> fills, std::vector<LineStyle> lines,
       if (rec.move) pen = {static_cast<double>(rec.x), static_cast<double>(rec.y)};
       continue;
     }
-    ShapeEdge e{fill0, fill1, line, {}};
-    e.edge.x0 = pen.x;
-    e.edge.y0 = pen.y;
-    if (rec.type == ShapeRecord::Type::Curve) {
-      e.edge.curve = true;
-      e.edge.cx = pen.x + rec.cx;
-      e.edge.cy = pen.y + rec.cy;
-      pen = {e.edge.cx + rec.x, e.edge.cy + rec.y};
-    } else {
-      pen = {pen.x + rec.x, pen.y + rec.y};
-      e.edge.cx = (e.edge.x0 + pen.x) / 2;
-      e.edge.cy = (e.edge.y0 + pen.y) / 2;
-    }
-    e.edge.x1 = pen.x;
-    e.edge.y1 = pen.y;
+    const ShapeEdge e{fill0, fill1, line, EdgeFrom(rec, pen)};
     if (fill0 || fill1 || line) g.edges.push_back(e);
   }
   return s;
@@ -292,22 +298,7 @@ std::vector<PlainEdge> AbsoluteEdges(const std::vector<ShapeRecord>& records) {
       if (rec.setLine) line = rec.line;
       continue;
     }
-    PlainEdge e{fill0, fill1, line, {}};
-    e.edge.x0 = pen.x;
-    e.edge.y0 = pen.y;
-    if (rec.type == ShapeRecord::Type::Curve) {
-      e.edge.curve = true;
-      e.edge.cx = pen.x + rec.cx;
-      e.edge.cy = pen.y + rec.cy;
-      pen = {e.edge.cx + rec.x, e.edge.cy + rec.y};
-    } else {
-      pen = {pen.x + rec.x, pen.y + rec.y};
-      e.edge.cx = (e.edge.x0 + pen.x) / 2;
-      e.edge.cy = (e.edge.y0 + pen.y) / 2;
-    }
-    e.edge.x1 = pen.x;
-    e.edge.y1 = pen.y;
-    out.push_back(e);
+    out.push_back({fill0, fill1, line, EdgeFrom(rec, pen)});
   }
   return out;
 }
