@@ -1,0 +1,23 @@
+#pragma once
+// A transparent, borderless box that marks an area with a cross through its
+// middle: a horizontal line at height (H - 1) ÷ 2 from x 0 to W - 1 and a
+// vertical line at x (W - 1) ÷ 2 from y 0 to H - 1. The pointer passes
+// through it to whatever lies below.
+#include <QColor>
+#include <QWidget>
+
+namespace zodi {
+
+class TCrossMarker : public QWidget {
+ public:
+  TCrossMarker(const QColor& colour, QWidget* parent);
+  const QColor& Colour() const { return colour_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor colour_;
+};
+
+}  // namespace zodi
