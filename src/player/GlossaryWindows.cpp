@@ -20,6 +20,7 @@
 #include "player/LessonImageItems.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtPalette.h"
 
 namespace zodi {
 
@@ -27,12 +28,17 @@ namespace {
 
 constexpr int kTitleItemHeight = 13;
 
-QFont PointFont(const char* face, int points) { return MakeFont(QString::fromLatin1(face), PointsToPixels(points)); }
-
-void SetTextColour(QWidget* w, const QColor& colour) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  w->setPalette(pal);
+// A title: plain text, word-wrapped, vertically centred.
+QLabel* MakeTitle(QWidget* parent, const QRect& bounds, const QFont& font, const QColor& colour) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(bounds);
+  label->setFont(font);
+  SetTextColour(label, colour);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setAutoFillBackground(false);
+  return label;
 }
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
@@ -58,7 +64,8 @@ html::TQzHtmlLabel2* MakeDefinition(QScrollArea* box, bool transparent) {
 }
 
 void FitDefinition(QScrollArea* box, html::TQzHtmlLabel2* label) {
-  const int w = box->width() - (box->verticalScrollBar()->isVisible() ? box->verticalScrollBar()->width() : 0);
+  const int w =
+      box->width() - (box->verticalScrollBar()->isVisible() ? box->verticalScrollBar()->width() : 0);
   label->resize(std::max(w, 1), std::max(label->height(), 1));
 }
 
@@ -101,7 +108,7 @@ TfrmGlosarySearch::TfrmGlosarySearch(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Consulta del Glosario"));
   setModal(true);
-  setFont(PointFont("MS Sans Serif", 8));
+  setFont(MakePointFont(QStringLiteral("MS Sans Serif"), 8));
   setFixedSize(494, 279);
 
   Panel1 = new QWidget(this);
@@ -120,13 +127,8 @@ TfrmGlosarySearch::TfrmGlosarySearch(QWidget* parent)
   lstTitles->setUniformItemSizes(true);
 
   Label2 = MakeLabel(U8("Título:"), Panel5, 8, 20);
-  lblTitulo = new QLabel(Panel5);
-  lblTitulo->setGeometry(69, 5, 199, 42);
-  lblTitulo->setFont(PointFont("Arial", 10));
-  SetTextColour(lblTitulo, QColor(0, 0, 128));
-  lblTitulo->setWordWrap(true);
-  lblTitulo->setTextFormat(Qt::PlainText);
-  lblTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lblTitulo =
+      MakeTitle(Panel5, QRect(69, 5, 199, 42), MakePointFont(QStringLiteral("Arial"), 10), QColor(0, 0, 128));
   Label3 = MakeLabel(U8("Definición:"), Panel5, 8, 47);
   DefinitionScrollbox = new QScrollArea(Panel5);
   DefinitionScrollbox->setGeometry(8, 63, 257, 165);
@@ -193,12 +195,16 @@ void TfrmGlosarySearch::RebuildTitleList() {
       continue;
     }
     const QString upper = term.toUpper();
-    if (upper.startsWith(search)) starting.emplace_back(term, i);
-    else if (upper.contains(search)) containing.emplace_back(term, i);
+    if (upper.startsWith(search))
+      starting.emplace_back(term, i);
+    else if (upper.contains(search))
+      containing.emplace_back(term, i);
   }
   QCollator collator(QLocale(QLocale::Spanish, QLocale::Spain));
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  const auto byTerm = [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; };
+  const auto byTerm = [&collator](const auto& a, const auto& b) {
+    return collator.compare(a.first, b.first) < 0;
+  };
   std::stable_sort(starting.begin(), starting.end(), byTerm);
   std::stable_sort(containing.begin(), containing.end(), byTerm);
 
@@ -268,18 +274,12 @@ TfrmGlosarioShow::TfrmGlosarioShow(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Glosario"));
   setModal(true);
-  setFont(PointFont("MS Sans Serif", 8));
+  setFont(MakePointFont(QStringLiteral("MS Sans Serif"), 8));
   setFixedSize(396, 195);
 
   lblTema = MakeLabel(QStringLiteral("Tema:"), this, 8, 12);
-  Tema = new QLabel(this);
-  Tema->setGeometry(51, 1, 254, 34);
-  Tema->setFont(PointFont("Tahoma", 12));
-  SetTextColour(Tema, QColor(0, 0, 255));
-  Tema->setWordWrap(true);
-  Tema->setTextFormat(Qt::PlainText);
-  Tema->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Tema->setAutoFillBackground(false);
+  Tema =
+      MakeTitle(this, QRect(51, 1, 254, 34), MakePointFont(QStringLiteral("Tahoma"), 12), QColor(0, 0, 255));
   Bevel1 = new QFrame(this);
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
@@ -308,7 +308,7 @@ void TfrmGlosarioShow::SetEntry(designer::TLeccion& lesson, const designer::TLes
   Leccion = &lesson;
   BindLessonImages(*Contents, lesson.Images);
   Tema->setText(AnsiToQ(entry.Term));
-  Tema->setFont(PointFont("Tahoma", 12));
+  Tema->setFont(MakePointFont(QStringLiteral("Tahoma"), 12));
   QPalette pal = ScrollBox1->viewport()->palette();
   pal.setColor(QPalette::Window, WinColor(static_cast<std::uint32_t>(lesson.GlossaryFont.BackColor)));
   ScrollBox1->viewport()->setPalette(pal);
@@ -321,7 +321,7 @@ void TfrmGlosarioShow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // A long title is written smaller.
   if (QFontMetrics(Tema->font()).horizontalAdvance(Tema->text()) > Tema->width())
-    Tema->setFont(PointFont("Tahoma", 10));
+    Tema->setFont(MakePointFont(QStringLiteral("Tahoma"), 10));
   BringAbovePlayer(this);
 }
 

@@ -33,7 +33,7 @@ void DrawLessonImageItem(const designer::TLessonImages& images, QPainter& canvas
     return;
   }
   canvas.save();
-  canvas.setFont(MakeFont(QStringLiteral("Arial"), PointsToPixels(7)));
+  canvas.setFont(MakePointFont(QStringLiteral("Arial"), 7));
   canvas.setPen(QColor(255, 0, 0));
   canvas.drawText(QRect(rect.topLeft(), QSize(1000, 100)), Qt::AlignLeft | Qt::AlignTop,
                   QStringLiteral("[Img.Falta]"));
@@ -52,9 +52,8 @@ void SizeLessonImageItem(const designer::TLessonImages& images, const QString& i
 void BindLessonImages(html::TQzHtmlLabel2& label, const designer::TLessonImages& images) {
   const designer::TLessonImages* list = &images;
   label.SetOnUserDefinedUpdate([list](const html::HtmlItem*, const QString& id, const QString& type, int& w,
-                                      int& h, QString&, QString&, QString&) {
-    SizeLessonImageItem(*list, id, type, w, h);
-  });
+                                      int& h, QString&, QString&,
+                                      QString&) { SizeLessonImageItem(*list, id, type, w, h); });
   label.SetOnUserDefinedDraw([list](const html::HtmlItem*, const QString& id, const QString& type,
                                     QPainter& canvas, const QRect& rect, const QString&, const QString&,
                                     const QString&) { DrawLessonImageItem(*list, canvas, rect, id, type); });

@@ -154,7 +154,12 @@ TEST(DragDropView, JudgingCases) {
   };
   const Case cases[] = {
       {"press outside the start area", [](Harness& h) { h.Press(150, 100); }, {"wrong"}, false, false},
-      {"leaving the path", [](Harness& h) { h.Press(100, 100); h.MoveTo(300, 160); }, {"wrong"}, false, false},
+      {"leaving the path",
+       [](Harness& h) {
+         h.Press(100, 100);
+         h.MoveTo(300, 160);
+       },
+       {"wrong"}, false, false},
       {"released too early (80 percent)", [](Harness& h) { h.DragTo(420); }, {"wrong"}, true, false},
       {"released at 85 percent", [](Harness& h) { h.DragTo(440); }, {"correct"}, true, false},
       {"released off the path",

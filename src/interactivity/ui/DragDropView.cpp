@@ -118,9 +118,9 @@ void TDragDropVideoView::WriteMovieFile() {
                                                (ext.isEmpty() ? QString() : QLatin1Char('.') + ext));
   if (!file->open()) return;
   const Bytes& data = drag_.MovieData.Data();
-  const bool written = data.empty() || file->write(reinterpret_cast<const char*>(data.data()),
-                                                   static_cast<qint64>(data.size())) ==
-                                           static_cast<qint64>(data.size());
+  const bool written =
+      data.empty() || file->write(reinterpret_cast<const char*>(data.data()),
+                                  static_cast<qint64>(data.size())) == static_cast<qint64>(data.size());
   file->close();
   if (written) movieFile_ = std::move(file);
 }
@@ -225,7 +225,8 @@ bool TDragDropVideoView::ShowSolution() {
   }
   SetPointerHidden(true);
   const QRect r = videoPanel_->geometry();
-  viewer_.ShowHighlightFrame(TBox{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}, kFrameRed, AnsiString());
+  viewer_.ShowHighlightFrame(TBox{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}, kFrameRed,
+                             AnsiString());
   FitMovie(1);
   videoPanel_->show();
   if (IMovie* m = Movie()) {
@@ -242,8 +243,8 @@ bool TDragDropVideoView::ShowSolution() {
 
 void TDragDropVideoView::SolutionPoll() {
   const IMovie* m = Movie();
-  const bool running = m && m->Playing() && m->CurrentFrame() < FrameCount() - 1 &&
-                       Clock().NowMs() < solutionDeadline_;
+  const bool running =
+      m && m->Playing() && m->CurrentFrame() < FrameCount() - 1 && Clock().NowMs() < solutionDeadline_;
   if (running) {
     solutionTimer_ = Clock().StartOneShot(kSolutionPollMs, [this] { SolutionPoll(); });
     return;

@@ -14,6 +14,7 @@
 #include "interactivity/Questions.h"
 #include "platform/Fonts.h"
 #include "qtglue/QtAnsi.h"
+#include "qtglue/QtPalette.h"
 
 namespace zodi {
 
@@ -28,20 +29,12 @@ const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
-QFont PointFont(const char* face, int points, bool bold = false) {
-  return MakeFont(QString::fromLatin1(face), PointsToPixels(points), bold);
-}
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
-}
-
 // The height a text needs when word-wrapped in `width` pixels.
 int WrappedHeight(const QFont& font, int width, const QString& text) {
   if (text.isEmpty()) return 0;
-  return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 4), Qt::TextWordWrap, text).height();
+  return QFontMetrics(font)
+      .boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 4), Qt::TextWordWrap, text)
+      .height();
 }
 
 // Suspends the drawing of a widget (when there is one) for a scope.
@@ -63,7 +56,8 @@ class UpdatesFrozen {
 
 // ---- TAnswerButton
 
-TAnswerButton::TAnswerButton(const QString& caption, QWidget* parent) : QPushButton(parent), caption_(caption) {
+TAnswerButton::TAnswerButton(const QString& caption, QWidget* parent)
+    : QPushButton(parent), caption_(caption) {
   QString shown = caption;
   shown.replace(QLatin1Char('&'), QLatin1String("&&"));
   setText(shown);
@@ -91,7 +85,7 @@ TQuestionPanel::TQuestionPanel(TQuestionsPanel& owner, QWidget* inner, const TIn
   int y = 10;
 
   QuestionLabel = new QLabel(this);
-  QuestionLabel->setFont(PointFont("Arial", 12, true));
+  QuestionLabel->setFont(MakePointFont(QStringLiteral("Arial"), 12, true));
   SetTextColour(QuestionLabel, kNavy);
   QuestionLabel->setWordWrap(true);
   QuestionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -102,7 +96,7 @@ TQuestionPanel::TQuestionPanel(TQuestionsPanel& owner, QWidget* inner, const TIn
   QuestionLabel->setGeometry(10, 10, labelWidth, labelHeight);
   y = 10 + labelHeight;
 
-  const QFont buttonFont = PointFont("Arial", 10);
+  const QFont buttonFont = MakePointFont(QStringLiteral("Arial"), 10);
   const QFontMetrics fm(buttonFont);
   for (const auto& answer : question.Answers) {
     auto* button = new TAnswerButton(AnsiToQ(answer.Caption()), this);
@@ -148,7 +142,7 @@ void TQuestionPanel::Answer(TAnswerButton& button) {
 
   const bool right = button.Tag == 1;
   verdict_ = new QLabel(right ? QStringLiteral("CORRECTO") : QStringLiteral("INCORRECTO"), this);
-  verdict_->setFont(PointFont("Tahoma", 14, true));
+  verdict_->setFont(MakePointFont(QStringLiteral("Tahoma"), 14, true));
   SetTextColour(verdict_, right ? kGreen : kRed);
   verdict_->adjustSize();
   verdict_->move(QuestionsPanel->InnerPanel->width() - verdict_->width() - 10, 10);
@@ -156,7 +150,7 @@ void TQuestionPanel::Answer(TAnswerButton& button) {
 
   const QString explanation = AnsiToQ(Question->Explanation);
   feedback_ = new QLabel(this);
-  feedback_->setFont(PointFont("Arial", 12));
+  feedback_->setFont(MakePointFont(QStringLiteral("Arial"), 12));
   SetTextColour(feedback_, kBlue);
   feedback_->setWordWrap(true);
   feedback_->setTextFormat(Qt::PlainText);
@@ -271,7 +265,8 @@ void TQuestionsPanel::Start() {
 }
 
 int TQuestionsPanel::ShownCount() const {
-  return static_cast<int>(std::count_if(Panels.begin(), Panels.end(), [](auto* p) { return !p->isHidden(); }));
+  return static_cast<int>(
+      std::count_if(Panels.begin(), Panels.end(), [](auto* p) { return !p->isHidden(); }));
 }
 
 void TQuestionsPanel::ShowPanel(TQuestionPanel& panel) {
