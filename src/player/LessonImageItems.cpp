@@ -11,19 +11,27 @@ namespace zodi {
 
 namespace {
 
-bool IsImageItem(const QString& itemType) { return itemType == QLatin1String("img"); }
+bool IsImageItem(const QString& itemType) {
+  return itemType.compare(QLatin1String("img"), Qt::CaseInsensitive) == 0;
+}
 
 // The lesson's picture for the identifier, nullptr when there is none.
 const Bitmap* FindPicture(const designer::TLessonImages& images, const QString& itemID) {
-  bool ok = false;
-  const int id = itemID.toInt(&ok, 10);
-  if (!ok) return nullptr;
-  const designer::TLessonImagesItem* item = images.FindById(id);
+  const auto id = DecimalId(itemID);
+  if (!id) return nullptr;
+  const designer::TLessonImagesItem* item = images.FindById(*id);
   if (!item || item->Picture.Empty()) return nullptr;
   return &item->Picture.Image;
 }
 
 }  // namespace
+
+std::optional<std::int32_t> DecimalId(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (!ok) return std::nullopt;
+  return v;
+}
 
 void DrawLessonImageItem(const designer::TLessonImages& images, QPainter& canvas, const QRect& rect,
                          const QString& itemID, const QString& itemType) {

@@ -4,6 +4,8 @@
 // integer, is the Id of one of the lesson's images.
 #include <QRect>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -16,7 +18,11 @@ namespace html {
 class TQzHtmlLabel2;
 }
 
-// Draws the item: the picture unscaled with its top-left corner at the
+// The number an item identifier or a link target names: a decimal integer as
+// the whole text (spaces around it allowed); nullopt otherwise.
+std::optional<std::int32_t> DecimalId(const QString& text);
+
+// Draws the item (type "img" in any letter case): the picture unscaled with its top-left corner at the
 // rectangle's; "[Img.Falta]" there in Arial 7 points, red, when the lesson
 // has no image with that Id or the identifier is no decimal integer. Items of
 // other types draw nothing.

@@ -171,7 +171,7 @@ TEST(LessonImageItems, PictureMissingPictureAndOtherTypes) {
     int expectRed;  // -1: some red text, 0: nothing, else exactly that many red pixels
   };
   const Case cases[] = {{"5", "img", 120}, {"77", "img", -1}, {"x", "img", -1},
-                        {"", "img", -1},   {"5", "otro", 0},  {"5", "IMG", 0}};
+                        {"", "img", -1},   {"5", "otro", 0},  {"5", "IMG", 120}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " " + c.type);
     QImage image(100, 40, QImage::Format_ARGB32);

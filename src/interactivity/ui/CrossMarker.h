@@ -4,9 +4,15 @@
 // vertical line at x (W - 1) ÷ 2 from y 0 to H - 1. The pointer passes
 // through it to whatever lies below.
 #include <QColor>
+#include <QSize>
 #include <QWidget>
 
+class QPainter;
+
 namespace zodi {
+
+// The cross of a box of `size`, one pixel wide, in `colour`.
+void PaintCross(QPainter& painter, QSize size, const QColor& colour);
 
 class TCrossMarker : public QWidget {
  public:

@@ -1,6 +1,5 @@
 #include "interactivity/ui/DragDropView.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -26,13 +25,6 @@ constexpr int kSolutionPollMs = 100;
 constexpr qint64 kSolutionMsPerFrame = 1000;
 
 QRect BoxRect(const TBox& b) { return ClampedRect(b.Left, b.Top, b.Width(), b.Height()); }
-
-// The file's extension for the temporary copy: letters and digits only.
-QString SafeExtension(const AnsiString& fileName) {
-  QString ext = QFileInfo(AnsiToQ(fileName)).suffix();
-  ext.removeIf([](QChar c) { return !c.isLetterOrNumber() || c.unicode() > 127; });
-  return ext.left(10);
-}
 
 }  // namespace
 
@@ -113,9 +105,8 @@ void TDragDropVideoView::WriteMovieFile() {
   movieFile_.reset();
   const QString folder = PrivateTempFolder();
   if (folder.isEmpty()) return;  // never into a shared folder
-  const QString ext = SafeExtension(drag_.FileName);
   auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("arrastre_XXXXXX") +
-                                               (ext.isEmpty() ? QString() : QLatin1Char('.') + ext));
+                                               SafeFileExtension(AnsiToQ(drag_.FileName)));
   if (!file->open()) return;
   const Bytes& data = drag_.MovieData.Data();
   const bool written =

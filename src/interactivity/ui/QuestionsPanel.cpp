@@ -132,7 +132,8 @@ void TQuestionPanel::StartAnswerTimer() {
 
 void TQuestionPanel::AnswerTimerFired() {
   answerTimer_.reset();
-  if (OnAnswered) OnAnswered(*this);
+  // The handler may end the scene and free this panel: it runs from a copy.
+  if (auto answered = OnAnswered) answered(*this);
 }
 
 void TQuestionPanel::Answer(TAnswerButton& button) {
@@ -260,7 +261,7 @@ void TQuestionsPanel::Start() {
   if (n == 0)
     emptyDone_ = Clock().StartOneShot(0, [this] {
       emptyDone_.reset();
-      if (OnDone) OnDone();
+      if (auto done = OnDone) done();
     });
 }
 
@@ -280,7 +281,8 @@ void TQuestionsPanel::NextQuestion(TQuestionPanel& answered) {
   const auto it = std::find(Panels.begin(), Panels.end(), &answered);
   if (it == Panels.end()) return;
   if (it + 1 == Panels.end()) {
-    if (OnDone) OnDone();
+    // The player's handler may end the scene and free this panel.
+    if (auto done = OnDone) done();
     return;
   }
   TQuestionPanel& next = **(it + 1);
