@@ -1,5 +1,6 @@
 #include "interactivity/JudgingRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -131,11 +132,11 @@ bool TDragPath::OnPath(std::int32_t x, std::int32_t y) const {
 }
 
 double TDragPath::PathFraction(std::int32_t x, std::int32_t y) const {
+  if (SameCentre()) return end_.Contains(x, y) ? 1 : 0;
   const double dS = Distance(x, y, sx_, sy_);
   const double dE = Distance(x, y, ex_, ey_);
   if (dE > length_) return 0;
   if (dS > length_) return 1;
-  if (dS + dE == 0) return 1;
   return dS / (dS + dE);
 }
 
@@ -149,7 +150,9 @@ bool TDragPath::InStartArea(std::int32_t x, std::int32_t y) const {
 
 bool TDragPath::ReleaseIsRight(std::int32_t x, std::int32_t y, std::int32_t currentFrame,
                                std::int32_t frameCount) const {
-  return OnPath(x, y) && currentFrame >= 0.85 * frameCount;
+  if (SameCentre()) return end_.Contains(x, y);
+  const double reached = std::min(0.85 * frameCount, static_cast<double>(frameCount) - 1);
+  return OnPath(x, y) && currentFrame >= reached;
 }
 
 }  // namespace zodi

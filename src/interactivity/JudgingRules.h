@@ -94,6 +94,11 @@ class TDragPath {
   // L, the distance from S to E.
   double Length() const { return length_; }
 
+  // S and E coincide (L = 0): there is no line to follow. Such a drag is
+  // judged by the end area alone: the fraction is 1 inside the end area and 0
+  // elsewhere, and a release is right inside the end area whatever the frame.
+  bool SameCentre() const { return length_ == 0; }
+
   // Distance of the point from the straight line through S and E. When S and
   // E coincide there is no line, and the distance to S is taken.
   double LineDistance(std::int32_t x, std::int32_t y) const;
@@ -101,8 +106,8 @@ class TDragPath {
   // tolerance of the line and no farther than L + 2 × tolerance from S and E.
   bool OnPath(std::int32_t x, std::int32_t y) const;
   // How far along the path the point is, 0 to 1: 0 when farther than L from
-  // E, otherwise 1 when farther than L from S, otherwise dS ÷ (dS + dE). At a
-  // point where S and E coincide the fraction is 1.
+  // E, otherwise 1 when farther than L from S, otherwise dS ÷ (dS + dE). With
+  // the same centre: 1 inside the end area, 0 elsewhere.
   double PathFraction(std::int32_t x, std::int32_t y) const;
   // The movie frame for the point: the nearest whole number (ties to even)
   // to frameCount × PathFraction.
@@ -110,7 +115,10 @@ class TDragPath {
   // A press starts the drag only inside the start area (edges included).
   bool InStartArea(std::int32_t x, std::int32_t y) const;
   // A release ends the drag correctly when on the path and the movie has
-  // reached 85 percent of its frames.
+  // reached 85 percent of its frames. A movie of fewer than seven frames
+  // cannot stand at 85 percent of its count before its last frame (frames
+  // are numbered from 0), so reaching the last frame is enough. With the
+  // same centre: inside the end area.
   bool ReleaseIsRight(std::int32_t x, std::int32_t y, std::int32_t currentFrame,
                       std::int32_t frameCount) const;
 

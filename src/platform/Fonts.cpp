@@ -35,4 +35,8 @@ QFont MakeFont(const QString& face, int pixelSize, bool bold, bool italic, bool 
   return f;
 }
 
+QFont MakePointFont(const QString& face, int points, bool bold) {
+  return MakeFont(face, PointsToPixels(points), bold);
+}
+
 }  // namespace zodi

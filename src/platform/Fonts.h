@@ -17,5 +17,7 @@ void RegisterApplicationFonts();
 QFont MakeFont(const QString& face, int pixelSize, bool bold = false, bool italic = false,
                bool underline = false);
 int PointsToPixels(int points);
+// The same with the size in points.
+QFont MakePointFont(const QString& face, int points, bool bold = false);
 
 }  // namespace zodi

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <string>
 
@@ -34,6 +35,14 @@ void RemovePrivateTempFolder() {
   if (g_folder.isEmpty()) return;
   QDir(g_folder).removeRecursively();
   g_folder.clear();
+}
+
+QString SafeFileExtension(const QString& fileName) {
+  const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return {};
+  const QString ext = fileName.mid(dot + 1);
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
+  return plain.match(ext).hasMatch() ? QStringLiteral(".") + ext : QString();
 }
 
 }  // namespace zodi

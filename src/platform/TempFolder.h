@@ -12,5 +12,9 @@ QString PrivateTempFolder();
 // Removes the folder now (it is made again when asked for). Safe to call
 // more than once.
 void RemovePrivateTempFolder();
+// The extension for a temporary copy of a stored file: "." and the part after
+// the name's last dot when that is 1 to 8 ASCII letters or digits, otherwise
+// empty (stored names never choose where a file goes).
+QString SafeFileExtension(const QString& fileName);
 
 }  // namespace zodi

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "interactivity/ui/CrossMarker.h"
+
 namespace zodi {
 
 TClickLayer::TClickLayer(QWidget* parent) : QWidget(parent) {
@@ -19,10 +21,7 @@ void TClickLayer::SetShowCross(bool on) {
 void TClickLayer::paintEvent(QPaintEvent*) {
   if (!showCross_) return;
   QPainter p(this);
-  p.setPen(QPen(Qt::red, 1));
-  const int w = width(), h = height();
-  p.drawLine(0, (h - 1) / 2, w - 1, (h - 1) / 2);
-  p.drawLine((w - 1) / 2, 0, (w - 1) / 2, h - 1);
+  PaintCross(p, size(), Qt::red);
 }
 
 void TClickLayer::mousePressEvent(QMouseEvent* e) {

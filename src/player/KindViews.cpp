@@ -1,16 +1,15 @@
 #include "player/KindViews.h"
 
-#include <QDialog>
-#include <QScrollArea>
-#include <QVBoxLayout>
-
+#include "interactivity/DragDropVideo.h"
 #include "interactivity/PointerKinds.h"
+#include "interactivity/Questions.h"
+#include "interactivity/ui/DragDropView.h"
+#include "interactivity/ui/QuestionsView.h"
 #include "interactivity/ui/TypingKindViews.h"
 #include "lesson/LessonDocument.h"
-#include "minihtml/HtmlLabel.h"
+#include "player/GlossaryWindows.h"
 #include "player/LessonViewer.h"
 #include "player/PointerKindViews.h"
-#include "qtglue/QtAnsi.h"
 
 namespace zodi {
 
@@ -22,6 +21,11 @@ std::unique_ptr<TKindView> CreateKindView(TfrmLessonViewer& viewer, TInteractivi
       return std::make_unique<TClicKindView>(viewer, static_cast<TClicInteractivity&>(interactivity));
     case kTwoClicInteractivity:
       return std::make_unique<TTwoClicKindView>(viewer, static_cast<TTwoClicInteractivity&>(interactivity));
+    case kQuestionsInteractivity:
+      return std::make_unique<TQuestionsView>(viewer, static_cast<TQuestionsInteractivity&>(interactivity));
+    case kDragAndDropVideoInteractivity:
+      return std::make_unique<TDragDropVideoView>(viewer,
+                                                  static_cast<TDragAndDropVideoInteractivity&>(interactivity));
     default:
       // The list, number and text editors, the typing prompt and the multi
       // editor; nullptr for the kinds the player handles alone.
@@ -30,25 +34,11 @@ std::unique_ptr<TKindView> CreateKindView(TfrmLessonViewer& viewer, TInteractivi
 }
 
 void DefaultGlossaryEntryWindow(TfrmLessonViewer& viewer, int entryIndex) {
-  if (!viewer.Leccion || entryIndex < 0 || entryIndex >= viewer.Leccion->Glossary.Count()) return;
-  const auto& entry = viewer.Leccion->Glossary.GetItem(entryIndex);
-  QDialog window(&viewer, Qt::Dialog | Qt::WindowStaysOnTopHint);
-  window.setWindowTitle(AnsiToQ(entry.Term));
-  auto* layout = new QVBoxLayout(&window);
-  auto* label = new TQzHtmlLabel2(&window);
-  label->resize(460, 10);
-  label->SetAutoHeight(true);
-  label->SetHtml(AnsiToQ(entry.Definition));
-  auto* scroll = new QScrollArea(&window);
-  scroll->setWidget(label);
-  layout->addWidget(scroll);
-  window.resize(500, 400);
-  window.exec();
+  if (viewer.Leccion) TfrmGlosarioShow::ShowEntry(&viewer, *viewer.Leccion, entryIndex);
 }
 
 void DefaultGlossarySearchWindow(TfrmLessonViewer& viewer) {
-  if (!viewer.Leccion || viewer.Leccion->Glossary.Count() == 0) return;
-  DefaultGlossaryEntryWindow(viewer, 0);
+  if (viewer.Leccion && viewer.Leccion->Glossary.Count() > 0) TfrmGlosarySearch::Run(&viewer, *viewer.Leccion);
 }
 
 }  // namespace zodi

@@ -25,6 +25,7 @@
 #include "platform/TempFolder.h"
 #include "base/Errors.h"
 #include "player/EventLog.h"
+#include "player/LessonImageItems.h"
 #include "player/LessonViewer.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
@@ -43,23 +44,6 @@ int g_tempFileCounter = 0;
 
 // The extension of a stored media file name, with its dot; only letters and
 // digits are taken, so a stored name never changes where a file goes.
-QString SafeExtension(const AnsiString& fileName) {
-  const QString name = AnsiToQ(fileName);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return {};
-  const QString ext = name.mid(dot + 1);
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-  return plain.match(ext).hasMatch() ? QStringLiteral(".") + ext : QString();
-}
-
-// A decimal number as the whole text, nullopt otherwise.
-std::optional<std::int32_t> DecimalId(const QString& text) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok, 10);
-  if (!ok) return std::nullopt;
-  return v;
-}
-
 // A hint box: the hint shows on hover; a dotted line runs along its bottom.
 class THintBox : public QWidget {
  public:
@@ -152,7 +136,7 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
       host->show();
       placement.Control = host;
       sceneObjects_.emplace_back(host);
-      const QString file = AddTempFile(SafeExtension(video->FileName));
+      const QString file = AddTempFile(SafeFileExtension(AnsiToQ(video->FileName)));
       video->SaveToFileAndWait(file.toStdString());
       MediaControl mc;
       mc.placement = index;
@@ -197,6 +181,10 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
       label->SetTransparent(true);
       label->SetBorderWidth(text->BorderWidth);
       label->SetBorderColor(static_cast<TColor>(text->BorderColor));
+      label->SetOnUserDefinedUpdate([this](const html::HtmlItem*, const QString& id, const QString& type, int& w,
+                                           int& h, QString&, QString&, QString&) {
+        if (Leccion) SizeLessonImageItem(Leccion->Images, id, type, w, h);
+      });
       label->SetOnUserDefinedDraw([this](const html::HtmlItem*, const QString& id, const QString& type, QPainter& canvas,
                                          const QRect& rect, const QString&, const QString&, const QString&) {
         DrawImageItem(id, type, canvas, rect);
@@ -211,7 +199,7 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
       // every other control, so its file is released and removed.
       IMediaPlayer* player = MediaFactory().CreateSoundPlayer(this);
       player->OnError = [this](const QString& message) { LogError(message); };
-      const QString file = AddTempFile(SafeExtension(static_cast<TRecursoSonido*>(resource)->FileName));
+      const QString file = AddTempFile(SafeFileExtension(AnsiToQ(static_cast<TRecursoSonido*>(resource)->FileName)));
       resource->SaveToFileAndWait(file.toStdString());
       player->Load(file);
       MediaControl mc;
@@ -242,20 +230,9 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
 
 void TfrmLessonViewer::DrawImageItem(const QString& id, const QString& type, QPainter& canvas, const QRect& rect) {
   if (type.compare(QLatin1String("img"), Qt::CaseInsensitive) != 0) return;
-  const auto number = DecimalId(id);
-  const TLessonImagesItem* item = number && Leccion ? Leccion->Images.FindById(*number) : nullptr;
-  if (!number) LogError(QStringLiteral("Identificador de imagen no válido: «%1»").arg(id));
-  if (item && !item->Picture.Empty()) {
-    canvas.drawImage(rect.topLeft(), BitmapView(item->Picture.Image));
-    return;
-  }
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(qRound(7 * 96.0 / 72.0));
-  canvas.save();
-  canvas.setFont(f);
-  canvas.setPen(Qt::red);
-  canvas.drawText(QRect(rect.topLeft(), QSize(200, 40)), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("[Img.Falta]"));
-  canvas.restore();
+  if (!DecimalId(id)) LogError(QStringLiteral("Identificador de imagen no válido: «%1»").arg(id));
+  static const TLessonImages none;
+  DrawLessonImageItem(Leccion ? Leccion->Images : none, canvas, rect, id, type);
 }
 
 void TfrmLessonViewer::GlossaryLinkClick(const QString& href, bool& handled) {

@@ -164,5 +164,31 @@ wait_for '"event":"correct","index":4'
 click 771 578
 wait_for '"event":"close"'
 wait "$pid" || fail "exit status $?"
+
+# Lesson 3, scene 1: drag from the start cross (230, 175) to the end cross
+# (570, 325) with the button held; first a drag that leaves the path.
+log="$work/drag.jsonl"
+"$program" --play "$course/leccion3.zip" --scene 1 --events "$log" --keep-display >"$work/out3.log" 2>&1 &
+pid=$!
+wait_for '"event":"media","index":1'
+sleep 0.5
+drag() {  # drag X1 Y1 X2 Y2 STEPS: press, move in steps, release
+  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2
+  xdotool mousedown 1; sleep 0.1
+  local i
+  for i in $(seq 1 "$5"); do
+    xdotool mousemove $((ox + $1 + ($3 - $1) * i / $5)) $((oy + $2 + ($4 - $2) * i / $5)); sleep 0.03
+  done
+  xdotool mouseup 1; sleep 0.2
+}
+drag 230 175 300 450 10   # off the path: a wrong attempt
+wait_for '"event":"wrong","index":1,"attempts":1'
+sleep 2.2
+drag 230 175 570 325 24
+wait_for '"event":"correct","index":1'
+click 771 578
+wait_for '"event":"close"'
+wait "$pid" || fail "exit status $?"
+
 [ -n "${ZODI_E2E_KEEP:-}" ] && cp "$work"/*.jsonl "$work"/*.png "$ZODI_E2E_KEEP"/
 echo "player e2e passed"

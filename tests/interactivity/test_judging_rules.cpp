@@ -241,6 +241,32 @@ TEST(DragPath, SameCentreGivesNoDivisionByZero) {
     EXPECT_TRUE(std::isfinite(p.LineDistance(x, 100)));
     EXPECT_TRUE(std::isfinite(p.PathFraction(x, 100)));
   }
+  // Judged by the end area alone: the fraction is 1 inside it, and a release
+  // there is right whatever the frame; anywhere else it is wrong.
+  EXPECT_TRUE(p.SameCentre());
+  EXPECT_EQ(p.PathFraction(95, 105), 1.0);
+  EXPECT_EQ(p.PathFraction(94, 100), 0.0);
+  EXPECT_EQ(p.FrameAt(105, 95, 24), 24);
+  EXPECT_TRUE(p.ReleaseIsRight(105, 105, 0, 24));
+  EXPECT_FALSE(p.ReleaseIsRight(106, 100, 24, 24));
+  EXPECT_FALSE(p.ReleaseIsRight(90, 90, 24, 24));  // in the start area only
+  EXPECT_FALSE(SamplePath().SameCentre());
+}
+
+TEST(DragPath, ShortMoviesAreFinishedAtTheirLastFrame) {
+  // Frames are numbered from 0: below seven frames, 85 percent of the count
+  // lies past the last frame, which is then enough.
+  const TDragPath p = SamplePath();
+  struct Case {
+    int frame, count;
+    bool right;
+  };
+  const Case cases[] = {{0, 1, true},  {0, 2, false}, {1, 2, true},  {4, 6, false}, {5, 6, true},
+                        {5, 7, false}, {6, 7, true},  {20, 24, false}, {21, 24, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame) + " of " + std::to_string(c.count));
+    EXPECT_EQ(p.ReleaseIsRight(500, 100, c.frame, c.count), c.right);
+  }
 }
 
 }  // namespace

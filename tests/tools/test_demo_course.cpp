@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <set>
 
@@ -22,16 +23,23 @@ QJsonValue At(const QJsonValue& v, const char* key) { return v.toObject().value(
 
 QJsonObject ToQ(const Json& j) { return QJsonDocument::fromJson(QByteArray::fromStdString(j.Dump())).object(); }
 
-TEST(DemoCourse, OpensWithItsOwnPasswordAndUsesEveryKind) {
-  const std::string folder = ZODI_BINARY_DIR "/demo-course";
-  // The course folder's zodidavudozi.ini, as a learner's start finds it.
+const std::string kDemoFolder = ZODI_BINARY_DIR "/demo-course";
+
+// Uses the password of the course folder's zodidavudozi.ini, as a learner's
+// start finds it; false when there is none.
+bool UseDemoPassword() {
   const char* env = std::getenv(kPasswordEnvironment);
   const std::optional<std::string> saved = env ? std::optional<std::string>(env) : std::nullopt;
   unsetenv(kPasswordEnvironment);
-  const auto password = FindArchivePassword(std::nullopt, folder);
+  const auto password = FindArchivePassword(std::nullopt, kDemoFolder);
   if (saved) setenv(kPasswordEnvironment, saved->c_str(), 1);
-  ASSERT_TRUE(password.has_value());
   SetArchivePassword(password);
+  return password.has_value();
+}
+
+TEST(DemoCourse, OpensWithItsOwnPasswordAndUsesEveryKind) {
+  const std::string folder = kDemoFolder;
+  ASSERT_TRUE(UseDemoPassword());
 
   Json index;
   ASSERT_EQ(InspectCourse(folder, index), 0);
@@ -65,6 +73,41 @@ TEST(DemoCourse, OpensWithItsOwnPasswordAndUsesEveryKind) {
   }
   EXPECT_EQ(interactivities.size(), 12u);
   EXPECT_EQ(resources.size(), 8u);
+}
+
+// Every glossary link of a lesson's texts and every picture of its texts and
+// definitions names an entry or a picture of the same lesson; the glossaries
+// show pictures too.
+TEST(DemoCourse, GlossaryLinksAndPicturesResolve) {
+  const std::string folder = kDemoFolder;
+  ASSERT_TRUE(UseDemoPassword());
+  const QRegularExpression link(QStringLiteral("<a href=\"(-?\\d+)\">"));
+  const QRegularExpression picture(QStringLiteral("<user id=\"(-?\\d+)\" type=\"img\">"));
+  int links = 0, definitionPictures = 0;
+  for (const QString& name : QDir(QString::fromStdString(folder)).entryList({QStringLiteral("*.zip")})) {
+    SCOPED_TRACE(name.toStdString());
+    std::string error;
+    const QJsonObject lesson = ToQ(InspectLesson(folder + "/" + name.toStdString(), &error));
+    ASSERT_EQ(error, "");
+    std::set<int> entries, images;
+    for (const auto& e : At(lesson, "Glossary").toArray()) entries.insert(At(e, "Id").toInt());
+    for (const auto& i : At(lesson, "Images").toArray()) images.insert(At(i, "Id").toInt());
+    auto check = [&](const QString& text, const QRegularExpression& re, const std::set<int>& ids) {
+      int found = 0;
+      for (auto it = re.globalMatch(text); it.hasNext(); ++found)
+        EXPECT_TRUE(ids.count(it.next().captured(1).toInt())) << text.toStdString();
+      return found;
+    };
+    for (const auto& r : At(lesson, "Resources").toArray()) {
+      const QString text = At(r, "Text").toString();
+      links += check(text, link, entries);
+      check(text, picture, images);
+    }
+    for (const auto& e : At(lesson, "Glossary").toArray())
+      definitionPictures += check(At(e, "Definition").toString(), picture, images);
+  }
+  EXPECT_GE(links, 5);
+  EXPECT_GE(definitionPictures, 3);
 }
 
 }  // namespace

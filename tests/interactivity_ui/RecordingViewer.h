@@ -1,0 +1,49 @@
+#pragma once
+// A stand-in for the lesson player as the kind views see it: it records the
+// outcome reports and the guidance it is asked for.
+#include <string>
+#include <vector>
+
+#include "interactivity/InteractivityViewer.h"
+
+namespace zodi::test {
+
+class RecordingViewer : public IInteractivityViewer {
+ public:
+  designer::TEscena* CurrentScene() override { return nullptr; }
+  void* GetInteractivityControl(int) override { return nullptr; }
+  void PostCorrect() override { Record("correct"); }
+  void PostLimitReached(bool isTime) override { Record(isTime ? "limit time" : "limit attempts"); }
+  void RegisterWrongAttempt() override { Record("wrong"); }
+  void ReportTaskDone() override { Record("done"); }
+  void RestartTimeLimit() override { Record("restart"); }
+  void ShowLimitMessage(bool) override { Record("limit message"); }
+  void ShowIncorrectNotice() override { Record("notice"); }
+  void PointAtNextButton() override { Record("point next"); }
+  void PointAtExitButton() override { Record("point exit"); }
+  void ShowHighlightFrame(const TBox& rect, std::uint32_t colour, const AnsiString& caption) override {
+    frames.push_back(rect);
+    frameColour = colour;
+    frameCaption = caption;
+    Record("frame");
+  }
+  void RemoveHighlightFrame() override { Record("frame off"); }
+  void ClipCursorToRect(const TBox&) override { Record("clip"); }
+  void ReleaseCursorClip() override { Record("unclip"); }
+
+  int Count(const std::string& what) const {
+    int n = 0;
+    for (const auto& e : events) n += e == what;
+    return n;
+  }
+
+  std::vector<std::string> events;
+  std::vector<TBox> frames;
+  std::uint32_t frameColour = 0;
+  AnsiString frameCaption;
+
+ private:
+  void Record(const std::string& what) { events.push_back(what); }
+};
+
+}  // namespace zodi::test
