@@ -357,12 +357,7 @@ void BlurColumnBlock(double* acc, const std::uint8_t* const* rows, const double*
   BlurBlock<std::uint8_t>(acc, kernel, taps, n, [&](int t) { return rows[t]; });
 }
 
-}  // namespace
-
-void GBlur(Bitmap& bitmap, double radius) {
-  if (radius <= 0.001 || bitmap.Empty()) return;
-  const std::vector<double> kernel = GBlurKernel(radius);
-  if (VectorBlur(bitmap, kernel)) return;  // the same bytes, on vectors
+void PlainBlur(Bitmap& bitmap, const std::vector<double>& kernel) {
   const int k = static_cast<int>(kernel.size() / 2);
   const int taps = 2 * k + 1;
   const int w = bitmap.Width(), h = bitmap.Height();
@@ -403,6 +398,19 @@ void GBlur(Bitmap& bitmap, double radius) {
       for (std::size_t i = 0; i < n; ++i) out[i0 + i] = BlurSumToByte(acc[i]);
     }
   }
+}
+
+}  // namespace
+
+void GBlur(Bitmap& bitmap, double radius) {
+  if (radius <= 0.001 || bitmap.Empty()) return;
+  const std::vector<double> kernel = GBlurKernel(radius);
+  if (!VectorBlur(bitmap, kernel)) PlainBlur(bitmap, kernel);  // the same bytes either way
+}
+
+void GBlurPlain(Bitmap& bitmap, double radius) {
+  if (radius <= 0.001 || bitmap.Empty()) return;
+  PlainBlur(bitmap, GBlurKernel(radius));
 }
 
 ShadePoint ShadeOffset(int angleDegrees, int height) {

@@ -3,12 +3,16 @@
 // that have them; GBlur (TexturePixels.h) uses it and keeps its plain loops
 // for the others.
 //
-// GBlur adds each sum's 2K + 1 products in order. The vector loops fold the
-// two equal weights of -j and +j into one product of the pair's sum and fuse
-// the multiplications with the additions: the sums come out a few 1e-12 away
-// from GBlur's. The byte a sum becomes only differs when the sum lies that
-// close to a step between two bytes, so every sum within `margin` of a step
-// is added again in GBlur's order: the bytes are GBlur's own.
+// GBlur adds each sum's 2K + 1 products in double precision, in order. The
+// vector loops reach the same bytes another way. Each sum is the centre
+// value c plus the sum D over j = 1..K of w[j] * (v[-j] + v[+j] - 2c) (the
+// weights add up to 1 and are symmetric); the stored byte is c plus the
+// floor of D (after GBlur's small allowance). D is summed in single precision, eight at a time, with a known
+// bound on its error:
+// - when every pair v[-j] + v[+j] equals 2c (a uniform area, an even ramp)
+//   D is exactly 0 and the byte is c;
+// - when D lies farther than the bound from a step, its truncation is sure;
+// - otherwise the sum is added again in GBlur's order.
 #include <cstdint>
 #include <vector>
 
@@ -26,16 +30,14 @@ inline std::uint8_t BlurSumToByte(double s) {
   return static_cast<std::uint8_t>(s);
 }
 
-// Far wider than the difference of the two ways of adding (at most about
-// 1e-11 for 201 weights), far narrower than a step.
-inline constexpr double kVectorBlurMargin = 1e-9;
-
 // Whether this processor runs the vector loops (AVX2 and FMA).
 bool VectorBlurAvailable();
 
 // Blurs the bitmap with the kernel of GBlurKernel as GBlur does and returns
 // true; returns false, leaving the bitmap alone, when the processor lacks
-// the instructions or the kernel is not symmetric.
-bool VectorBlur(Bitmap& bitmap, const std::vector<double>& kernel, double margin = kVectorBlurMargin);
+// the instructions or the kernel is not symmetric. `margin` widens the
+// distance from a step within which sums are added again in GBlur's order
+// (tests widen it to send every sum there).
+bool VectorBlur(Bitmap& bitmap, const std::vector<double>& kernel, double margin = 0);
 
 }  // namespace zodi
