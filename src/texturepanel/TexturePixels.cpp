@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "texturepanel/VectorBlur.h"
+
 // The hot loops (blur, blend) have an AVX2 copy picked at load time where
 // the processor has it. Without fused multiply-add, both copies round alike.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -80,16 +82,6 @@ Bitmap Crop(const Bitmap& source, int x, int y, int width, int height) {
   out.SetSize(width, height);
   DrawBitmap(out, source, -x, -y);
   return out;
-}
-
-inline std::uint8_t StoreSum(double s) {
-  // Sums are truncated; the small allowance absorbs the rounding of the
-  // floating-point weights so that a uniform area keeps its value (a white
-  // mask stays white).
-  s += 1e-7;
-  if (s < 0) return 0;
-  if (s >= 255) return 255;
-  return static_cast<std::uint8_t>(s);
 }
 
 }  // namespace
@@ -365,11 +357,7 @@ void BlurColumnBlock(double* acc, const std::uint8_t* const* rows, const double*
   BlurBlock<std::uint8_t>(acc, kernel, taps, n, [&](int t) { return rows[t]; });
 }
 
-}  // namespace
-
-void GBlur(Bitmap& bitmap, double radius) {
-  if (radius <= 0.001 || bitmap.Empty()) return;
-  const std::vector<double> kernel = GBlurKernel(radius);
+void PlainBlur(Bitmap& bitmap, const std::vector<double>& kernel) {
   const int k = static_cast<int>(kernel.size() / 2);
   const int taps = 2 * k + 1;
   const int w = bitmap.Width(), h = bitmap.Height();
@@ -391,7 +379,7 @@ void GBlur(Bitmap& bitmap, double radius) {
     for (std::size_t i0 = 0; i0 < rowBytes; i0 += kBlurBlock) {
       const std::size_t n = std::min(kBlurBlock, rowBytes - i0);
       BlurRowBlock(acc, pad.data() + i0, kernel.data(), k, n, 3);
-      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = StoreSum(acc[i]);
+      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = BlurSumToByte(acc[i]);
     }
   }
 
@@ -407,9 +395,22 @@ void GBlur(Bitmap& bitmap, double radius) {
         sources[static_cast<std::size_t>(t)] = rows.data() + rowBytes * static_cast<std::size_t>(sy) + i0;
       }
       BlurColumnBlock(acc, sources.data(), kernel.data(), taps, n);
-      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = StoreSum(acc[i]);
+      for (std::size_t i = 0; i < n; ++i) out[i0 + i] = BlurSumToByte(acc[i]);
     }
   }
+}
+
+}  // namespace
+
+void GBlur(Bitmap& bitmap, double radius) {
+  if (radius <= 0.001 || bitmap.Empty()) return;
+  const std::vector<double> kernel = GBlurKernel(radius);
+  if (!VectorBlur(bitmap, kernel)) PlainBlur(bitmap, kernel);  // the same bytes either way
+}
+
+void GBlurPlain(Bitmap& bitmap, double radius) {
+  if (radius <= 0.001 || bitmap.Empty()) return;
+  PlainBlur(bitmap, GBlurKernel(radius));
 }
 
 ShadePoint ShadeOffset(int angleDegrees, int height) {

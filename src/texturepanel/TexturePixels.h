@@ -49,7 +49,11 @@ void StretchBitmap(const Bitmap& source, Bitmap& target);
 std::vector<double> GBlurKernel(double radius);
 // Separable Gaussian blur in place: rows, then columns, edges clamped, every
 // sum truncated to a byte. A radius <= 0.001 leaves the bitmap unchanged.
+// Runs on 256-bit vectors where the processor has them (VectorBlur.h).
 void GBlur(Bitmap& bitmap, double radius);
+// The same blur with the plain loops only, which processors without the
+// vector instructions run: the same bytes.
+void GBlurPlain(Bitmap& bitmap, double radius);
 
 struct ShadePoint {
   int x = 0;
