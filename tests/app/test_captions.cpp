@@ -8,7 +8,8 @@
 #include <functional>
 
 #include "app/ApplicationIdentity.h"
-#include "app/HttpClient.h"
+#include "platform/HttpClient.h"
+#include "platform/testing/FakeProxySettings.h"
 #include "app/LoginWindow.h"
 #include "app/MessageBoxes.h"
 #include "platform/Proxy.h"

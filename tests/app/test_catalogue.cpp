@@ -369,10 +369,10 @@ TEST_F(Catalogue, ADoubleClickOpensEachKindOnce) {
   };
   for (const auto& c : cases) {
     lessons = 0;
-    shell.fake.calls.clear();
+    shell.calls.clear();
     DoubleClick(*w, RowCentre(*w, QString::fromUtf8(c.node)));
     EXPECT_EQ(lessons, c.lessons) << c.node;
-    EXPECT_EQ(shell.fake.calls.size(), c.shellCalls) << c.node;
+    EXPECT_EQ(shell.calls.size(), c.shellCalls) << c.node;
   }
   EXPECT_TRUE(boxes.isEmpty());
 }
@@ -388,8 +388,8 @@ TEST_F(Catalogue, AClickOnEmptySpaceOpensTheSelectedNode) {
   ASSERT_EQ(w->Contenidos->selectedItems().size(), 1);
   EXPECT_EQ(w->Contenidos->selectedItems().first()->text(0), QStringLiteral("web"));
   EXPECT_TRUE(w->btVisualizar->isEnabled());
-  ASSERT_EQ(shell.fake.calls.size(), 1u);
-  EXPECT_EQ(shell.fake.calls[0].first, QStringLiteral("http://example.org/curso"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].first, QStringLiteral("http://example.org/curso"));
 }
 
 TEST_F(Catalogue, DamagedBackgroundPictureShowsASpanishText) {
@@ -433,12 +433,12 @@ TEST_F(Catalogue, EnterPressesTheFocusedButtonAndOtherwiseOpens) {
   // In the tree Enter opens the selected node.
   w->Contenidos->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(shell.fake.calls.size(), 1u);
+  EXPECT_EQ(shell.calls.size(), 1u);
   // With the focus on "Salir" Enter leaves, and opens nothing.
   w->btSalir->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), w->btSalir);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(shell.fake.calls.size(), 1u);
+  EXPECT_EQ(shell.calls.size(), 1u);
   EXPECT_FALSE(w->isVisible());
 }
 

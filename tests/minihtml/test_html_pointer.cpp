@@ -340,7 +340,7 @@ TEST(HtmlPointer, QtMouseEventsReachTheEngine) {
 }
 
 TEST(HtmlPointer, SideButtonsClickNeitherLinksNorCheckBoxes) {
-  ScopedFakeShell shell;
+  FakeShell shell;
   LabelFixture f(QStringLiteral("<a href=glosario>link</a> <input type=checkbox name=c value=v>"));
   int linkCalls = 0, formCalls = 0, clicked = 0;
   f.label.SetOnLinkClicked([&](QObject*, const QString&, bool&) { ++linkCalls; });
@@ -362,7 +362,7 @@ TEST(HtmlPointer, SideButtonsClickNeitherLinksNorCheckBoxes) {
   EXPECT_EQ(formCalls, 0);
   EXPECT_EQ(clicked, 0);
   EXPECT_FALSE(box->checked);
-  EXPECT_TRUE(shell.fake.calls.empty());
+  EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST(HtmlPointer, HandlersDoNothingInTheBaseClass) {
