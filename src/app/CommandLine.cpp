@@ -15,16 +15,11 @@ const char* UsageText() {
          "                               muestra la composición de un texto como JSON\n"
          "  --render-html ARCHIVO --width W [--height H] --out IMAGEN.png\n"
          "                               dibuja un texto en una imagen\n"
-         "  --inspect-swf ARCHIVO        muestra una película Flash como JSON
-"
-         "  --render-swf ARCHIVO --frame N --out IMAGEN.png [--width W --height H]
-"
-         "                               dibuja un fotograma de una película Flash
-"
-         "  --archive-password TEXTO     contraseña de los archivos del curso
-"
-         "  --keep-display               no cambia la resolución de la pantalla
-"
+         "  --inspect-swf ARCHIVO        muestra una película Flash como JSON\n"
+         "  --render-swf ARCHIVO --frame N --out IMAGEN.png [--width W --height H]\n"
+         "                               dibuja un fotograma de una película Flash\n"
+         "  --archive-password TEXTO     contraseña de los archivos del curso\n"
+         "  --keep-display               no cambia la resolución de la pantalla\n"
          "  --help                       muestra esta ayuda\n"
          "  --version                    muestra la versión\n";
 }
