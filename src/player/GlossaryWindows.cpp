@@ -20,6 +20,7 @@
 #include "player/LessonImageItems.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "qtglue/QtPalette.h"
 
 namespace zodi {
@@ -310,7 +311,7 @@ void TfrmGlosarioShow::SetEntry(designer::TLeccion& lesson, const designer::TLes
   Tema->setText(AnsiToQ(entry.Term));
   Tema->setFont(MakePointFont(QStringLiteral("Tahoma"), 12));
   QPalette pal = ScrollBox1->viewport()->palette();
-  pal.setColor(QPalette::Window, WinColor(static_cast<std::uint32_t>(lesson.GlossaryFont.BackColor)));
+  pal.setColor(QPalette::Window, ToQColor(static_cast<TColor>(lesson.GlossaryFont.BackColor)));
   ScrollBox1->viewport()->setPalette(pal);
   ScrollBox1->viewport()->setAutoFillBackground(true);
   FitDefinition(ScrollBox1, Contents);
