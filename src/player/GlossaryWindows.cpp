@@ -21,6 +21,7 @@
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtColor.h"
 #include "qtglue/QtBitmap.h"
+#include "qtglue/QtColor.h"
 #include "qtglue/QtPalette.h"
 
 namespace zodi {

@@ -68,6 +68,9 @@ TEST(SwfMovieWidget, ShowsFramesScaledToTheControl) {
   EXPECT_EQ(At(exact, 28, 25), qRgb(255, 255, 255));
   host.resize(300, 120);
   EXPECT_EQ(movie.size(), QSize(300, 120));
+  movie.resize(299, 119);  // a size of its own stays
+  host.resize(310, 130);
+  EXPECT_EQ(movie.size(), QSize(299, 119));
 }
 
 TEST(SwfMovieWidget, FilesThatAreNoMovieLeaveAnEmptyArea) {

@@ -1,6 +1,7 @@
 #include "swf/ui/SwfMovieWidget.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
@@ -32,7 +33,11 @@ SwfMovieWidget::~SwfMovieWidget() {
 }
 
 bool SwfMovieWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  // A control that fills its host keeps filling it; one given a size of its
+  // own keeps that.
+  if (watched == parentWidget() && event->type() == QEvent::Resize &&
+      geometry() == QRect(QPoint(0, 0), static_cast<QResizeEvent*>(event)->oldSize()))
+    setGeometry(parentWidget()->rect());
   return false;
 }
 
