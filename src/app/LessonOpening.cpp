@@ -27,6 +27,19 @@ void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmL
   PlayLesson(*lesson, 0);
 }
 
-void PlayLesson(designer::TLeccion& lesson, int firstScene) { TfrmLessonViewer::PlayLesson(lesson, firstScene); }
+namespace {
+std::function<void(designer::TLeccion&, int)> g_player;
+}
+
+void SetLessonPlayer(std::function<void(designer::TLeccion& lesson, int firstScene)> player) {
+  g_player = std::move(player);
+}
+
+void PlayLesson(designer::TLeccion& lesson, int firstScene) {
+  if (g_player)
+    g_player(lesson, firstScene);
+  else
+    TfrmLessonViewer::PlayLesson(lesson, firstScene);
+}
 
 }  // namespace zodi

@@ -2,6 +2,7 @@
 // Opening a lesson from the catalogue: the lesson document is loaded from its
 // archive while the loading window shows, then handed to the lesson player.
 #include <QString>
+#include <functional>
 
 namespace zodi {
 
@@ -18,5 +19,8 @@ void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmL
 // The lesson player's entry: plays the document from the given scene and
 // returns when the player has closed.
 void PlayLesson(designer::TLeccion& lesson, int firstScene);
+// Replaces the player that PlayLesson runs (tests); an empty function puts
+// the full-screen player back.
+void SetLessonPlayer(std::function<void(designer::TLeccion& lesson, int firstScene)> player);
 
 }  // namespace zodi

@@ -328,6 +328,13 @@ TEST(LoadingWindow, LayoutAndProgress) {
 TEST_F(Catalogue, LoadingALessonShowsFailuresAndKeepsTheCatalogueUsable) {
   auto w = Open(Sample());
   w->SetLessonOpener(OpenLessonArchive);
+  // The loaded lesson goes to the player from its first scene.
+  std::vector<std::pair<QString, int>> played;
+  SetLessonPlayer([&](designer::TLeccion& lesson, int first) {
+    played.emplace_back(QString::fromStdString(Cp1252ToUtf8(lesson.Title)) + QStringLiteral(" ") +
+                            QString::number(lesson.SceneCount()),
+                        first);
+  });
   {
     designer::TLeccion lesson;
     lesson.Title = "Primera";
@@ -337,9 +344,11 @@ TEST_F(Catalogue, LoadingALessonShowsFailuresAndKeepsTheCatalogueUsable) {
   }
   Select(*w, QString::fromUtf8("Lecci\xC3\xB3n uno"));
   w->btVisualizarClick();
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].contains(QStringLiteral("Primera"))) << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[0].contains(QStringLiteral("2 escenas")));
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].first, QStringLiteral("Primera 2"));
+  EXPECT_EQ(played[0].second, 0);
+  EXPECT_TRUE(w->isVisible()) << "the catalogue comes back after the lesson";
 
   boxes.clear();
   WriteFile(folder + QStringLiteral("/uno.les"), "no es un archivo comprimido");
@@ -347,6 +356,8 @@ TEST_F(Catalogue, LoadingALessonShowsFailuresAndKeepsTheCatalogueUsable) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error: "))) << boxes[0].toStdString();
   EXPECT_TRUE(w->btVisualizar->isEnabled());
+  EXPECT_EQ(played.size(), 1u);
+  SetLessonPlayer({});
 }
 
 TEST_F(Catalogue, ADoubleClickOpensEachKindOnce) {
