@@ -8,7 +8,7 @@
 
 #include "base/Errors.h"
 #include "swf/MoviePlayer.h"
-#include "swf/SwfInspection.h"
+#include "swf/SwfListing.h"
 #include "swf/ui/SwfRenderer.h"
 
 extern "C" const char* __lsan_default_suppressions() {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SwfTestMovies.h"
-#include "swf/SwfInspection.h"
+#include "swf/SwfListing.h"
 
 using namespace zodi;
 using namespace zodi::swftest;

@@ -8,7 +8,7 @@
 
 #include "base/Json.h"
 #include "swf/MoviePlayer.h"
-#include "swf/SwfInspection.h"
+#include "swf/SwfListing.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace zodi {

@@ -1,4 +1,4 @@
-#include "swf/SwfInspection.h"
+#include "swf/SwfListing.h"
 
 #include <cstdio>
 
