@@ -20,8 +20,8 @@ const char* FormatName(PictureFormat format) {
 std::string PictureFailureMessage(PictureFormat format, PictureFailure failure) {
   const std::string name = FormatName(format);
   switch (failure) {
-    case PictureFailure::Damaged: return "La imagen " + name + " est\xC3\xA1 da\xC3\xB1" "ada o no es v\xC3\xA1lida.";
-    case PictureFailure::Empty: return "La imagen " + name + " est\xC3\xA1 vac\xC3\xAD" "a.";
+    case PictureFailure::Damaged: return "La imagen " + name + " está dañada o no es válida.";
+    case PictureFailure::Empty: return "La imagen " + name + " está vacía.";
     case PictureFailure::TooLarge: return "La imagen " + name + " es demasiado grande.";
     case PictureFailure::NotSaved: return "No se pudo guardar la imagen " + name + ".";
   }

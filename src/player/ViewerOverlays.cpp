@@ -62,13 +62,7 @@ TEZTexturePanel* BlendPanel(QWidget* parent, TColor colour, std::uint8_t alpha, 
 // Rounds to the nearest integer, halves to the even neighbour.
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-QString ColourName(std::uint32_t c) {
-  return QStringLiteral("#%1%2%3")
-      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-      .toUpper();
-}
+QString ColourName(std::uint32_t c) { return ToQColor(c & 0xFFFFFFu).name().toUpper(); }
 
 }  // namespace
 

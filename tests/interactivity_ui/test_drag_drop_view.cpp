@@ -40,10 +40,8 @@ std::unique_ptr<TDragAndDropVideoInteractivity> SampleDrag() {
 }
 
 // A factory whose movies cannot be read: no frames, no size.
-class BrokenMovieFactory : public IMovieFactory {
+class BrokenMovieFactory : public InstalledFake<IMovieFactory, SetMovieFactory> {
  public:
-  BrokenMovieFactory() { SetMovieFactory(this); }
-  ~BrokenMovieFactory() override { SetMovieFactory(nullptr); }
   IMovie* CreateMovie(QWidget* host) override {
     auto* m = new FakeMovie(host);
     m->loads = false;

@@ -191,8 +191,8 @@ TEST(GBlur, EdgesAreClamped) {
   EXPECT_EQ(b.Pixel(2, 0), Rgb(13, 0, 0));
 }
 
-// The blur as described, one value at a time, for comparison with the
-// blocked loops.
+// The blur in its plainest form, one value at a time, for comparison with
+// the blocked loops.
 Bitmap PlainBlur(const Bitmap& in, double radius) {
   const std::vector<double> k = GBlurKernel(radius);
   const int half = static_cast<int>(k.size() / 2);
