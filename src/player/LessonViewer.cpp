@@ -600,8 +600,9 @@ void TfrmLessonViewer::btGlosarioClick() {
   ShowGlossarySearch(*this);
 }
 
-void TfrmLessonViewer::PointAtNextButton() {
-  const QPoint p(btSiguiente->x() + 28, pnlNavigator->y() + 28);
+void TfrmLessonViewer::PointAtButton(const QWidget* button) {
+  // The middle of a navigation button, as the window lies on the screen.
+  const QPoint p(button->x() + 28, pnlNavigator->y() + 28);
   Pointer().MoveTo(ToScreen(p));
   Json f = Json::MakeObject();
   f.Set("x", p.x());
@@ -609,14 +610,9 @@ void TfrmLessonViewer::PointAtNextButton() {
   EventLog::Write("pointer", f);
 }
 
-void TfrmLessonViewer::PointAtExitButton() {
-  const QPoint p(btSalir->x() + 28, pnlNavigator->y() + 28);
-  Pointer().MoveTo(ToScreen(p));
-  Json f = Json::MakeObject();
-  f.Set("x", p.x());
-  f.Set("y", p.y());
-  EventLog::Write("pointer", f);
-}
+void TfrmLessonViewer::PointAtNextButton() { PointAtButton(btSiguiente); }
+
+void TfrmLessonViewer::PointAtExitButton() { PointAtButton(btSalir); }
 
 Json TfrmLessonViewer::ButtonsJson() const {
   Json b = Json::MakeObject();

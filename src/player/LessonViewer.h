@@ -191,6 +191,7 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   void RepaintNavigator();
   void SetButtonsFromScene();
   void LogButtons();
+  void PointAtButton(const QWidget* button);
   Json ButtonsJson() const;
   void ApplyGeometry();
   void LayoutButtons(int mode);
