@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxrandr-dev
   fonts-wine fonts-liberation fonts-dejavu-core
   shared-mime-info hicolor-icon-theme adwaita-icon-theme
-  xvfb xauth xdotool imagemagick tinyproxy zip unzip
+  xvfb xauth xdotool x11-utils openbox imagemagick tinyproxy zip unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,8 +23,16 @@ bool TContentsTree::IsCutShort(const QModelIndex& index) const {
   return delegate && delegate->sizeHint(option, index).width() > option.rect.width();
 }
 
+bool TContentsTree::OnExpander(QPoint pos) const {
+  const QModelIndex index = indexAt(pos);
+  if (!index.isValid() || !model()->hasChildren(index)) return false;
+  const QRect item = visualRect(index);
+  return pos.x() < item.left() && pos.x() >= item.left() - indentation();
+}
+
 void TContentsTree::mousePressEvent(QMouseEvent* e) {
   secondClick_ = false;
+  expanderClick_ = OnExpander(e->position().toPoint());
   QTreeWidgetItem* item = itemAt(e->position().toPoint());
   if (!item) {
     // Empty space: the selection stays, so that the release opens it.
@@ -38,6 +46,7 @@ void TContentsTree::mousePressEvent(QMouseEvent* e) {
 
 void TContentsTree::mouseDoubleClickEvent(QMouseEvent* e) {
   secondClick_ = true;
+  expanderClick_ = OnExpander(e->position().toPoint());
   QTreeWidget::mouseDoubleClickEvent(e);
 }
 
@@ -45,6 +54,7 @@ void TContentsTree::mouseReleaseEvent(QMouseEvent* e) {
   QTreeWidget::mouseReleaseEvent(e);
   if (e->button() != Qt::LeftButton) return;
   if (std::exchange(secondClick_, false)) return;  // the first click of the pair has asked already
+  if (std::exchange(expanderClick_, false)) return;  // expanding or collapsing opens nothing
   emit openRequested();
 }
 

@@ -3,7 +3,8 @@
 // and external resources, with the pointer and key rules of the catalogue:
 // - every left click in the tree, on a node or on empty space, asks once to
 //   open the selected node; the second click of a double click asks nothing
-//   more, so a double click opens a node once;
+//   more, so a double click opens a node once; a click on a node's expander
+//   arrow only expands or collapses it;
 // - a click on empty space keeps the selection; a right click selects;
 // - a name cut short by the tree's width shows whole as a tool tip;
 // - when nothing is selected, the first Up or Down arrow selects the current
@@ -32,8 +33,11 @@ class TContentsTree : public QTreeWidget {
 
  private:
   bool IsCutShort(const QModelIndex& index) const;
+  // Whether a point of the viewport lies on a node's expander arrow.
+  bool OnExpander(QPoint pos) const;
 
   bool secondClick_ = false;
+  bool expanderClick_ = false;
 };
 
 }  // namespace zodi

@@ -41,6 +41,8 @@ class IInteractivityViewer {
 
   virtual void PointAtNextButton() = 0;
   virtual void PointAtExitButton() = 0;
+  // Moves the pointer to a point of the course area (course-area pixels).
+  virtual void MovePointerTo(int x, int y) = 0;
   // `rect` in course-area pixels; `colour` a Windows colour value (red in the
   // low byte); an empty caption draws none.
   virtual void ShowHighlightFrame(const TBox& rect, std::uint32_t colour, const AnsiString& caption) = 0;

@@ -16,6 +16,7 @@
 
 #include "lesson/LessonDocument.h"
 #include "minihtml/HtmlLabel.h"
+#include "platform/WindowFrame.h"
 #include "platform/Fonts.h"
 #include "player/LessonImageItems.h"
 #include "qtglue/QtAnsi.h"
@@ -170,6 +171,7 @@ void TfrmGlosarySearch::showEvent(QShowEvent* event) {
   if (Leccion) BindLessonImages(*html, Leccion->Images);
   ShownIndex = -1;
   RebuildTitleList();
+  RestrictFrameButtons(this, FrameButtons::None);
   BringAbovePlayer(this);
 }
 
@@ -324,6 +326,7 @@ void TfrmGlosarioShow::showEvent(QShowEvent* event) {
   // A long title is written smaller.
   if (QFontMetrics(Tema->font()).horizontalAdvance(Tema->text()) > Tema->width())
     Tema->setFont(MakePointFont(QStringLiteral("Tahoma"), 10));
+  RestrictFrameButtons(this, FrameButtons::SystemMenu);
   BringAbovePlayer(this);
 }
 

@@ -602,11 +602,14 @@ void TfrmLessonViewer::btGlosarioClick() {
 
 void TfrmLessonViewer::PointAtButton(const QWidget* button) {
   // The middle of a navigation button, as the window lies on the screen.
-  const QPoint p(button->x() + 28, pnlNavigator->y() + 28);
-  Pointer().MoveTo(ToScreen(p));
+  MovePointerTo(button->x() + 28, pnlNavigator->y() + 28);
+}
+
+void TfrmLessonViewer::MovePointerTo(int x, int y) {
+  Pointer().MoveTo(ToScreen(QPoint(x, y)));
   Json f = Json::MakeObject();
-  f.Set("x", p.x());
-  f.Set("y", p.y());
+  f.Set("x", x);
+  f.Set("y", y);
   EventLog::Write("pointer", f);
 }
 
@@ -647,9 +650,23 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
       const int delta = we->angleDelta().y();
       if (delta == 0) return true;
       std::uint16_t key = delta < 0 ? 40 : 38;
-      FormKeyDown(key, ShiftStateOf(we->modifiers()));
+      const Qt::KeyboardModifiers mods = we->modifiers();
+      if (FormKeyDown(key, ShiftStateOf(mods)) || key == 0) return true;
+      // Not taken by the window: the arrow reaches the focused control as a
+      // real key would (a list moves its selection).
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && isAncestorOf(focus)) {
+        QKeyEvent down(QEvent::KeyPress, delta < 0 ? Qt::Key_Down : Qt::Key_Up, mods);
+        QKeyEvent up(QEvent::KeyRelease, delta < 0 ? Qt::Key_Down : Qt::Key_Up, mods);
+        deliveringWheelKey_ = true;
+        QApplication::sendEvent(focus, &down);
+        QApplication::sendEvent(focus, &up);
+        deliveringWheelKey_ = false;
+      }
       return true;
     }
+    // The arrow that stands for a wheel turn was judged already.
+    if (deliveringWheelKey_) return false;
     // An unconsumed key travels up from the focused control to the window;
     // the window sees it once, at the first receiver.
     if (e == keySeen_ && keyReceiver_ && w != keyReceiver_ && w->isAncestorOf(keyReceiver_)) {
@@ -703,6 +720,9 @@ bool TfrmLessonViewer::FormKeyPress(char& key) {
       RepaintNavigator();
       LimitMessageShown = false;
       update();
+      Json f = Json::MakeObject();
+      f.Set("index", SceneIndex);
+      EventLog::Write("message-closed", f);
     } else {
       StopTimer(fErrorMessageTimer);
     }

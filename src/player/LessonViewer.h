@@ -70,6 +70,7 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   void ShowIncorrectNotice() override;
   void PointAtNextButton() override;
   void PointAtExitButton() override;
+  void MovePointerTo(int x, int y) override;
   void ShowHighlightFrame(const TBox& rect, std::uint32_t colour, const AnsiString& caption) override;
   void RemoveHighlightFrame() override;
   void ClipCursorToRect(const TBox& rect) override;
@@ -222,6 +223,7 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   QStringList pendingMediaProblems_;  // shown after the scene's media started
   const QEvent* keySeen_ = nullptr;  // the key event being handed up the controls
   QPointer<QWidget> keyReceiver_;
+  bool deliveringWheelKey_ = false;  // the arrow of a wheel turn is on its way to the focused control
   bool messageIsLimit_ = false;  // the message panel shows a limit message
   bool closing_ = false;
   bool shown_ = false;

@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <cmath>
 #include <optional>
 
@@ -45,9 +48,16 @@ int g_tempFileCounter = 0;
 // The extension of a stored media file name, with its dot; only letters and
 // digits are taken, so a stored name never changes where a file goes.
 // A hint box: the hint shows on hover; a dotted line runs along its bottom.
+// The box never takes the pointer: presses, clicks and wheel turns reach
+// whatever lies under it (a click box, a screen zone, an editor). Its hint
+// shows when a tool tip is asked for by anything under it and the pointer is
+// inside the box.
 class THintBox : public QWidget {
  public:
-  THintBox(QWidget* parent, QColor line) : QWidget(parent), line_(line) {}
+  THintBox(QWidget* parent, QColor line, QString hint) : QWidget(parent), line_(line), hint_(std::move(hint)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    qApp->installEventFilter(this);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -59,8 +69,31 @@ class THintBox : public QWidget {
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
   }
 
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip || hint_.isEmpty() || !isVisible()) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || !Covers(target)) return false;
+    const QPoint global = static_cast<QHelpEvent*>(event)->globalPos();
+    if (!rect().contains(mapFromGlobal(global))) return false;
+    QToolTip::showText(global, hint_, this);
+    return true;
+  }
+
  private:
+  // Whether the widget asking for a tool tip lies under this box: the box's
+  // parent itself, or something inside a sibling stacked below the box.
+  bool Covers(QWidget* target) const {
+    QWidget* parent = parentWidget();
+    if (target == parent) return true;
+    QWidget* w = target;
+    while (w && w->parentWidget() != parent) w = w->parentWidget();
+    if (!w || w == this) return false;
+    const QObjectList& siblings = parent->children();
+    return siblings.indexOf(w) < siblings.indexOf(this);
+  }
+
   QColor line_;
+  QString hint_;
 };
 
 }  // namespace
@@ -214,9 +247,9 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
     }
     case rtCuadroHint: {
       auto* hint = static_cast<TRecursoCuadroHint*>(resource);
-      auto* box = new THintBox(pnlCurso, ToQColor(static_cast<TColor>(hint->LineColor) & 0xFFFFFFu));
+      auto* box = new THintBox(pnlCurso, ToQColor(static_cast<TColor>(hint->LineColor) & 0xFFFFFFu),
+                               AnsiToQ(hint->HintText));
       box->setGeometry(bounds);
-      box->setToolTip(AnsiToQ(hint->HintText));
       box->show();
       control = box;
       break;

@@ -403,6 +403,33 @@ TEST_F(Catalogue, AClickOnEmptySpaceOpensTheSelectedNode) {
   EXPECT_EQ(shell.calls[0].first, QStringLiteral("http://example.org/curso"));
 }
 
+TEST_F(Catalogue, AClickOnAnExpanderArrowOpensNothing) {
+  auto w = Open(Sample());
+  int lessons = 0;
+  w->SetLessonOpener([&](TfrmAulamar&, const QString&, TfrmLoading&) { ++lessons; });
+  WriteFile(folder + QStringLiteral("/uno.les"), "x");
+  w->show();
+  w->Contenidos->expandAll();
+  Select(*w, QString::fromUtf8("Lecci\xC3\xB3n uno"));  // a lesson that a click elsewhere would open
+  QTreeWidgetItem* chapter = Find(*w, QString::fromUtf8("Cap\xC3\xADtulo"));
+  ASSERT_NE(chapter, nullptr);
+  const QRect row = w->Contenidos->visualItemRect(chapter);
+  const QPoint arrow(row.left() - w->Contenidos->indentation() / 2, row.center().y());
+  ASSERT_GE(arrow.x(), 0);
+  for (bool expandedAfter : {false, true}) {
+    QTest::mouseClick(w->Contenidos->viewport(), Qt::LeftButton, {}, arrow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chapter->isExpanded(), expandedAfter);
+  }
+  DoubleClick(*w, arrow);
+  EXPECT_EQ(lessons, 0);
+  EXPECT_TRUE(shell.calls.empty());
+  // A click on the lesson's own row still opens it.
+  QTest::mouseClick(w->Contenidos->viewport(), Qt::LeftButton, {}, RowCentre(*w, QString::fromUtf8("Lecci\xC3\xB3n uno")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lessons, 1);
+}
+
 TEST_F(Catalogue, DamagedBackgroundPictureShowsASpanishText) {
   CourseIndexContent c = Sample();
   c.BackgroundJpeg = {0xDF, 0xCF, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60};

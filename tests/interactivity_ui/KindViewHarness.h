@@ -48,6 +48,7 @@ class FakeViewer : public IInteractivityViewer {
   void ShowIncorrectNotice() override { calls.push_back("notice"); }
   void PointAtNextButton() override {}
   void PointAtExitButton() override {}
+  void MovePointerTo(int, int) override { calls.push_back("pointer"); }
   void ShowHighlightFrame(const TBox& rect, std::uint32_t colour, const AnsiString& caption) override {
     calls.push_back("frame");
     frame = rect;

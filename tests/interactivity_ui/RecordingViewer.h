@@ -21,6 +21,10 @@ class RecordingViewer : public IInteractivityViewer {
   void ShowIncorrectNotice() override { Record("notice"); }
   void PointAtNextButton() override { Record("point next"); }
   void PointAtExitButton() override { Record("point exit"); }
+  void MovePointerTo(int x, int y) override {
+    pointerAt = TPoint{x, y};
+    Record("pointer");
+  }
   void ShowHighlightFrame(const TBox& rect, std::uint32_t colour, const AnsiString& caption) override {
     frames.push_back(rect);
     frameColour = colour;
@@ -41,6 +45,10 @@ class RecordingViewer : public IInteractivityViewer {
   std::vector<TBox> frames;
   std::uint32_t frameColour = 0;
   AnsiString frameCaption;
+  struct TPoint {
+    int x = -1, y = -1;
+    bool operator==(const TPoint&) const = default;
+  } pointerAt;
 
  private:
   void Record(const std::string& what) { events.push_back(what); }

@@ -134,12 +134,13 @@ TEST(DragDropView, RightDragScrubsTheMovieAndEndsCorrect) {
   h.Release(500, 100);
   EXPECT_FALSE(h.view->Dragging());
   EXPECT_FALSE(h.pointer.hidden);
-  EXPECT_EQ(h.pointer.pos, h.area->mapToGlobal(QPoint(500, 100)));
-  EXPECT_EQ(h.viewer.events, std::vector<std::string>{"correct"});
+  // The player is asked to put the pointer on E (and logs the move).
+  EXPECT_EQ(h.viewer.pointerAt, (RecordingViewer::TPoint{500, 100}));
+  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"pointer", "correct"}));
   // Settled: a further drag is not judged.
   h.Press(50, 50);
   h.DragTo(300);
-  EXPECT_EQ(h.viewer.events, std::vector<std::string>{"correct"});
+  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"pointer", "correct"}));
 }
 
 TEST(DragDropView, JudgingCases) {
@@ -159,7 +160,7 @@ TEST(DragDropView, JudgingCases) {
        },
        {"wrong"}, false, false},
       {"released too early (80 percent)", [](Harness& h) { h.DragTo(420); }, {"wrong"}, true, false},
-      {"released at 85 percent", [](Harness& h) { h.DragTo(440); }, {"correct"}, true, false},
+      {"released at 85 percent", [](Harness& h) { h.DragTo(440); }, {"pointer", "correct"}, true, false},
       {"released off the path",
        [](Harness& h) {
          h.Press(100, 100);
@@ -203,7 +204,7 @@ TEST(DragDropView, SecondaryButtonDrag) {
   EXPECT_TRUE(h.view->Dragging());
   h.MoveTo(500, 100, Qt::RightButton);
   h.Release(500, 100, Qt::RightButton);
-  EXPECT_EQ(h.viewer.events, std::vector<std::string>{"correct"});
+  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"pointer", "correct"}));
 }
 
 TEST(DragDropView, LimitThenSolutionPlaysTheMovieInTheRedFrame) {
@@ -211,7 +212,9 @@ TEST(DragDropView, LimitThenSolutionPlaysTheMovieInTheRedFrame) {
   for (int i = 0; i < 3; ++i) h.Press(300, 300);  // three wrong presses: the player's limit
   EXPECT_EQ(h.viewer.Count("wrong"), 3);
   h.view->MessageClosed();
-  EXPECT_FALSE(h.view->ShowSolution());  // the view reports correct itself
+  // The solution is under way: the player may offer Next (or point at Salir
+  // on a last scene); the view reports correct when the movie has played.
+  EXPECT_TRUE(h.view->ShowSolution());
   ASSERT_EQ(h.viewer.frames.size(), 1u);
   EXPECT_EQ(h.viewer.frames[0], (TBox{200, 200, 520, 440}));
   EXPECT_EQ(h.viewer.frameColour, 0x0000FFu);

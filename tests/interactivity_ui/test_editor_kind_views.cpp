@@ -236,6 +236,40 @@ TEST(EditorKindViews, NumberPicturesUseTheLocalesSeparator) {
   DefaultFormatSettings() = saved;
 }
 
+// The number field takes only what its picture allows; other characters are
+// refused as they are typed, so "x2" is never read as 2.
+TEST(EditorKindViews, NumberFieldRefusesWhatThePictureDoesNotAllow) {
+  const FormatSettings saved = DefaultFormatSettings();
+  DefaultFormatSettings() = FormatSettings{',', '.'};
+  struct Case {
+    const char* picture;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"0.00", "x2", "2"},
+      {"0.00", "12,5", "12,5"},
+      {"0.00", "1,2,3", "1,23"},       // one decimal separator
+      {"0.00", "1.234,5", "1234,5"},   // no grouping while typing
+      {"0.00", "-3,5", "-3,5"},        // a leading minus
+      {"0.00", "3-5", "35"},           // a minus elsewhere
+      {"0.00", "(7)", "7"},
+      {"0", "12,5", "125"},            // no decimals in the picture
+      {"0.00E+00", "1,5E-3", "1,5E-3"},
+      {"0.00", "1E3", "13"},           // no exponent in the picture
+      {"", "2,5e+1", "2,5e+1"},        // general notation takes both
+      {"#,##0.00 '\x80'", "9 \xE2\x82\xAC", "9"},  // quoted text is no part of the number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " / " + c.typed);
+    NumberScene n({"Enter"}, 12.5, c.picture);
+    n.Edit()->setFocus();
+    n.Edit()->clear();
+    n.h.Type(c.typed);
+    EXPECT_EQ(n.Edit()->text(), QString::fromLatin1(c.shown));
+  }
+  DefaultFormatSettings() = saved;
+}
+
 TEST(EditorKindViews, NumberEditKeepsItsValueApartFromThePicture) {
   const FormatSettings saved = DefaultFormatSettings();
   DefaultFormatSettings() = FormatSettings{',', '.'};

@@ -13,7 +13,13 @@
 #include "base/Jpeg.h"
 #include "minihtml/HtmlLabel.h"
 #include "screen/ui/ImageControl.h"
+#include "screen/ScreenFixtures.h"
 #include "screen/ui/InteractiveScreen.h"
+#include "interactivity/EditorKinds.h"
+
+#include <QLineEdit>
+#include <QToolTip>
+#include <QWheelEvent>
 #include "texturepanel/TexturePanel.h"
 
 namespace zodi::test {
@@ -243,6 +249,72 @@ TEST(ScenePlacement, DamagedScreenLeavesTheSceneUsable) {
   h.Settle();
   EXPECT_EQ(h.viewer->SceneIndex, 1);
   SetScreenMessageHook({});
+}
+
+// A hint box lies over what the learner must act on: its hint shows on hover,
+// and presses, clicks and wheel turns reach what lies under it.
+TEST(ScenePlacement, HintBoxLetsThePointerThroughToWhatLiesUnder) {
+  enum class Under { ClickBox, ScreenZone, Editor };
+  struct Case {
+    Under under;
+    QPoint at;  // course-area point inside both the hint box and the target
+  } cases[] = {{Under::ClickBox, {150, 130}}, {Under::ScreenZone, {160, 50}}, {Under::Editor, {150, 110}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.under));
+    auto lesson = EmptyLesson(2);
+    auto& scene = *lesson->GetScene(0);
+    scene.ErrorLimit = 0;
+    scene.TimeLimit = 0;
+    switch (c.under) {
+      case Under::ClickBox:
+        SetKind<TClicInteractivity>(scene).Box = TBox{100, 100, 200, 160};
+        scene.InteractivityOrder = 0;  // the kind's controls below every resource
+        break;
+      case Under::ScreenZone: {
+        auto& screen = AddResource<TRecursoPantalla>(*lesson, scene, QRect(50, 40, 320, 200), 1);
+        screen.Data = ScreenBytes(SampleScreen());
+        auto& k = SetKind<TControlInteractivity>(scene);
+        k.ScreenName = screen.Name;
+        k.CorrectOption = "Guardar";
+        break;
+      }
+      case Under::Editor: {
+        auto& k = SetKind<TTextEditorInteractivity>(scene);
+        k.CorrectText = "informe";
+        k.Left = 100;
+        k.Top = 100;
+        k.Right = 300;
+        k.Bottom = 120;
+        k.ConfirmKey1 = "Enter";
+        k.ConfirmKey2 = "Ninguna";
+        scene.InteractivityOrder = 0;
+        break;
+      }
+    }
+    auto& hint = AddResource<TRecursoCuadroHint>(*lesson, scene, QRect(c.at - QPoint(20, 8), QSize(40, 16)), 9);
+    hint.HintText = "Pulse aqu\xED";
+    PlayerHarness h(*lesson);
+    auto* hintBox = static_cast<QWidget*>(h.viewer->Escena->Placements.back()->Control);
+    ASSERT_TRUE(hintBox);
+    QWidget* under = h.At(c.at);
+    ASSERT_TRUE(under);
+    EXPECT_NE(under, hintBox);
+
+    // The hint shows when the pointer rests over the box.
+    const QPoint global = h.viewer->pnlCurso->mapToGlobal(c.at);
+    QHelpEvent help(QEvent::ToolTip, under->mapFromGlobal(global), global);
+    QApplication::sendEvent(under, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Pulse aqu\u00ED"));
+    QToolTip::hideText();
+
+    if (c.under == Under::Editor) {
+      EXPECT_EQ(under, static_cast<QWidget*>(h.viewer->GetInteractivityControl(0)));
+      continue;
+    }
+    h.ClickAt(c.at);
+    EXPECT_TRUE(h.viewer->btSiguiente->isEnabled());
+    EXPECT_EQ(h.viewer->WrongAttempts, 0);
+  }
 }
 
 }  // namespace

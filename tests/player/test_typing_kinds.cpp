@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWheelEvent>
 
 #include "PlayerFixtures.h"
 #include "base/TimeUtils.h"
@@ -126,6 +128,48 @@ TEST(TypingKindsInThePlayer, ListSolutionAfterTheAttemptLimit) {
   EXPECT_EQ(h.viewer->FrameBars().size(), 4u);
   EXPECT_TRUE(h.viewer->CursorClipped);
   EXPECT_TRUE(h.viewer->btSiguiente->isEnabled());
+}
+
+// A wheel turn is the arrow key: judged against the confirmation keys first,
+// and otherwise reaching the list, whose selection moves.
+TEST(TypingKindsInThePlayer, WheelInAListActsAsTheArrowKeys) {
+  struct Case {
+    const char* confirm;
+    int turn;  // wheel delta
+    int selectedAfter;
+    int wrongAfter;
+  } cases[] = {
+      {"Enter", -120, 2, 0},  // down: the next line
+      {"Enter", 120, 0, 0},   // up: the line before
+      {"Abajo", -120, 1, 1},  // down is the confirmation key: judged, nothing moves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.confirm + std::to_string(c.turn));
+    auto lesson = EmptyLesson(2);
+    lesson->GetScene(0)->ErrorLimit = 0;
+    auto& k = SetKind<TListInteractivity>(*lesson->GetScene(0));
+    k.Items = {"uno", "dos", "tres"};
+    k.CorrectIndex = 0;
+    k.Left = 100;
+    k.Top = 100;
+    k.Right = 300;
+    k.Bottom = 200;
+    k.ConfirmKey1 = c.confirm;
+    k.ConfirmKey2 = "Ninguna";
+    PlayerHarness h(*lesson);
+    Activate(h);
+    auto* list = static_cast<QListWidget*>(h.viewer->GetInteractivityControl(0));
+    ASSERT_TRUE(list);
+    list->setFocus();
+    list->setCurrentRow(1);
+    const QPointF at(20, 10);
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, c.turn), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    h.Settle();
+    EXPECT_EQ(list->currentRow(), c.selectedAfter);
+    EXPECT_EQ(h.viewer->WrongAttempts, c.wrongAfter);
+  }
 }
 
 }  // namespace

@@ -308,6 +308,20 @@ TEST(CourseBuilder, EveryResourceAndInteractivityReadsBackAsDescribed) {
                gotScenes.last(), "scene without interactivity");
 }
 
+TEST(CourseBuilder, NullTimeLimitMeansNone) {
+  test::TempDir dir;
+  QJsonObject lesson = Parse(R"({"Scenes": [{"Name": "sin límite", "TimeLimit": null}, {"Name": "por omisión"},
+                                             {"Name": "medio minuto", "TimeLimit": "00:00:30"}]})");
+  WriteJson(dir.File("curso.json"), CourseWithLesson(lesson));
+  BuildCourse(dir.File("curso.json"), dir.File("salida"));
+  SetArchivePassword("clave-de-prueba");
+  const QJsonArray scenes = InspectArchive(dir.File("salida/leccion.zip"))["Scenes"].toArray();
+  ASSERT_EQ(scenes.size(), 3);
+  EXPECT_EQ(scenes[0]["TimeLimit"].toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(scenes[1]["TimeLimit"].toDouble(), 1.0 / (24 * 60));
+  EXPECT_DOUBLE_EQ(scenes[2]["TimeLimit"].toDouble(), 0.5 / (24 * 60));
+}
+
 TEST(CourseBuilder, OlderLessonVersionsLeaveOutTheFieldsTheyLack) {
   const struct {
     int version;

@@ -52,6 +52,12 @@ void Node::RequireObject() const {
   if (!IsObject()) Fail("se esperaba un objeto");
 }
 
+bool Node::HasNull(const char* key) const {
+  RequireObject();
+  used_->insert(QString::fromUtf8(key));
+  return value_.toObject().value(QString::fromUtf8(key)).isNull();
+}
+
 bool Node::Has(const char* key) const {
   RequireObject();
   used_->insert(QString::fromUtf8(key));

@@ -46,6 +46,8 @@ class Node {
   // Objects. Has and Get mark the key as known.
   void RequireObject() const;
   bool Has(const char* key) const;
+  // Whether the key is there with the value null.
+  bool HasNull(const char* key) const;
   Node Get(const char* key) const;       // null node when absent
   Node Require(const char* key) const;   // fails when absent
   // Fails on a key that was never asked for.

@@ -260,7 +260,8 @@ void BuildScene(const Node& n, const ResourceTable& resources, TEscena& scene) {
   scene.AuxValue1 = n.Double("AuxValue1", scene.AuxValue1);
   scene.AuxValue2 = n.Double("AuxValue2", scene.AuxValue2);
   scene.ErrorLimit = n.Int32("ErrorLimit", scene.ErrorLimit);
-  scene.TimeLimit = n.Time("TimeLimit", scene.TimeLimit);
+  // null: no time limit (the scene waits for the learner as long as it takes).
+  scene.TimeLimit = n.HasNull("TimeLimit") ? 0.0 : n.Time("TimeLimit", scene.TimeLimit);
   scene.MessageCorner = n.Byte("MessageCorner", scene.MessageCorner);
   scene.InteractivityOrder = n.Int32("InteractivityOrder", scene.InteractivityOrder);
   if (n.Has("Placements")) {

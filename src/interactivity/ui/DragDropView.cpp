@@ -187,10 +187,7 @@ void TDragDropVideoView::Release(QPoint p) {
   const int frame = m ? m->CurrentFrame() : 0;
   if (path_.ReleaseIsRight(p.x(), p.y(), frame, FrameCount())) {
     finished_ = true;
-    if (courseArea_) {
-      const QPoint end(static_cast<int>(path_.EndX()), static_cast<int>(path_.EndY()));
-      Pointer().MoveTo(courseArea_->mapToGlobal(end));
-    }
+    viewer_.MovePointerTo(static_cast<int>(path_.EndX()), static_cast<int>(path_.EndY()));
     viewer_.PostCorrect();
     return;
   }
@@ -212,7 +209,7 @@ bool TDragDropVideoView::ShowSolution() {
     // Nothing to show: the scene is settled all the same.
     SetPointerHidden(false);
     viewer_.PostCorrect();
-    return false;
+    return true;
   }
   SetPointerHidden(true);
   const QRect r = videoPanel_->geometry();
@@ -229,7 +226,7 @@ bool TDragDropVideoView::ShowSolution() {
     solutionDeadline_ = Clock().NowMs() + (std::max(FrameCount(), 1) + 1) * kSolutionMsPerFrame;
     SolutionPoll();
   });
-  return false;
+  return true;
 }
 
 void TDragDropVideoView::SolutionPoll() {

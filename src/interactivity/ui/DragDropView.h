@@ -40,8 +40,8 @@ class TDragDropVideoView : public TKindView {
   void MessageClosed() override;
   // The learner's pointer no longer acts; the movie plays once from its
   // start inside the red frame, with the pointer hidden; then the pointer
-  // shows again and the view reports correct itself. Returns false: the
-  // player waits for that report.
+  // shows again and the view reports correct itself. Returns true: the
+  // player may offer Next (or point at Salir on a last scene) at once.
   bool ShowSolution() override;
   // Stops the solution, shows the pointer again, frees the controls and the
   // temporary file.

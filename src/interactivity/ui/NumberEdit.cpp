@@ -1,6 +1,7 @@
 #include "interactivity/ui/NumberEdit.h"
 
 #include <QFocusEvent>
+#include <QValidator>
 
 #include "base/FormatFloat.h"
 #include "interactivity/JudgingRules.h"
@@ -8,8 +9,63 @@
 
 namespace zodi {
 
+namespace {
+
+// The picture's own characters, without the texts it quotes.
+std::string Unquoted(const AnsiString& picture) {
+  std::string out;
+  char quote = 0;
+  for (char c : picture) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+class TNumberPictureValidator : public QValidator {
+ public:
+  explicit TNumberPictureValidator(TNumberEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    const QChar separator = QLatin1Char(DefaultFormatSettings().DecimalSeparator);
+    return TNumberEdit::TypedTextFits(edit_->DisplayFormat(), input, separator) ? Acceptable : Invalid;
+  }
+
+ private:
+  TNumberEdit* edit_;
+};
+
+}  // namespace
+
 TNumberEdit::TNumberEdit(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new TNumberPictureValidator(this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { TextChanged(t); });
+}
+
+bool TNumberEdit::TypedTextFits(const AnsiString& picture, const QString& text, QChar decimalSeparator) {
+  const std::string own = Unquoted(picture);
+  const bool general = own.empty();
+  const bool decimals = general || own.find('.') != std::string::npos;
+  const bool exponent = general || own.find("E+") != std::string::npos || own.find("E-") != std::string::npos ||
+                        own.find("e+") != std::string::npos || own.find("e-") != std::string::npos;
+  int i = 0;
+  const int n = static_cast<int>(text.size());
+  if (i < n && text[i] == QLatin1Char('-')) ++i;
+  while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+  if (i < n && decimals && text[i] == decimalSeparator) {
+    ++i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+  }
+  if (i < n && exponent && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
+    ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+  }
+  return i == n;
 }
 
 void TNumberEdit::SetDisplayFormat(const AnsiString& picture) {

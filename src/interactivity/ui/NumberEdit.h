@@ -6,6 +6,11 @@
 // and the locale's decimal separator count, a minus sign or an opening
 // parenthesis anywhere makes it negative (NumberEditValue). The value is kept
 // apart from the shown text, so writing it with the picture never rounds it.
+// The learner can type only what the picture allows: digits, a leading minus,
+// one decimal separator when the picture has decimals (or is empty) and an
+// exponent when it has one (or is empty); other characters are refused as
+// typed. Texts set by the program (the pictured value, a demonstration) are
+// not checked.
 #include <QLineEdit>
 #include <functional>
 #include <optional>
@@ -34,6 +39,8 @@ class TNumberEdit : public QLineEdit {
   static QString Pictured(const AnsiString& picture, double value);
   // The plain form shown while editing.
   static QString Plain(double value);
+  // Whether a text typed by the learner fits the picture (whole or begun).
+  static bool TypedTextFits(const AnsiString& picture, const QString& text, QChar decimalSeparator);
 
  protected:
   void focusInEvent(QFocusEvent* e) override;

@@ -1,0 +1,52 @@
+#include "platform/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef ZODI_HAVE_XRANDR
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace zodi {
+
+#ifdef ZODI_HAVE_XRANDR
+namespace {
+
+::Display* FrameConnection() {
+  static ::Display* dpy = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) dpy = XOpenDisplay(nullptr);
+  }
+  return dpy;
+}
+
+// The Motif window manager hints, as window managers read them.
+constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2;
+constexpr unsigned long kFuncMove = 4, kFuncClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
+
+}  // namespace
+#endif
+
+void RestrictFrameButtons(QWidget* window, FrameButtons buttons) {
+#ifdef ZODI_HAVE_XRANDR
+  if (!window || !window->isWindow()) return;
+  ::Display* dpy = FrameConnection();
+  if (!dpy) return;
+  const auto id = static_cast<::Window>(window->winId());
+  const bool menu = buttons == FrameButtons::SystemMenu;
+  const unsigned long hints[5] = {kHintsFunctions | kHintsDecorations, kFuncMove | (menu ? kFuncClose : 0),
+                                  kDecorBorder | kDecorTitle | (menu ? kDecorMenu : 0), 0, 0};
+  const Atom atom = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(dpy, id, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(dpy);
+#else
+  (void)window;
+  (void)buttons;
+#endif
+}
+
+}  // namespace zodi

@@ -1,0 +1,18 @@
+#pragma once
+// What the window manager may offer on the frame of a fixed dialog. Qt asks
+// the window manager for every function (minimise and maximise included) when
+// a window has no close button; these dialogs ask for exactly their own.
+class QWidget;
+
+namespace zodi {
+
+enum class FrameButtons {
+  None,        // a title bar without border icons: the window can only be moved
+  SystemMenu,  // the system menu and its close button; no minimise, no maximise
+};
+
+// Call before the window is mapped (from its showEvent, for instance). Does
+// nothing where the window system has no such hints.
+void RestrictFrameButtons(QWidget* window, FrameButtons buttons);
+
+}  // namespace zodi

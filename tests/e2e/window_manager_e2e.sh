@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End to end under a real window manager (openbox): a hint box lying over the
+# button to click lets the click through, and the glossary windows get no
+# minimise or maximise from the window manager, stay above the player and are
+# modal to it.
+# Usage: window_manager_e2e.sh PROGRAM DEMO_COURSE_DIR
+set -euo pipefail
+program=$1
+course=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+for tool in Xvfb xdotool xprop xwininfo openbox; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+num=140
+while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
+export DISPLAY=":${num}"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+log="$work/events.jsonl"
+fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }
+wait_for() {
+  local pattern=$1 count=${2:-1}
+  for _ in $(seq 150); do
+    local n
+    n=$(grep -c -E "$pattern" "$log" 2>/dev/null || true)
+    [ "${n:-0}" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "no event matching $pattern"
+}
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click "${3:-1}"; }
+
+"$program" --play "$course/leccion1.zip" --scene 2 --events "$log" --keep-display >"$work/out.log" 2>&1 &
+pid=$!
+wait_for '"event":"lesson"'
+origin=$(grep '"event":"lesson"' "$log" | sed -E 's/.*"origin":\[([0-9]+),([0-9]+)\].*/\1 \2/')
+ox=${origin% *}
+oy=${origin#* }
+
+# Scene 2: the hint box lies exactly over the Negrita button; the click goes
+# through it to the button.
+wait_for '"event":"media","index":2'
+sleep 0.5
+click 200 121
+wait_for '"event":"correct","index":2'
+grep -q '"event":"wrong"' "$log" && fail "the click through the hint box was judged wrong"
+
+player=$(xdotool search --pid "$pid" --onlyvisible --class zodidavudozi 2>/dev/null | head -n 1 || true)
+[ -n "$player" ] || player=$(xdotool getactivewindow)
+
+# Checks a glossary window: no minimise or maximise, above the player and
+# transient for it; a request to minimise it leaves the lesson on screen.
+check_glossary_window() {
+  local title=$1 win=""
+  for _ in $(seq 50); do
+    win=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no window \"$title\""
+  sleep 0.3
+  local actions
+  actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+  echo "$actions" | grep -q 'MINIMIZE' && fail "\"$title\" can be minimised: $actions"
+  echo "$actions" | grep -q 'MAXIMIZE' && fail "\"$title\" can be maximised: $actions"
+  xprop -id "$win" WM_TRANSIENT_FOR | grep -q 'window id' || fail "\"$title\" is not transient for the player"
+  xprop -id "$win" _NET_WM_STATE | grep -q -E '_NET_WM_STATE_(MODAL|ABOVE)' ||
+    fail "\"$title\" is neither modal nor above: $(xprop -id "$win" _NET_WM_STATE)"
+  xdotool windowminimize "$win" 2>/dev/null || true
+  sleep 0.5
+  xwininfo -id "$player" | grep -q 'IsViewable' || fail "minimising \"$title\" hid the lesson"
+  xwininfo -id "$win" | grep -q 'IsViewable' || fail "\"$title\" was minimised"
+  xdotool key --window "$win" Escape
+  sleep 0.5
+}
+
+# The search window, from the Glosario button.
+click 546 578
+wait_for '"event":"glossary","term":null'
+check_glossary_window "Consulta del Glosario"
+
+# The entry window, from the glossary link of the first scene's text.
+click 602 578   # Inicio
+wait_for '"event":"media","index":0'
+sleep 0.5
+click "${ZODI_E2E_LINK_X:-LINKX}" "${ZODI_E2E_LINK_Y:-LINKY}"
+wait_for '"event":"glossary","term":"'
+check_glossary_window "Glosario"
+
+click 771 578
+wait_for '"event":"close"'
+wait "$pid" || fail "exit status $?"
+echo "window manager e2e passed"
