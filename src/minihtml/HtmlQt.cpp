@@ -6,6 +6,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcessEnvironment>
+#include <QRawFont>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <tuple>
 #include <QImageReader>
 #include <map>
 #include <memory>
@@ -30,8 +35,42 @@ std::uint64_t NextFontId() {
 }
 }  // namespace
 
-FontInfo::FontInfo(const QFont& f)
-    : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()), id(NextFontId()) {}
+namespace {
+
+int BigEndian16(const QByteArray& table, int at) {
+  return static_cast<std::int16_t>((static_cast<std::uint8_t>(table[at]) << 8) | static_cast<std::uint8_t>(table[at + 1]));
+}
+
+// The character cell of an outline face at its pixel size: the ascent and
+// descent that the face declares for laying out lines (its typographic ones
+// when it asks for them), scaled, the cell's height rounded as a whole. The
+// rasteriser rounds each part up, which makes a line one or two pixels
+// taller than the face asks for. Bitmap faces keep their own cell.
+std::pair<int, int> CellOf(const QFont& f, const QFontMetrics& m) {
+  const QFontInfo info(f);
+  if (!QFontDatabase::isScalable(info.family(), info.styleName())) return {m.height(), m.ascent()};
+  const QRawFont raw = QRawFont::fromFont(f);
+  const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+  if (hhea.size() < 10 || raw.unitsPerEm() <= 0) return {m.height(), m.ascent()};
+  int up = BigEndian16(hhea, 4), down = -BigEndian16(hhea, 6);
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() >= 72 && (BigEndian16(os2, 62) & 0x80)) {  // the face asks for its typographic metrics
+    up = BigEndian16(os2, 68);
+    down = -BigEndian16(os2, 70);
+  }
+  const double scale = raw.pixelSize() / raw.unitsPerEm();
+  const int height = qRound((up + down) * scale);
+  // The rasteriser's cell differs from the declared one by its rounding only;
+  // anything else means the tables were not the face's own.
+  if (up <= 0 || height <= 0 || std::abs(height - m.height()) > 3) return {m.height(), m.ascent()};
+  return {height, std::min(height, qRound(up * scale))};
+}
+
+}  // namespace
+
+FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), id(NextFontId()) {
+  std::tie(height, ascent) = CellOf(f, metrics);
+}
 
 const FontInfo& FontInfo::Variant(bool underline, int pixelSize) const {
   if (!underline && pixelSize <= 0) return *this;

@@ -31,8 +31,8 @@ class FontInfo {
 
   QFont font;
   QFontMetrics metrics;
-  int height;  // metrics.height()
-  int ascent;  // metrics.ascent()
+  int height = 0;  // the character cell's height (see CellOf)
+  int ascent = 0;
   // Tells fonts apart for as long as the program runs (addresses are reused).
   const std::uint64_t id;
 

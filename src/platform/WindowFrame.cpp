@@ -42,6 +42,13 @@ void RestrictFrameButtons(QWidget* window, FrameButtons buttons) {
                                   kDecorBorder | kDecorTitle | (menu ? kDecorMenu : 0), 0, 0};
   const Atom atom = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
   XChangeProperty(dpy, id, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  // Some window managers (openbox) draw and allow minimise whatever the
+  // hints above say, except on utility windows; a manager that does not know
+  // that type takes the dialog type after it.
+  const Atom types[2] = {XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_UTILITY", False),
+                         XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False)};
+  XChangeProperty(dpy, id, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(types), 2);
   XFlush(dpy);
 #else
   (void)window;

@@ -1,7 +1,9 @@
 #pragma once
 // What the window manager may offer on the frame of a fixed dialog. Qt asks
 // the window manager for every function (minimise and maximise included) when
-// a window has no close button; these dialogs ask for exactly their own.
+// a window has no close button, and some managers add minimise to every
+// dialog; these dialogs ask for exactly their own and are typed as utility
+// windows, which no manager minimises on its own.
 class QWidget;
 
 namespace zodi {

@@ -293,6 +293,7 @@ void TfrmLessonViewer::HandleMessage(const TViewerEvent& m) {
       Json f = Json::MakeObject();
       f.Set("index", SceneIndex);
       EventLog::Write("correct", f);
+      if (solutionPending_) AfterSolution();
       AdvanceAfterSuccess();
       break;
     }
@@ -538,6 +539,17 @@ void TfrmLessonViewer::CloseMessage() {
   f.Set("result", result);
   EventLog::Write("solution", f);
   if (!result) return;
+  // A demonstration that still plays offers Next (or Salir) when it ends.
+  if (kindView_ && kindView_->SolutionRunning()) {
+    solutionPending_ = true;
+    return;
+  }
+  AfterSolution();
+}
+
+void TfrmLessonViewer::AfterSolution() {
+  solutionPending_ = false;
+  if (!Leccion) return;
   if (SceneIndex < Leccion->SceneCount() - 1) {
     btSiguiente->setEnabled(true);
     LogButtons();

@@ -186,6 +186,8 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   void FreeInteractivityControls();
   void AdvanceAfterSuccess();
   void CloseMessage();
+  // After a solution: Next offered and pointed at, or Salir on the last scene.
+  void AfterSolution();
   void GoToScene(int index);
   void ShowLimitMessageNow(bool isTime);
   void FreeMessagePanel();
@@ -223,7 +225,8 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   QStringList pendingMediaProblems_;  // shown after the scene's media started
   const QEvent* keySeen_ = nullptr;  // the key event being handed up the controls
   QPointer<QWidget> keyReceiver_;
-  bool deliveringWheelKey_ = false;  // the arrow of a wheel turn is on its way to the focused control
+  bool deliveringWheelKey_ = false;
+  bool solutionPending_ = false;  // a running demonstration offers Next (or Salir) when it ends  // the arrow of a wheel turn is on its way to the focused control
   bool messageIsLimit_ = false;  // the message panel shows a limit message
   bool closing_ = false;
   bool shown_ = false;

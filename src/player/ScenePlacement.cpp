@@ -321,6 +321,7 @@ void TfrmLessonViewer::StartSceneMedia() {
 }
 
 void TfrmLessonViewer::ClearScene() {
+  solutionPending_ = false;
   pnlCurso->setUpdatesEnabled(false);
   StopTimer(fInteractivityErrorTimer);
   StopTimer(fErrorMessageTimer);

@@ -135,7 +135,7 @@ TEST(DragDropView, RightDragScrubsTheMovieAndEndsCorrect) {
   EXPECT_FALSE(h.view->Dragging());
   EXPECT_FALSE(h.pointer.hidden);
   // The player is asked to put the pointer on E (and logs the move).
-  EXPECT_EQ(h.viewer.pointerAt, (RecordingViewer::TPoint{500, 100}));
+  EXPECT_EQ(h.viewer.pointerAt, (test::RecordingViewer::TPoint{500, 100}));
   EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"pointer", "correct"}));
   // Settled: a further drag is not judged.
   h.Press(50, 50);

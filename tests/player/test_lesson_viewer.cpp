@@ -242,6 +242,22 @@ TEST(LessonViewerOverlays, NoticeCornersFollowTheLayout) {
   }
 }
 
+// The limit messages are one line of Tahoma 16 points: the label measures the
+// face's character cell plus the layout's margins, at most 30 pixels, so the
+// panel keeps its designed place.
+TEST(LessonViewerOverlays, LimitMessagesKeepTheDesignedPanelInBothLayouts) {
+  for (int mode : {0, 1}) {
+    for (bool isTime : {false, true}) {
+      auto lesson = EmptyLesson(1, mode);
+      PlayerHarness h(*lesson);
+      h.viewer->ShowLimitMessage(isTime);
+      ASSERT_TRUE(h.viewer->MessagePanel);
+      EXPECT_LE(h.viewer->MessageLabel()->height(), 30) << mode << isTime;
+      EXPECT_EQ(h.viewer->MessagePanel->geometry(), QRect(50, 250, 700, 50)) << mode << isTime;
+    }
+  }
+}
+
 TEST(LessonViewerOverlays, MessagePanelGrowsForLongTextsAndDimsAround) {
   for (int mode : {0, 1}) {
     auto lesson = EmptyLesson(1, mode);
@@ -249,11 +265,8 @@ TEST(LessonViewerOverlays, MessagePanelGrowsForLongTextsAndDimsAround) {
     // A one-line message keeps the designed place when its label fits.
     h.viewer->ShowMessagePanel(QStringLiteral("Corto"));
     ASSERT_TRUE(h.viewer->MessagePanel);
-    const int shortLabel = h.viewer->MessageLabel()->height();
-    if (shortLabel <= 30)
-      EXPECT_EQ(h.viewer->MessagePanel->geometry(), QRect(50, 250, 700, 50));
-    else
-      EXPECT_EQ(h.viewer->MessagePanel->height(), shortLabel + 20);
+    EXPECT_LE(h.viewer->MessageLabel()->height(), 30);
+    EXPECT_EQ(h.viewer->MessagePanel->geometry(), QRect(50, 250, 700, 50));
     EXPECT_EQ(h.viewer->DimmingPanels().size(), 4u);
     QString longText;
     for (int i = 0; i < 8; ++i) longText += QStringLiteral("Un texto largo que ocupa varias l\u00EDneas. ");

@@ -58,7 +58,7 @@ class TDragDropVideoView : public TKindView {
   // The scene is settled (a right release, or the solution has begun): the
   // pointer is no longer judged.
   bool Finished() const { return finished_; }
-  bool SolutionRunning() const { return static_cast<bool>(solutionTimer_); }
+  bool SolutionRunning() const override { return static_cast<bool>(solutionTimer_); }
 
  private:
   friend class TDragCapturePanel;

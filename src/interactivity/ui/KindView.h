@@ -41,6 +41,9 @@ class TKindView {
   // After a limit message: shows the right action. True lets the player
   // enable Next and point at it.
   virtual bool ShowSolution() { return true; }
+  // Whether a solution that ShowSolution started still plays on its own
+  // (it reports correct when it ends).
+  virtual bool SolutionRunning() const { return false; }
   // A message panel or the wrong-action notice was closed.
   virtual void MessageClosed() {}
   // The scene ends: stop timers, free own controls.
