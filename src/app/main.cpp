@@ -82,12 +82,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   if (cl.keepDisplay) KeepDisplay();
   InstallDisplayRestore();
   designer::TLeccion lesson;
-  try {
-    lesson.LoadFromArchive(archive.toStdString(), [] { QCoreApplication::processEvents(); });
-  } catch (const std::exception& e) {
-    ShowErrorBox(QString::fromUtf8(e.what()));
-    return 1;
-  }
+  if (!LoadLessonForPlay(lesson, archive)) return 1;
   if (cl.scene < 0 || cl.scene >= lesson.SceneCount()) {
     std::cerr << "La lección no tiene la escena " << cl.scene << " (tiene " << lesson.SceneCount()
               << ").\n\n" << UsageText();
