@@ -150,7 +150,15 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
         IMovie* movie = MovieFactory().CreateMovie(host);
         movie->Widget()->setGeometry(host->rect());
         movie->Widget()->show();
-        if (!movie->Load(file)) LogError(QStringLiteral("No se puede leer la animación «%1».").arg(AnsiToQ(resource->Name)));
+        // A movie read only in part plays what was read; either way the
+        // reader's word goes to the log once.
+        const bool read = movie->Load(file);
+        const QString problem = movie->LoadError();
+        if (!read)
+          LogError(QStringLiteral("No se puede leer la animación «%1».").arg(AnsiToQ(resource->Name)) +
+                   (problem.isEmpty() ? QString() : QStringLiteral(" ") + problem));
+        else if (!problem.isEmpty())
+          LogError(QStringLiteral("La animación «%1» se ha leído solo en parte: %2").arg(AnsiToQ(resource->Name), problem));
         movie->Stop();
         if (video->NativeWidth != placement.Width || video->NativeHeight != placement.Height) movie->SetExactFit(true);
         movie->Play();

@@ -14,6 +14,8 @@
 #include "minihtml/HtmlLabel.h"
 #include "screen/ui/ImageControl.h"
 #include "screen/ui/InteractiveScreen.h"
+#include "player/EventLog.h"
+#include "support/TempDir.h"
 #include "texturepanel/TexturePanel.h"
 
 namespace zodi::test {
@@ -166,6 +168,56 @@ TEST(ScenePlacement, MovieScalesExactlyOnlyWhenThePlacementSizeDiffers) {
     EXPECT_EQ(h.movies.movies[0]->exactFit, extra == 1);
     EXPECT_TRUE(h.movies.movies[0]->playing);
     EXPECT_TRUE(h.movies.movies[0]->file.endsWith(QStringLiteral(".swf")));
+  }
+}
+
+// The `error` events of the log file, one text each.
+QStringList ErrorEvents(const std::string& logFile) {
+  QFile f(QString::fromStdString(logFile));
+  QStringList texts;
+  if (!f.open(QIODevice::ReadOnly)) return texts;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.contains("\"event\":\"error\"")) texts << QString::fromUtf8(line);
+  return texts;
+}
+
+// A movie that cannot be read, or is read only in part, is logged once with
+// the reader's message; a movie read whole logs nothing.
+TEST(ScenePlacement, AMovieReadInPartOrNotAtAllIsLoggedOnce) {
+  struct Case {
+    bool loads;
+    const char* readerSays;
+    const char* logged;  // nullptr: no error event
+  };
+  const Case cases[] = {
+      {true, "", nullptr},
+      {true, "Cortada.", "La animación «recurso 1» se ha leído solo en parte: Cortada."},
+      {false, "No es una película.", "No se puede leer la animación «recurso 1». No es una película."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string logFile = dir.File("events.jsonl");
+    ASSERT_TRUE(EventLog::Open(QString::fromStdString(logFile)));
+    auto lesson = EmptyLesson(2);
+    auto& flash = AddResource<TRecursoFlash>(*lesson, *lesson->GetScene(1), QRect(5, 5, 320, 240), 1);
+    flash.FileName = "peli.swf";
+    {
+      PlayerHarness h(*lesson);
+      h.movies.loads = c.loads;
+      h.movies.loadError = QString::fromUtf8(c.readerSays);
+      h.viewer->btSiguienteClick();
+      h.Settle();
+      ASSERT_EQ(h.movies.movies.size(), 1u);
+      EXPECT_TRUE(h.movies.movies[0]->playing) << "what was read plays";
+    }
+    EventLog::Close();
+    const QStringList errors = ErrorEvents(logFile);
+    if (!c.logged) {
+      EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.logged))) << errors[0].toStdString();
   }
 }
 
