@@ -101,9 +101,18 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
   QWidget* control = nullptr;
   switch (resource->TypeCode()) {
     case rtImagen: {
+      // The picture is decoded for this showing only: its pixels go with the
+      // control. One that cannot be decoded, or is too large, is left out.
+      QImage picture;
+      try {
+        picture = BitmapIntoImage(static_cast<TRecursoImagen*>(resource)->Picture.Decoded());
+      } catch (const std::exception& e) {
+        LogError(QStringLiteral("La imagen «%1» no se muestra: %2").arg(AnsiToQ(resource->Name), QString::fromUtf8(e.what())));
+        return;
+      }
       auto* image = new TImageControl(pnlCurso);
       image->setGeometry(bounds);
-      image->SetPicture(BitmapToImage(static_cast<TRecursoImagen*>(resource)->Picture.Image));
+      image->SetPicture(picture);
       image->setVisible(placement.Visible != 0);
       control = image;
       break;
