@@ -2,14 +2,22 @@
 // resources, tens of MB of media) into the lesson document, beside the time
 // that `unzip -p -P` takes to extract the same entries. The counter
 // "vs_unzip" is the ratio of the two (load time / extraction time).
+//
+// BM_LoadBigPictureLesson loads a small archive whose 16 JPEG pictures each
+// claim 8192 × 8192 pixels in their frame headers and then decodes the
+// pictures of its first scene as the player does: time to the first scene
+// and the peak memory of the process meanwhile ("peak_MB", VmHWM reset before
+// each load).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "base/Errors.h"
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
 #include "interactivity/Interactivity.h"
@@ -127,6 +135,95 @@ void BM_LoadLessonArchive(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLessonArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// A JPEG file image whose frame header claims another size than the
+// pixels it holds.
+Bytes ClaimSize(Bytes jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF) continue;
+    const std::uint8_t m = jpeg[i + 1];
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height);
+      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// Peak resident memory of the process in MB; ResetPeak starts it afresh.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+struct BigPictureFixture {
+  std::filesystem::path dir;
+  std::string archive;
+  std::size_t archiveBytes = 0;
+
+  BigPictureFixture() {
+    dir = std::filesystem::temp_directory_path() / ("zodi-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    archive = (dir / "imagenes.lesson").string();
+    const Bytes jpeg = ClaimSize(EncodeJpeg(Bitmap(16, 16), 80), 8192, 8192);
+    TLeccion lesson;
+    lesson.Title = "Imagenes enormes";
+    LessonVersion = kLessonStreamVersion;
+    TEscena& scene = lesson.AddScene();
+    for (int i = 1; i <= 16; ++i) {
+      auto img = std::make_unique<TRecursoImagen>();
+      img->Id = i;
+      img->StoredKind = 1;
+      img->Data = jpeg;  // written as stored (kind 1: JPEG)
+      lesson.AddResource(std::move(img));
+      TRecursoEscena& placement = scene.AddPlacement();
+      placement.ResourceId = i;
+      placement.ResourceType = rtImagen;
+      placement.Width = 800;
+      placement.Height = 600;
+    }
+    lesson.SaveToArchive(archive, kPassword);
+    archiveBytes = std::filesystem::file_size(archive);
+  }
+  ~BigPictureFixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_LoadBigPictureLesson(benchmark::State& state) {
+  static BigPictureFixture f;
+  double peak = 0;
+  int refused = 0;
+  for (auto _ : state) {
+    ResetPeak();
+    TLeccion lesson;
+    lesson.LoadFromArchive(f.archive, kPassword);
+    refused = 0;
+    for (const auto& placement : lesson.GetScene(0)->Placements) {
+      auto* img = dynamic_cast<TRecursoImagen*>(placement->Resource);
+      if (!img) continue;
+      try {
+        Bitmap shown = img->Picture.Decoded();
+        benchmark::DoNotOptimize(shown.Bits());
+      } catch (const EImageError&) {
+        ++refused;
+      }
+    }
+    peak = std::max(peak, PeakMB());
+  }
+  state.counters["archive_KB"] = static_cast<double>(f.archiveBytes) / 1024.0;
+  state.counters["peak_MB"] = peak;
+  state.counters["refused"] = refused;
+}
+BENCHMARK(BM_LoadBigPictureLesson)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 

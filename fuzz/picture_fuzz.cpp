@@ -1,4 +1,5 @@
-// The picture decoders: the first byte picks BMP, JPEG, GIF or a cursor file.
+// The picture decoders and their header readers: the first byte picks BMP,
+// JPEG, GIF or a cursor file.
 #include "FuzzCommon.h"
 #include "base/Bmp.h"
 #include "base/CursorFile.h"
@@ -12,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Bitmap b;
     switch (data[0] % 4) {
-      case 0: b = DecodeBmp(data + 1, size - 1); break;
-      case 1: b = DecodeJpeg(data + 1, size - 1); break;
-      case 2: b = DecodeGif(data + 1, size - 1); break;
+      case 0: (void)ReadBmpSize(data + 1, size - 1); b = DecodeBmp(data + 1, size - 1); break;
+      case 1: (void)ReadJpegSize(data + 1, size - 1); b = DecodeJpeg(data + 1, size - 1); break;
+      case 2: (void)ReadGifSize(data + 1, size - 1); b = DecodeGif(data + 1, size - 1); break;
       default:
         if (const auto cursor = ReadCursorFile(data + 1, size - 1); cursor && !cursor->Pixels.empty())
           (void)cursor->Pixel(cursor->Width - 1, cursor->Height - 1);

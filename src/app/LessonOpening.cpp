@@ -1,6 +1,7 @@
 #include "app/LessonOpening.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <memory>
 
 #include "app/MessageBoxes.h"
@@ -25,6 +26,31 @@ void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmL
   QCoreApplication::postEvent(&catalogue, new QEvent(WM_HIDE_CATALOGUE));
   loading.RepaintNow();
   PlayLesson(*lesson, 0);
+}
+
+QString LessonArchiveProblem(const QString& archivePath) {
+  const QFileInfo file(archivePath);
+  if (!file.exists())
+    return QStringLiteral("No se encuentra el archivo de la lección «%1».").arg(archivePath);
+  if (!file.isFile())
+    return QStringLiteral("«%1» no es un archivo de lección.").arg(archivePath);
+  if (!file.isReadable())
+    return QStringLiteral("No se puede leer el archivo de la lección «%1».").arg(archivePath);
+  return {};
+}
+
+bool LoadLessonForPlay(designer::TLeccion& lesson, const QString& archivePath) {
+  if (const QString problem = LessonArchiveProblem(archivePath); !problem.isEmpty()) {
+    ShowErrorBox(problem);
+    return false;
+  }
+  try {
+    lesson.LoadFromArchive(archivePath.toStdString(), [] { QCoreApplication::processEvents(); });
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -16,6 +16,16 @@ class TLeccion;
 // failure shows its message in an error box; the catalogue stays usable.
 void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmLoading& loading);
 
+// Loads the archive given on the command line into the document. A path that
+// names no file, names a folder or cannot be read is refused with its own
+// message before the archive password is asked for; any failure shows its
+// message in an error box and gives false.
+bool LoadLessonForPlay(designer::TLeccion& lesson, const QString& archivePath);
+
+// The message for an archive path that cannot be opened at all, or empty when
+// the path names a readable file.
+QString LessonArchiveProblem(const QString& archivePath);
+
 // The lesson player's entry: plays the document from the given scene and
 // returns when the player has closed.
 void PlayLesson(designer::TLeccion& lesson, int firstScene);

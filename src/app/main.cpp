@@ -22,6 +22,7 @@
 #include "app/LessonOpening.h"
 #include "lesson/LessonDocument.h"
 #include "platform/MediaBackend.h"
+#include "platform/TempFolder.h"
 #include "player/EventLog.h"
 #include "player/LessonViewer.h"
 #include "swf/ui/SwfCommands.h"
@@ -30,6 +31,8 @@
 using namespace zodi;
 
 namespace {
+
+constexpr int kEndedBySignal = 130;  // SIGINT, SIGTERM or SIGHUP ended the program
 
 std::string DefaultCourseFolder(const char* argv0) {
   // The executable's own folder, as the course CD had it.
@@ -45,6 +48,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SetApplicationIdentity();
   RegisterApplicationFonts();
   InstallSwfMovies();
+  RemoveStaleTempFolders();  // media folders of earlier runs that were killed
   const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   if (cl.keepDisplay) KeepDisplay();
@@ -77,17 +81,15 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
   RegisterApplicationFonts();
   InstallSwfMovies();
+  RemoveStaleTempFolders();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
   if (cl.keepDisplay) KeepDisplay();
   InstallDisplayRestore();
   designer::TLeccion lesson;
-  try {
-    lesson.LoadFromArchive(archive.toStdString(), [] { QCoreApplication::processEvents(); });
-  } catch (const std::exception& e) {
-    ShowErrorBox(QString::fromUtf8(e.what()));
-    return 1;
-  }
+  const bool loaded = LoadLessonForPlay(lesson, archive);
+  if (EndingSignal()) return kEndedBySignal;  // a signal came while the lesson loaded
+  if (!loaded) return 1;
   if (cl.scene < 0 || cl.scene >= lesson.SceneCount()) {
     std::cerr << "La lección no tiene la escena " << cl.scene << " (tiene " << lesson.SceneCount()
               << ").\n\n" << UsageText();
@@ -95,7 +97,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   }
   TfrmLessonViewer::PlayLesson(lesson, cl.scene);
   RestoreDisplay();
-  return 0;
+  return EndingSignal() ? kEndedBySignal : 0;
 }
 
 int RunInspect(int argc, char** argv, const CommandLine& cl) {

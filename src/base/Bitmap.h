@@ -51,6 +51,13 @@ class Bitmap {
   std::vector<std::uint8_t> pixels_;
 };
 
+// The width and height a picture's header gives, read without decoding it.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  std::size_t Pixels() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+};
+
 // Bilinear resize of source into target, whose size the caller has set; 32-bit
 // integer arithmetic with 15 fraction bits.
 void ResampleBilinear(const Bitmap& source, Bitmap& target);

@@ -1,5 +1,6 @@
 #include "base/Bmp.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -99,6 +100,15 @@ void DecodeRle(const std::uint8_t* p, std::size_t n, Bitmap& bmp, const Palette&
 }
 
 }  // namespace
+
+PictureSize ReadBmpSize(const std::uint8_t* data, std::size_t size) {
+  if (!data || size < 26 || data[0] != 'B' || data[1] != 'M') Bad();
+  const std::optional<DibInfo> info = ReadDibInfo(data + 14, size - 14);
+  if (!info || info->width <= 0 || info->height == 0) Bad();
+  const std::int64_t height = info->height < 0 ? -info->height : info->height;
+  return {static_cast<int>(std::min<std::int64_t>(info->width, 0x7FFFFFFF)),
+          static_cast<int>(std::min<std::int64_t>(height, 0x7FFFFFFF))};
+}
 
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 26 || data[0] != 'B' || data[1] != 'M') Bad();

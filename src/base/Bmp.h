@@ -13,6 +13,9 @@ namespace zodi {
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size);
 inline Bitmap DecodeBmp(const Bytes& b) { return DecodeBmp(b.data(), b.size()); }
 
+// The size in the info header, read without decoding. Throws EImageError
+// for bytes that are no BMP file image.
+PictureSize ReadBmpSize(const std::uint8_t* data, std::size_t size);
 // A bottom-up 24-bit BMP file image.
 Bytes EncodeBmp(const Bitmap& bitmap);
 

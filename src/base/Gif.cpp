@@ -62,6 +62,12 @@ bool IsGif(const std::uint8_t* data, std::size_t size) {
   return data && size >= 6 && std::memcmp(data, "GIF", 3) == 0;
 }
 
+PictureSize ReadGifSize(const std::uint8_t* data, std::size_t size) {
+  // The signature and version (6 bytes), then the screen's width and height.
+  if (!IsGif(data, size) || size < 10) Fail(PictureFailure::Damaged);
+  return {data[6] | (data[7] << 8), data[8] | (data[9] << 8)};
+}
+
 Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
   if (!IsGif(data, size)) Fail(PictureFailure::Damaged);
   Source src{data, size, 0};

@@ -16,6 +16,9 @@ namespace zodi {
 Bitmap DecodeGif(const std::uint8_t* data, std::size_t size);
 inline Bitmap DecodeGif(const Bytes& b) { return DecodeGif(b.data(), b.size()); }
 
+// The size of the logical screen (the size of the decoded picture), read
+// without decoding. Throws EImageError for bytes that are no GIF.
+PictureSize ReadGifSize(const std::uint8_t* data, std::size_t size);
 // True when the bytes start with a GIF signature.
 bool IsGif(const std::uint8_t* data, std::size_t size);
 

@@ -1,5 +1,6 @@
 #include "base/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
@@ -86,6 +87,26 @@ Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size) {
   }
   jpeg_destroy_decompress(&cinfo);
   return bmp;
+}
+
+PictureSize ReadJpegSize(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || data == nullptr) ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::Empty);
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnError;
+  err.pub.emit_message = OnMessage;
+  PictureSize result;
+  const bool ok = RunGuarded(err, [&] {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    result.width = static_cast<int>(std::min<unsigned>(cinfo.image_width, 0x7FFFFFFF));
+    result.height = static_cast<int>(std::min<unsigned>(cinfo.image_height, 0x7FFFFFFF));
+  });
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) ThrowPictureFailure(PictureFormat::Jpeg, PictureFailure::Damaged, err.message);
+  return result;
 }
 
 Bytes EncodeJpeg(const Bitmap& bitmap, int quality) {

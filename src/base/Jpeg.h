@@ -12,6 +12,10 @@ namespace zodi {
 Bitmap DecodeJpeg(const std::uint8_t* data, std::size_t size);
 inline Bitmap DecodeJpeg(const Bytes& b) { return DecodeJpeg(b.data(), b.size()); }
 
+// The size in the frame header, read without decoding the picture. Throws
+// EImageError when the header cannot be read.
+PictureSize ReadJpegSize(const std::uint8_t* data, std::size_t size);
+
 // Quality 1..100 (values outside are clamped).
 Bytes EncodeJpeg(const Bitmap& bitmap, int quality);
 

@@ -210,8 +210,10 @@ void TRecursoImagen::LoadFromStream(MemoryStream& s) {
   LoadCommon(s);
   LoadVisual(s);
   Picture.Clear();
+  // Only the header is read here; the player decodes the picture when a
+  // scene shows it.
   const TGraphicKind kind = ImageKindFromCode(StoredKind);
-  if (kind != TGraphicKind::None) Picture.LoadFromBytes(kind, Data);
+  if (kind != TGraphicKind::None) Picture.KeepStored(kind, Data);
 }
 
 void TRecursoImagen::SaveWith(MemoryStream& s, std::uint8_t kind, const Bytes& data) const {
@@ -231,8 +233,10 @@ void TRecursoImagen::SaveToStream(MemoryStream& s) const {
 }
 
 void TRecursoImagen::SaveToStreamCompressed(MemoryStream& s) const {
-  if (Picture.Kind == TGraphicKind::Bmp && !Picture.Image.Empty()) {
-    SaveWith(s, 1, EncodeJpeg(Picture.Image, JpegQuality));
+  // A bitmap too large to decode is written as it is stored.
+  const std::size_t pixels = static_cast<std::size_t>(Picture.Width()) * static_cast<std::size_t>(Picture.Height());
+  if (Picture.Kind == TGraphicKind::Bmp && !Picture.Empty() && pixels <= kMaxPicturePixels) {
+    SaveWith(s, 1, EncodeJpeg(Picture.Decoded(), JpegQuality));
     return;
   }
   SaveToStream(s);

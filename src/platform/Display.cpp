@@ -92,8 +92,10 @@ class RealDisplay : public IDisplay {
 
 IDisplay* g_display = nullptr;
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_endingSignal = 0;
 
-void OnSignal(int) {
+void OnSignal(int signal) {
+  g_endingSignal = signal;
   const char c = 1;
   if (g_signalPipe[1] >= 0) (void)!write(g_signalPipe[1], &c, 1);
 }
@@ -138,7 +140,10 @@ void InstallDisplayRestore() {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal went away: end the same way
   }
 }
+
+int EndingSignal() { return g_endingSignal; }
 
 }  // namespace zodi

@@ -2,7 +2,7 @@
 // The display mode: the program runs with the display switched to 800x600
 // and switches it back when it ends. On X11 the switch goes through XRandR
 // when the screen offers that exact size; elsewhere nothing changes. Whatever
-// was changed is restored on every exit, SIGINT and SIGTERM included.
+// was changed is restored on every exit, SIGINT, SIGTERM and SIGHUP included.
 #include <QSize>
 
 namespace zodi {
@@ -26,7 +26,12 @@ void KeepDisplay();
 // Switches back to the size found before the first change, if any. Called at
 // exit and from the signal handling; safe to call more than once.
 void RestoreDisplay();
-// Installs the exit and SIGINT/SIGTERM handling that restores the display.
+// Installs the exit and SIGINT/SIGTERM/SIGHUP handling that restores the
+// display: the signal makes every event loop end (status 130) and the program
+// leaves the normal way, so that exit handlers (the private media folder's
+// removal among them) run.
 void InstallDisplayRestore();
+// The signal that ended the program's event loops, or 0 when none did.
+int EndingSignal();
 
 }  // namespace zodi

@@ -10,6 +10,7 @@ class EmptyMovie : public QWidget, public IMovie {
  public:
   explicit EmptyMovie(QWidget* host) : QWidget(host) { setGeometry(host->rect()); }
   bool Load(const QString&) override { return false; }
+  QString LoadError() const override { return {}; }
   void Play() override {}
   void Stop() override {}
   bool Playing() const override { return false; }

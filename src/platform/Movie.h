@@ -17,6 +17,9 @@ class IMovie {
   // Reads the movie; false when it cannot be read (the area stays empty and
   // the other operations do nothing).
   virtual bool Load(const QString& file) = 0;
+  // Why the last Load read the movie only in part (what was read plays) or
+  // not at all; empty after a whole read.
+  virtual QString LoadError() const = 0;
   virtual void Play() = 0;
   virtual void Stop() = 0;
   virtual bool Playing() const = 0;

@@ -20,7 +20,7 @@ const Bitmap* FindPicture(const designer::TLessonImages& images, const QString& 
   const auto id = DecimalId(itemID);
   if (!id) return nullptr;
   const designer::TLessonImagesItem* item = images.FindById(*id);
-  if (!item || item->Picture.Empty()) return nullptr;
+  if (!item || item->Picture.Image.Empty()) return nullptr;  // none, or too large to decode
   return &item->Picture.Image;
 }
 

@@ -134,9 +134,18 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
   QWidget* control = nullptr;
   switch (resource->TypeCode()) {
     case rtImagen: {
+      // The picture is decoded for this showing only: its pixels go with the
+      // control. One that cannot be decoded, or is too large, is left out.
+      QImage picture;
+      try {
+        picture = BitmapIntoImage(static_cast<TRecursoImagen*>(resource)->Picture.Decoded());
+      } catch (const std::exception& e) {
+        LogError(QStringLiteral("La imagen «%1» no se muestra: %2").arg(AnsiToQ(resource->Name), QString::fromUtf8(e.what())));
+        return;
+      }
       auto* image = new TImageControl(pnlCurso);
       image->setGeometry(bounds);
-      image->SetPicture(BitmapToImage(static_cast<TRecursoImagen*>(resource)->Picture.Image));
+      image->SetPicture(picture);
       image->setVisible(placement.Visible != 0);
       control = image;
       break;
@@ -183,7 +192,15 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
         IMovie* movie = MovieFactory().CreateMovie(host);
         movie->Widget()->setGeometry(host->rect());
         movie->Widget()->show();
-        if (!movie->Load(file)) LogError(QStringLiteral("No se puede leer la animación «%1».").arg(AnsiToQ(resource->Name)));
+        // A movie read only in part plays what was read; either way the
+        // reader's word goes to the log once.
+        const bool read = movie->Load(file);
+        const QString problem = movie->LoadError();
+        if (!read)
+          LogError(QStringLiteral("No se puede leer la animación «%1».").arg(AnsiToQ(resource->Name)) +
+                   (problem.isEmpty() ? QString() : QStringLiteral(" ") + problem));
+        else if (!problem.isEmpty())
+          LogError(QStringLiteral("La animación «%1» se ha leído solo en parte: %2").arg(AnsiToQ(resource->Name), problem));
         movie->Stop();
         if (video->NativeWidth != placement.Width || video->NativeHeight != placement.Height) movie->SetExactFit(true);
         movie->Play();

@@ -22,6 +22,15 @@ inline QImage BitmapPaintView(Bitmap& b) {
 
 inline QImage BitmapToImage(const Bitmap& b) { return BitmapView(b).copy(); }
 
+// Hands the bitmap to a QImage without copying its pixels: they are freed
+// with the last copy of the image.
+inline QImage BitmapIntoImage(Bitmap&& b) {
+  if (b.Empty()) return {};
+  auto* owned = new Bitmap(std::move(b));
+  return QImage(owned->Bits(), owned->Width(), owned->Height(), static_cast<qsizetype>(owned->Stride()),
+                QImage::Format_BGR888, [](void* p) { delete static_cast<Bitmap*>(p); }, owned);
+}
+
 inline Bitmap ImageToBitmap(const QImage& image) {
   Bitmap b;
   if (image.isNull()) return b;

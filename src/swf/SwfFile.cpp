@@ -115,7 +115,9 @@ SwfBody OpenSwf(const std::uint8_t* data, std::size_t size) {
                               kMaxMovieBytes, complete);
       break;
   }
-  if (body.data.size() < expected)
+  // Cut short, or stopped at the cap while the packed body went on.
+  const bool capped = h.compression == Compression::Zlib && !complete && body.data.size() >= kMaxMovieBytes;
+  if (body.data.size() < expected || capped)
     body.error = h.compression == Compression::None ? kDamagedMovieMessage : kInflateError;
   BitReader r(body.data.data(), body.data.size());
   try {

@@ -4,6 +4,7 @@
 
 #include "LessonFixtures.h"
 #include "base/FormatFloat.h"
+#include "support/ClaimedJpeg.h"
 #include "support/TempDir.h"
 
 using namespace zodi;
@@ -94,7 +95,7 @@ TEST(Resources, ImageKinds) {
     TRecursoImagen read;
     MemoryStream s(bytes);
     read.LoadFromStream(s);
-    EXPECT_EQ(read.Picture.Image.Width(), c.width) << int(c.kind);
+    EXPECT_EQ(read.Picture.Decoded().Width(), c.width) << int(c.kind);
     EXPECT_EQ(read.Data, c.data);
     EXPECT_EQ(Payload(read), bytes);
   }
@@ -104,6 +105,52 @@ TEST(Resources, ImageKinds) {
   MemoryStream s(Payload(damaged));
   TRecursoImagen read;
   EXPECT_THROW(read.LoadFromStream(s), EImageError);
+}
+
+// Pictures stay in their stored form when the lesson loads: the header gives
+// the size, the pixels are decoded on demand, and never for a picture beyond
+// the cap. The stored bytes are written back unchanged.
+TEST(Resources, ImagesAreDecodedOnDemandAndOnlyWithinTheCap) {
+  struct Case {
+    Bytes data;
+    int width, height;
+    bool decodes;
+  } cases[] = {
+      {EncodeJpeg(test::Pattern(30, 20), 90), 30, 20, true},
+      {test::JpegClaimingSize(4096, 4096), 4096, 4096, true},  // exactly the cap
+      {test::JpegClaimingSize(8192, 8192), 8192, 8192, false},
+      {test::JpegClaimingSize(4097, 4096), 4097, 4096, false},
+  };
+  for (const Case& c : cases) {
+    TRecursoImagen image;
+    image.StoredKind = 1;
+    image.Data = c.data;
+    const Bytes bytes = Payload(image);
+    TRecursoImagen read;
+    MemoryStream s(bytes);
+    read.LoadFromStream(s);
+    EXPECT_TRUE(read.Picture.Image.Empty()) << "nothing decoded at load";
+    EXPECT_EQ(read.Picture.Width(), c.width);
+    EXPECT_EQ(read.Picture.Height(), c.height);
+    EXPECT_EQ(Payload(read), bytes);
+    if (c.decodes) {
+      EXPECT_EQ(read.Picture.Decoded().Width(), c.width);
+      EXPECT_TRUE(read.Picture.Image.Empty()) << "the decoded pixels belong to the caller";
+    } else {
+      try {
+        (void)read.Picture.Decoded();
+        ADD_FAILURE() << c.width << " x " << c.height << " decoded";
+      } catch (const EImageError& e) {
+        EXPECT_EQ(std::string(e.what()), "La imagen JPEG es demasiado grande (" + std::to_string(c.width) + " × " +
+                                             std::to_string(c.height) +
+                                             " píxeles; como máximo se muestran 16777216).");
+      }
+    }
+    // A copy (the player's scene) carries the stored form as well.
+    TRecursoImagen copy;
+    copy.Assign(read);
+    EXPECT_EQ(Payload(copy), bytes);
+  }
 }
 
 TEST(Resources, CompressedImageWritesABitmapAsJpeg) {
@@ -118,7 +165,7 @@ TEST(Resources, CompressedImageWritesABitmapAsJpeg) {
   TRecursoImagen read;
   read.LoadFromStream(s);
   EXPECT_EQ(read.Picture.Kind, TGraphicKind::Jpeg);
-  EXPECT_EQ(read.Picture.Image.Width(), 40);
+  EXPECT_EQ(read.Picture.Decoded().Width(), 40);
   EXPECT_EQ(read.Data[0], 0xFF);  // a JPEG file image
 }
 

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QToolTip>
 #include <QWheelEvent>
+#include "player/EventLog.h"
+#include "support/ClaimedJpeg.h"
+#include "support/TempDir.h"
 #include "texturepanel/TexturePanel.h"
 
 namespace zodi::test {
@@ -173,6 +176,106 @@ TEST(ScenePlacement, MovieScalesExactlyOnlyWhenThePlacementSizeDiffers) {
     EXPECT_TRUE(h.movies.movies[0]->playing);
     EXPECT_TRUE(h.movies.movies[0]->file.endsWith(QStringLiteral(".swf")));
   }
+}
+
+// The `error` events of the log file, one text each.
+QStringList ErrorEvents(const std::string& logFile) {
+  QFile f(QString::fromStdString(logFile));
+  QStringList texts;
+  if (!f.open(QIODevice::ReadOnly)) return texts;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.contains("\"event\":\"error\"")) texts << QString::fromUtf8(line);
+  return texts;
+}
+
+// A movie that cannot be read, or is read only in part, is logged once with
+// the reader's message; a movie read whole logs nothing.
+TEST(ScenePlacement, AMovieReadInPartOrNotAtAllIsLoggedOnce) {
+  struct Case {
+    bool loads;
+    const char* readerSays;
+    const char* logged;  // nullptr: no error event
+  };
+  const Case cases[] = {
+      {true, "", nullptr},
+      {true, "Cortada.", "La animación «recurso 1» se ha leído solo en parte: Cortada."},
+      {false, "No es una película.", "No se puede leer la animación «recurso 1». No es una película."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string logFile = dir.File("events.jsonl");
+    ASSERT_TRUE(EventLog::Open(QString::fromStdString(logFile)));
+    auto lesson = EmptyLesson(2);
+    auto& flash = AddResource<TRecursoFlash>(*lesson, *lesson->GetScene(1), QRect(5, 5, 320, 240), 1);
+    flash.FileName = "peli.swf";
+    {
+      PlayerHarness h(*lesson);
+      h.movies.loads = c.loads;
+      h.movies.loadError = QString::fromUtf8(c.readerSays);
+      h.viewer->btSiguienteClick();
+      h.Settle();
+      ASSERT_EQ(h.movies.movies.size(), 1u);
+      EXPECT_TRUE(h.movies.movies[0]->playing) << "what was read plays";
+    }
+    EventLog::Close();
+    const QStringList errors = ErrorEvents(logFile);
+    if (!c.logged) {
+      EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.logged))) << errors[0].toStdString();
+  }
+}
+
+// A lesson of pictures that claim 8192 x 8192 pixels loads without decoding
+// them; the scene leaves each one out with its message in the log and shows
+// the rest.
+TEST(ScenePlacement, APictureBeyondTheCapIsLeftOutAndTheScenePlays) {
+  TempDir dir;
+  const std::string archive = dir.File("imagenes.zip");
+  {
+    TLeccion written;
+    written.AddScene();
+    written.AddScene();
+    const Bytes huge = JpegClaimingSize(8192, 8192);
+    const Bytes small = EncodeJpeg(Solid(20, 10, 0x0000FF), 90);
+    for (int id = 1; id <= 17; ++id) {
+      auto& image = AddResource<TRecursoImagen>(written, *written.GetScene(0), QRect(10 * id, 10, 40, 30), id);
+      image.StoredKind = 1;
+      image.Data = id == 17 ? small : huge;
+      TRecursoEscena& p = *written.GetScene(0)->Placements.back();
+      p.ResourceId = id;
+      p.ResourceType = rtImagen;
+    }
+    written.SaveToArchive(archive, "clave-de-pruebas-19");
+  }
+  TLeccion lesson;
+  lesson.LoadFromArchive(archive, "clave-de-pruebas-19");
+  for (const auto& r : lesson.Resources) EXPECT_TRUE(static_cast<TRecursoImagen&>(*r).Picture.Image.Empty());
+
+  const std::string logFile = dir.File("events.jsonl");
+  ASSERT_TRUE(EventLog::Open(QString::fromStdString(logFile)));
+  {
+    PlayerHarness h(lesson);
+    const auto& placements = h.viewer->Escena->Placements;
+    ASSERT_EQ(placements.size(), 17u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(placements[static_cast<std::size_t>(i)]->Control, nullptr) << i;
+    auto* shown = static_cast<TImageControl*>(placements[16]->Control);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture().size(), QSize(20, 10));
+    EXPECT_GT(shown->Picture().pixelColor(5, 5).red(), 240);
+    EXPECT_LT(shown->Picture().pixelColor(5, 5).green(), 20);
+    h.viewer->btSiguienteClick();  // the scene plays on
+    h.Settle();
+    EXPECT_EQ(h.viewer->SceneIndex, 1);
+  }
+  EventLog::Close();
+  const QStringList errors = ErrorEvents(logFile);
+  ASSERT_EQ(errors.size(), 16);
+  EXPECT_TRUE(errors[0].contains(QString::fromUtf8(
+      "La imagen «recurso 1» no se muestra: La imagen JPEG es demasiado grande (8192 × 8192 píxeles")))
+      << errors[0].toStdString();
 }
 
 TEST(ScenePlacement, StoredFileNamesNeverLeaveThePrivateFolder) {

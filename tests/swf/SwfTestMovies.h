@@ -46,8 +46,8 @@ inline QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF0
 
 // A movie of `frames` frames in which a red square moves 2 pixels right each
 // frame (depth 1), a blue one appears on even frames (depth 2) and a sprite
-// of two frames sits at depth 3.
-inline Bytes MovingSquareMovie(int frames) {
+// of two frames sits at depth 3; written plain unless packed as told.
+inline Bytes MovingSquareMovie(int frames, swf::Compression packed = swf::Compression::None) {
   SwfWriter w(100, 60, 10);
   w.SetBackground({255, 255, 255, 255});
   const auto red = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
@@ -73,7 +73,7 @@ inline Bytes MovingSquareMovie(int frames) {
       root.Remove(2);
     root.ShowFrame();
   }
-  return w.Finish();
+  return w.Finish(packed);
 }
 
 }  // namespace zodi::swftest

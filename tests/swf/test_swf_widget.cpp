@@ -3,10 +3,13 @@
 // the movie factory makes once installed.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <zlib.h>
 
 #include "SwfTestMovies.h"
 #include "platform/testing/FakeClock.h"
+#include "swf/SwfFile.h"
 #include "swf/ui/SwfMovieFactory.h"
 #include "swf/ui/SwfMovieWidget.h"
 
@@ -108,4 +111,47 @@ TEST(SwfMovieWidget, TheFactoryMakesOurMoviesOnceInstalled) {
   ASSERT_TRUE(movie->Load(file));
   EXPECT_EQ(movie->FrameCount(), 3);
   SetMovieFactory(nullptr);
+}
+
+// A movie read only in part still loads and plays what was read, and says
+// why: a packed body cut short, or one that inflates past the engine's cap
+// while its header claims a small movie.
+TEST(SwfMovieWidget, AMovieReadInPartLoadsAndSaysWhy) {
+  QTemporaryDir dir;
+  const Bytes whole = MovingSquareMovie(10, swf::Compression::Zlib);
+  const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4));
+
+  // Header and body of a plain movie, then zeros (end tags) past the cap,
+  // all packed; the stored length claims only the header and body.
+  Bytes plain = MovingSquareMovie(2);
+  Bytes body(plain.begin() + 8, plain.end());
+  body.resize(swf::kMaxMovieBytes + 4096, 0);
+  uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+  Bytes overflowing(8 + packedSize);
+  ASSERT_EQ(compress2(overflowing.data() + 8, &packedSize, body.data(), static_cast<uLong>(body.size()), 1), Z_OK);
+  overflowing.resize(8 + packedSize);
+  std::copy(plain.begin(), plain.begin() + 8, overflowing.begin());
+  overflowing[0] = 'C';
+
+  for (const Bytes* bytes : std::initializer_list<const Bytes*>{&cut, &overflowing}) {
+    QFile f(dir.filePath("peli.swf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(ToQt(*bytes));
+    f.close();
+    QWidget host;
+    SwfMovieWidget movie(&host);
+    EXPECT_TRUE(movie.Load(f.fileName()));
+    EXPECT_GT(movie.FrameCount(), 0);
+    EXPECT_EQ(movie.LoadError(),
+              QString::fromUtf8("La película Flash comprimida está dañada; se muestra lo que se pudo leer."));
+  }
+  // Read whole: nothing to say.
+  QFile f(dir.filePath("entera.swf"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ToQt(whole));
+  f.close();
+  QWidget host;
+  SwfMovieWidget movie(&host);
+  EXPECT_TRUE(movie.Load(f.fileName()));
+  EXPECT_TRUE(movie.LoadError().isEmpty());
 }

@@ -82,7 +82,7 @@ void BuildImage(const Node& n, TRecursoImagen& img) {
   const Node file = n.Require("File");
   ReadPictureInto(file, img.Picture);
   img.FileName = n.Text("FileName", BaseName(file));
-  ReadVisual(n, img, img.Picture.Image.Width(), img.Picture.Image.Height());
+  ReadVisual(n, img, img.Picture.Width(), img.Picture.Height());
 }
 
 // The media file and the fields after it, which videos, movies and sounds

@@ -61,6 +61,7 @@ class FakeMovie : public QWidget, public IMovie {
     file = f;
     return loads;
   }
+  QString LoadError() const override { return loadError; }
   void Play() override {
     playing = true;
     ++plays;
@@ -79,6 +80,7 @@ class FakeMovie : public QWidget, public IMovie {
 
   QString file;
   bool loads = true;
+  QString loadError;
   bool playing = false;
   bool exactFit = false;
   int plays = 0;
@@ -94,11 +96,15 @@ class FakeMovieFactory : public InstalledFake<IMovieFactory, SetMovieFactory> {
     auto* m = new FakeMovie(host);
     m->frames = frames;
     m->size = size;
+    m->loads = loads;
+    m->loadError = loadError;
     movies.emplace_back(m);
     return m;
   }
   int frames = 100;
   QSize size{320, 240};
+  bool loads = true;     // what the movies' Load gives
+  QString loadError;     // and their LoadError
   std::vector<QPointer<FakeMovie>> movies;
 };
 

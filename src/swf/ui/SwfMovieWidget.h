@@ -40,7 +40,7 @@ class SwfMovieWidget : public QWidget, public IMovie {
   // Milliseconds between frames at the movie's rate.
   int FrameInterval() const;
   // The message of a damaged movie (what was read is shown), empty otherwise.
-  QString LoadError() const { return error_; }
+  QString LoadError() const override { return error_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

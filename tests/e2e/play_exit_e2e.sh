@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# End to end: how --play ends. A missing archive shows its message box and
+# ends with status 1; SIGTERM, SIGINT and SIGHUP end the player with status
+# 130 and take its private media folder with them; a start removes the media
+# folders of killed runs and keeps those of live ones.
+# Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR
+set -euo pipefail
+program=$1
+course=$2
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+num=300
+while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
+export DISPLAY=":${num}"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+export QT_QPA_PLATFORM=xcb
+
+log="$work/events.jsonl"
+fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; cat "$work"/out*.log 2>/dev/null || true; exit 1; }
+wait_for() {
+  for _ in $(seq 150); do
+    grep -q -E "$1" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no event matching $1"
+}
+# Waits for a background program; its exit status goes to s.
+status_of() {
+  s=0
+  wait "$1" || s=$?
+}
+lesson="$course/leccion1.zip"
+
+# A missing archive: the message box names it, OK ends the program with 1.
+"$program" --play "$work/falta.zip" --keep-display >"$work/out-missing.log" 2>&1 &
+pid=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$' | head -1) || fail "no error box for a missing archive"
+for _ in 1 2 3 4 5; do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool windowfocus "$box" 2>/dev/null || true
+  xdotool key Return 2>/dev/null || true
+  sleep 0.5
+done
+status_of "$pid"
+[ "$s" = 1 ] || fail "a missing archive ends with status $s"
+
+# Each ending signal: status 130, the private folder gone.
+for sig in TERM INT HUP; do
+  mkdir -p "$work/tmp-$sig"
+  : >"$log"
+  TMPDIR="$work/tmp-$sig" "$program" --play "$lesson" --scene 1 --events "$log" --keep-display \
+    >"$work/out-$sig.log" 2>&1 &
+  pid=$!
+  wait_for '"event":"media","index":1'
+  [ -n "$(find "$work/tmp-$sig" -maxdepth 1 -name 'zodidavudozi-*')" ] || fail "no private folder ($sig)"
+  kill -"$sig" "$pid"
+  status_of "$pid"
+  [ "$s" = 130 ] || fail "SIG$sig ends with status $s"
+  left=$(find "$work/tmp-$sig" -maxdepth 1 -name 'zodidavudozi-*')
+  [ -z "$left" ] || fail "SIG$sig left $left"
+done
+
+# Folders of a killed run go at the next start; a live run's folder stays.
+mkdir -p "$work/tmp"
+sleep 60 &
+sleeper=$!
+sh -c 'exit 0' &
+deadpid=$!
+wait "$deadpid" || true
+mkdir -m 700 "$work/tmp/zodidavudozi-killed" "$work/tmp/zodidavudozi-living"
+echo "$deadpid 0" >"$work/tmp/zodidavudozi-killed/.owner"
+echo "media" >"$work/tmp/zodidavudozi-killed/mrtx_1.wmv"
+echo "$sleeper 0" >"$work/tmp/zodidavudozi-living/.owner"
+: >"$log"
+TMPDIR="$work/tmp" "$program" --play "$lesson" --scene 0 --events "$log" --keep-display >"$work/out-stale.log" 2>&1 &
+pid=$!
+wait_for '"event":"scene","index":0'
+[ ! -e "$work/tmp/zodidavudozi-killed" ] || fail "the folder of a killed run stays"
+[ -e "$work/tmp/zodidavudozi-living" ] || fail "the folder of a live run was removed"
+kill -TERM "$pid"
+status_of "$pid"
+[ "$s" = 130 ] || fail "SIGTERM ends with status $s"
+kill "$sleeper" 2>/dev/null || true
+
+echo "play exit e2e passed"
