@@ -277,7 +277,7 @@ TEST(DragDropView, ClearingStopsEverythingAndShowsThePointer) {
   {
     // Never built: the solution still settles the scene.
     Harness h(SampleDrag(), false);
-    EXPECT_FALSE(h.view->ShowSolution());
+    EXPECT_TRUE(h.view->ShowSolution());
     EXPECT_EQ(h.viewer.Count("correct"), 1);
   }
 }
@@ -301,7 +301,7 @@ TEST(DragDropView, UnreadableMovieKeepsTheSceneUsable) {
   Send(view.CapturePanel(), QEvent::MouseButtonPress, 100, 100, Qt::LeftButton, Qt::LeftButton);
   Send(view.CapturePanel(), QEvent::MouseMove, 300, 100, Qt::NoButton, Qt::LeftButton);
   Send(view.CapturePanel(), QEvent::MouseButtonRelease, 300, 100, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(viewer.events, std::vector<std::string>{"correct"});
+  EXPECT_EQ(viewer.events, (std::vector<std::string>{"pointer", "correct"}));
   // The solution has nothing to play and ends.
   TDragDropVideoView second(viewer, *drag);
   std::vector<QWidget*> more;
@@ -325,8 +325,8 @@ TEST(DragDropView, SameCentreIsJudgedByTheEndAreaAlone) {
   h.MoveTo(60, 60);
   EXPECT_EQ(h.Movie()->frame, 0);
   h.Release(105, 95);  // released in the end area, whatever the frame
-  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"wrong", "correct"}));
-  EXPECT_EQ(h.pointer.pos, h.area->mapToGlobal(QPoint(100, 100)));
+  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"wrong", "pointer", "correct"}));
+  EXPECT_EQ(h.viewer.pointerAt, (test::RecordingViewer::TPoint{100, 100}));
 }
 
 TEST(DragDropView, ShortMovieCanBeFinished) {
@@ -338,7 +338,7 @@ TEST(DragDropView, ShortMovieCanBeFinished) {
   h.view->CreateControls(h.area.get(), indexed);
   ASSERT_EQ(h.Movie()->frames, 6);
   h.DragTo(500);
-  EXPECT_EQ(h.viewer.events, std::vector<std::string>{"correct"});
+  EXPECT_EQ(h.viewer.events, (std::vector<std::string>{"pointer", "correct"}));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST(EditorKindViews, NumberFieldRefusesWhatThePictureDoesNotAllow) {
       {"0.00E+00", "1,5E-3", "1,5E-3"},
       {"0.00", "1E3", "13"},           // no exponent in the picture
       {"", "2,5e+1", "2,5e+1"},        // general notation takes both
-      {"#,##0.00 '\x80'", "9 \xE2\x82\xAC", "9"},  // quoted text is no part of the number
+      {"0.00 'E+'", "1E5", "15"},      // quoted text is no part of the picture
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " / " + c.typed);

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 #include "PlayerFixtures.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "interactivity/DragDropVideo.h"
 #include "interactivity/ui/DragDropView.h"
 #include "player/EventLog.h"

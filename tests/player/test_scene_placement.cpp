@@ -414,6 +414,11 @@ TEST(ScenePlacement, HintBoxLetsThePointerThroughToWhatLiesUnder) {
       EXPECT_EQ(under, static_cast<QWidget*>(h.viewer->GetInteractivityControl(0)));
       continue;
     }
+    // The pointer comes to rest there first (a screen shows its zone on hover).
+    QMouseEvent move(QEvent::MouseMove, QPointF(under->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
+    EXPECT_NE(h.At(c.at), hintBox);
     h.ClickAt(c.at);
     EXPECT_TRUE(h.viewer->btSiguiente->isEnabled());
     EXPECT_EQ(h.viewer->WrongAttempts, 0);
