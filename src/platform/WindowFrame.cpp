@@ -1,7 +1,11 @@
 #include "platform/WindowFrame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #ifdef ZODI_HAVE_XRANDR
 #include <X11/Xatom.h>
@@ -30,6 +34,46 @@ constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
 
 }  // namespace
 #endif
+
+namespace {
+
+class TMinimiseGuard : public QObject {
+ public:
+  explicit TMinimiseGuard(QWidget* window) : QObject(window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+        (window_->windowState() & Qt::WindowMinimized))
+      QTimer::singleShot(0, this, [this] { Restore(); });
+    return false;
+  }
+
+ private:
+  void Restore() {
+    if (!window_ || !window_->isVisible()) return;
+    // The windows it belongs to first, so that it comes back above them.
+    std::vector<QWidget*> chain;
+    for (QWidget* w = window_->parentWidget(); w; w = w->parentWidget())
+      if (w->isWindow()) chain.insert(chain.begin(), w);
+    chain.push_back(window_);
+    for (QWidget* w : chain) {
+      if (!(w->windowState() & Qt::WindowMinimized)) continue;
+      w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+      w->show();
+    }
+    window_->raise();
+    window_->activateWindow();
+  }
+
+  QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+void KeepFromMinimising(QWidget* window) {
+  if (!window) return;
+  window->installEventFilter(new TMinimiseGuard(window));
+}
 
 void RestrictFrameButtons(QWidget* window, FrameButtons buttons) {
 #ifdef ZODI_HAVE_XRANDR

@@ -17,4 +17,10 @@ enum class FrameButtons {
 // nothing where the window system has no such hints.
 void RestrictFrameButtons(QWidget* window, FrameButtons buttons);
 
+// Some window managers (openbox) offer minimise on every window whatever it
+// asks for, and minimise a modal window together with the window it belongs
+// to. A window kept from minimising is shown again at once, and so is every
+// window above it in its parent chain.
+void KeepFromMinimising(QWidget* window);
+
 }  // namespace zodi

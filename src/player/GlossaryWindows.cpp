@@ -111,6 +111,7 @@ TfrmGlosarySearch::TfrmGlosarySearch(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Consulta del Glosario"));
   setModal(true);
+  KeepFromMinimising(this);
   setFont(MakePointFont(QStringLiteral("MS Sans Serif"), 8));
   setFixedSize(494, 279);
 
@@ -278,6 +279,7 @@ TfrmGlosarioShow::TfrmGlosarioShow(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Glosario"));
   setModal(true);
+  KeepFromMinimising(this);
   setFont(MakePointFont(QStringLiteral("MS Sans Serif"), 8));
   setFixedSize(396, 195);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end under a real window manager (openbox): a hint box lying over the
-# button to click lets the click through, and the glossary windows get no
-# minimise or maximise from the window manager, stay above the player and are
-# modal to it.
+# button to click lets the click through, and the glossary windows ask for no
+# minimise or maximise, are never left minimised (nor the lesson with them),
+# stay above the player and are modal to it.
 # Usage: window_manager_e2e.sh PROGRAM DEMO_COURSE_DIR
 set -euo pipefail
 program=$1
@@ -68,33 +68,41 @@ check_glossary_window() {
   done
   [ -n "$win" ] || fail "no window \"$title\""
   sleep 0.3
-  local actions
+  # What the window asks of the window manager: move (and close for the
+  # entry window), no minimise, no maximise.
+  local hints actions
+  hints=$(xprop -id "$win" _MOTIF_WM_HINTS)
+  echo "$hints" | grep -q -E "= 0x3, 0x${2}," || fail "\"$title\" asks for other functions: $hints"
   actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
-  echo "$actions" | grep -q 'MINIMIZE' && fail "\"$title\" can be minimised: $actions"
   echo "$actions" | grep -q 'MAXIMIZE' && fail "\"$title\" can be maximised: $actions"
   xprop -id "$win" WM_TRANSIENT_FOR | grep -q 'window id' || fail "\"$title\" is not transient for the player"
   xprop -id "$win" _NET_WM_STATE | grep -q -E '_NET_WM_STATE_(MODAL|ABOVE)' ||
     fail "\"$title\" is neither modal nor above: $(xprop -id "$win" _NET_WM_STATE)"
+  # openbox offers minimise on every window: a minimised glossary window
+  # comes back at once, and the lesson with it.
   xdotool windowminimize "$win" 2>/dev/null || true
-  sleep 0.5
+  sleep 1
   xwininfo -id "$player" | grep -q 'IsViewable' || fail "minimising \"$title\" hid the lesson"
   xwininfo -id "$win" | grep -q 'IsViewable' || fail "\"$title\" was minimised"
-  xdotool key --window "$win" Escape
+  xdotool windowactivate "$win" 2>/dev/null || true
+  sleep 0.3
+  xdotool key Escape
   sleep 0.5
+  [ -z "$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null)" ] || fail "Escape left \"$title\" open"
 }
 
 # The search window, from the Glosario button.
 click 546 578
 wait_for '"event":"glossary","term":null'
-check_glossary_window "Consulta del Glosario"
+check_glossary_window "Consulta del Glosario" 4
 
 # The entry window, from the glossary link of the first scene's text.
 click 602 578   # Inicio
 wait_for '"event":"media","index":0'
 sleep 0.5
-click "${ZODI_E2E_LINK_X:-LINKX}" "${ZODI_E2E_LINK_Y:-LINKY}"
+click 505 140   # "barra de herramientas"
 wait_for '"event":"glossary","term":"'
-check_glossary_window "Glosario"
+check_glossary_window "Glosario" 24
 
 click 771 578
 wait_for '"event":"close"'
