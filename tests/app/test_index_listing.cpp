@@ -141,6 +141,13 @@ TEST(CommandLineParsing, ModesAndOptions) {
       {{"--archive-password"}, CommandLine::Mode::Play, nullptr, true},
       {{"/a", "/b"}, CommandLine::Mode::Play, "/a", true},
       {{"--frobnicate"}, CommandLine::Mode::Play, nullptr, true},
+      {{"--no-progress", "/cd"}, CommandLine::Mode::Play, "/cd", false},
+      {{"--progress"}, CommandLine::Mode::Progress, nullptr, false},
+      {{"--progress", "/cd", "--csv"}, CommandLine::Mode::Progress, "/cd", false},
+      {{"--csv", "/cd"}, CommandLine::Mode::Play, "/cd", true},
+      {{"--play", "a.zip", "--resume"}, CommandLine::Mode::PlayLesson, nullptr, false},
+      {{"--play", "a.zip", "--resume", "--scene", "2"}, CommandLine::Mode::PlayLesson, nullptr, true},
+      {{"--resume", "/cd"}, CommandLine::Mode::Play, "/cd", true},
   };
   for (const auto& c : cases) {
     const CommandLine cl = ParseCommandLine(c.args);
