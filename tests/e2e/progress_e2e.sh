@@ -62,6 +62,8 @@ lesson_origin() {
   ox=${origin% *}
   oy=${origin#* }
 }
+# Salir of the catalogue (191,568, 90 x 25).
+quit_catalogue() { xdotool mousemove 236 580; sleep 0.3; xdotool click 1; }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click 1; }
 
 # First run: nothing recorded yet; scenes 0 and 1 are passed with Next and
@@ -88,9 +90,7 @@ wait_for '"event":"progress-marks"' 2
 grep '"event":"progress-marks"' "$log" | sed -n 2p |
   grep -q '"lesson":"leccion1.zip","state":"in-progress","tip":"En curso: escena 3 de 9"' ||
   fail "the lesson is not marked as in progress after playing"
-xdotool mousemove 400 300
-sleep 0.2
-xdotool key Escape
+quit_catalogue
 wait "$pid" || fail "exit status $?"
 
 # Second run: the mark is there from the start, opening the lesson asks, and
@@ -124,9 +124,7 @@ sleep 0.5
 click 771 578
 wait_for '"event":"close","index":2'
 wait_for '"event":"progress-marks"' 2
-xdotool mousemove 400 300
-sleep 0.2
-xdotool key Escape
+quit_catalogue
 wait "$pid" || fail "exit status $?"
 
 # The report of the course: one row for this learner and lesson.
@@ -148,9 +146,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 sleep 0.5
-xdotool mousemove 400 300
-sleep 0.2
-xdotool key Escape
+quit_catalogue
 wait "$pid" || fail "exit status $?"
 grep -q '"event":"progress-marks"' "$log" && fail "marks shown with progress off"
 [ "$(md5sum "$XDG_DATA_HOME/zodidavudozi/progress.sqlite")" = "$before" ] || fail "the database changed with progress off"
