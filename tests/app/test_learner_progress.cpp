@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,26 @@ std::unique_ptr<designer::TLeccion> FourScenes() {
   lesson->GetScene(2)->ErrorLimit = 1;
   return lesson;
 }
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, QByteArray::fromStdString(value));
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
 
 class LearnerProgress : public ::testing::Test {
  protected:
@@ -192,7 +214,7 @@ TEST_F(LearnerProgress, SwitchedOffNothingIsReadOrWritten) {
 
 TEST_F(LearnerProgress, SettingsSwitchItOffInTheOrderOfThePassword) {
   test::TempDir course, config;
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
+  ScopedEnv env("XDG_CONFIG_HOME", config.Path());
   const std::string courseIni = course.File("zodidavudozi.ini");
   const std::string userIni = config.File("zodidavudozi/zodidavudozi.ini");
   QDir().mkpath(QString::fromStdString(config.File("zodidavudozi")));
@@ -218,7 +240,6 @@ TEST_F(LearnerProgress, SettingsSwitchItOffInTheOrderOfThePassword) {
     EXPECT_EQ(FindProgressEnabled(c.option, course.Path()), c.enabled)
         << c.option << " " << (c.courseText ? c.courseText : "-") << " " << (c.userText ? c.userText : "-");
   }
-  qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(LearnerProgress, ADamagedFileIsKeptAsideWithOneMessageAndPlayingRecords) {
@@ -337,6 +358,14 @@ TEST_F(LearnerProgress, TheCatalogueMarksLessonsAndAsksBeforeContinuing) {
   EXPECT_EQ(TfrmAulamar::ItemIcon(item("Dos")), 11);
   EXPECT_NE(item("Dos")->icon(0).pixmap(16, 16).toImage(), w.TreeImages[11].pixmap(16, 16).toImage());
   EXPECT_EQ(item("Uno")->icon(0).pixmap(16, 16).toImage(), w.TreeImages[10].pixmap(16, 16).toImage());
+  // Hovering a lesson shows its state.
+  w.show();
+  const QPoint at = w.Contenidos->visualItemRect(item("Dos")).center();
+  QHelpEvent help(QEvent::ToolTip, at, w.Contenidos->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(w.Contenidos->viewport(), &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Completada el 12/03/2027"));
+  QToolTip::hideText();
 
   // Lesson one is played to its third scene and left there.
   std::vector<int> starts;
@@ -369,7 +398,7 @@ TEST_F(LearnerProgress, TheCatalogueMarksLessonsAndAsksBeforeContinuing) {
 }
 
 TEST_F(LearnerProgress, TheReportCommandPrintsTheCourseOrSaysWhyNot) {
-  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
+  ScopedEnv env("XDG_DATA_HOME", data.Path());
   test::TempDir course;  // no index: the folder names the course
   const std::string folder = QDir(QString::fromStdString(course.Path())).absolutePath().toStdString();
   SetProgressCourse("", folder);
@@ -397,7 +426,6 @@ TEST_F(LearnerProgress, TheReportCommandPrintsTheCourseOrSaysWhyNot) {
   std::ostringstream none;
   EXPECT_EQ(RunProgressReport(other.Path(), true, false, none, err), 0);
   EXPECT_EQ(none.str(), "[]\n");
-  qunsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
