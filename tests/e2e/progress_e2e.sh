@@ -127,6 +127,18 @@ wait_for '"event":"progress-marks"' 2
 quit_catalogue
 wait "$pid" || fail "exit status $?"
 
+# One lesson played on its own continues where it was left with --resume.
+: >"$log"
+"$program" --play "$course/leccion1.zip" --resume --events "$log" --keep-display >"$work/out5.log" 2>&1 &
+pid=$!
+lesson_origin 1
+wait_for '"event":"scene","index":2'
+grep -q '"event":"resume-question"' "$log" && fail "--play asked the question"
+sleep 0.5
+click 771 578
+wait_for '"event":"close","index":2'
+wait "$pid" || fail "exit status $?"
+
 # The report of the course: one row for this learner and lesson.
 "$program" --progress "$course" >"$work/report.json" 2>"$work/out3.log" || fail "--progress failed"
 grep -q '"lesson": "leccion1.zip"' "$work/report.json" || fail "report: $(cat "$work/report.json")"
