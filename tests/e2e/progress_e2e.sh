@@ -42,7 +42,15 @@ wait_for() {
 # The catalogue lies at 0,0; the tree at 23,50 (338 x 512). A click on the
 # tree's empty space gives it the focus; Down selects the first chapter,
 # Right opens it, Down reaches its first lesson, Enter opens that.
+wait_catalogue() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Zodidavudozi de Cursos en CD$' >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  fail "the catalogue is not on screen"
+}
 open_first_lesson() {
+  wait_catalogue
   xdotool mousemove 190 520
   sleep 0.3
   xdotool click 1
@@ -63,7 +71,7 @@ lesson_origin() {
   oy=${origin#* }
 }
 # Salir of the catalogue (191,568, 90 x 25).
-quit_catalogue() { xdotool mousemove 236 580; sleep 0.3; xdotool click 1; }
+quit_catalogue() { wait_catalogue; xdotool mousemove 236 580; sleep 0.3; xdotool click 1; }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click 1; }
 
 # First run: nothing recorded yet; scenes 0 and 1 are passed with Next and
@@ -153,11 +161,7 @@ grep -q ',leccion1.zip,La ventana del editor,9,in-progress,' "$work/report.csv" 
 before=$(md5sum "$XDG_DATA_HOME/zodidavudozi/progress.sqlite")
 "$program" "$course" --no-progress --events "$log" --keep-display >"$work/out4.log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Zodidavudozi de Cursos en CD$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
+wait_catalogue
 quit_catalogue
 wait "$pid" || fail "exit status $?"
 grep -q '"event":"progress-marks"' "$log" && fail "marks shown with progress off"
