@@ -41,7 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
         cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf) {
-      if (a == "--archive-password" || a == "--keep-display") {
+      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress") {
         // not used by these modes, but accepted
         if (a == "--archive-password") ++i;
         continue;

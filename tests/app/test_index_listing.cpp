@@ -161,7 +161,7 @@ TEST(CommandLineParsing, ModesAndOptions) {
   const CommandLine html = ParseCommandLine({"--html-layout", "t.html", "--width", "300"});
   EXPECT_EQ(html.mode, CommandLine::Mode::HtmlLayout);
   EXPECT_EQ(html.modeArguments, (std::vector<std::string>{"t.html", "--width", "300"}));
-  const CommandLine inspectSwf = ParseCommandLine({"--inspect-swf", "a.swf"});
+  const CommandLine inspectSwf = ParseCommandLine({"--inspect-swf", "a.swf", "--no-progress"});
   EXPECT_EQ(inspectSwf.mode, CommandLine::Mode::InspectSwf);
   EXPECT_EQ(inspectSwf.modeArguments, (std::vector<std::string>{"a.swf"}));
   const CommandLine renderSwf = ParseCommandLine({"--render-swf", "a.swf", "--frame", "2", "--out", "f.png"});
