@@ -14,6 +14,7 @@ declare -A below=(
   [screen]="base screen"
   [swf]="base swf"
   [lesson]="base interactivity screen lesson"
+  [progress]="base progress"
 )
 
 named='["<]([^">]*)[">]'

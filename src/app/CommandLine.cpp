@@ -7,9 +7,11 @@ const char* UsageText() {
          "Reproduce un curso interactivo distribuido en CD.\n"
          "\n"
          "  CARPETA_DEL_CURSO            carpeta con Index.DCD (por omisión, la del programa)\n"
-         "  --play ARCHIVO [--scene N]   reproduce una lección (escena N, desde 0)\n"
+         "  --play ARCHIVO [--scene N | --resume]\n"
+         "                               reproduce una lección (escena N, desde 0, o donde se dejó)\n"
          "  --events ARCHIVO             anota los sucesos del reproductor como JSON por línea (- : salida)\n"
          "  --inspect [CARPETA]          muestra el índice del curso como JSON\n"
+         "  --progress [CARPETA] [--csv] muestra el progreso de los alumnos como JSON (o CSV)\n"
          "  --inspect-lesson ARCHIVO     muestra una lección como JSON\n"
          "  --html-layout ARCHIVO --width W [--height H]\n"
          "                               muestra la composición de un texto como JSON\n"
@@ -20,6 +22,7 @@ const char* UsageText() {
          "                               dibuja un fotograma de una película Flash\n"
          "  --archive-password TEXTO     contraseña de los archivos del curso\n"
          "  --keep-display               no cambia la resolución de la pantalla\n"
+         "  --no-progress                no lee ni anota el progreso del alumno\n"
          "  --help                       muestra esta ayuda\n"
          "  --version                    muestra la versión\n";
 }
@@ -28,6 +31,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   std::vector<std::string> positional;
   bool modeSet = false;
+  bool sceneGiven = false;
   auto setMode = [&](CommandLine::Mode m, const std::string& name) {
     if (modeSet && cl.mode != m) cl.error = "Opción incompatible: " + name;
     cl.mode = m;
@@ -37,7 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
         cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf) {
-      if (a == "--archive-password" || a == "--keep-display") {
+      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress") {
         // not used by these modes, but accepted
         if (a == "--archive-password") ++i;
         continue;
@@ -51,6 +55,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       setMode(CommandLine::Mode::Version, a);
     } else if (a == "--keep-display") {
       cl.keepDisplay = true;
+    } else if (a == "--no-progress") {
+      cl.noProgress = true;
+    } else if (a == "--resume") {
+      cl.resume = true;
+    } else if (a == "--csv") {
+      cl.csv = true;
+    } else if (a == "--progress") {
+      setMode(CommandLine::Mode::Progress, a);
     } else if (a == "--archive-password" || a.rfind("--archive-password=", 0) == 0) {
       if (a.size() > 18 && a[18] == '=') {
         cl.archivePassword = a.substr(19);
@@ -67,6 +79,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.error = "Falta el archivo de la lección de --play.";
       }
     } else if (a == "--scene") {
+      sceneGiven = true;
       if (i + 1 >= args.size()) {
         cl.error = "Falta el número de --scene.";
       } else {
@@ -111,6 +124,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.error = "Sobran argumentos: " + positional[0];
     cl.courseFolder = positional[0];
   }
+  if (cl.error.empty() && cl.resume && (cl.mode != CommandLine::Mode::PlayLesson || sceneGiven))
+    cl.error = sceneGiven ? "--resume y --scene no pueden ir juntas." : "--resume solo vale con --play.";
+  if (cl.error.empty() && cl.csv && cl.mode != CommandLine::Mode::Progress) cl.error = "--csv solo vale con --progress.";
   return cl;
 }
 

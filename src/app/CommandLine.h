@@ -8,14 +8,17 @@
 namespace zodi {
 
 struct CommandLine {
-  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, Help, Version };
+  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, Help, Version, Progress };
   Mode mode = Mode::Play;
-  std::optional<std::string> courseFolder;  // Play and Inspect
+  std::optional<std::string> courseFolder;  // Play, Inspect and Progress
   std::string lessonArchive;                // InspectLesson and PlayLesson
   int scene = 0;                            // PlayLesson: --scene N
   std::optional<std::string> eventsFile;    // --events FILE ("-": standard output)
   std::optional<std::string> archivePassword;
   bool keepDisplay = false;
+  bool noProgress = false;  // --no-progress: learner progress neither read nor written
+  bool resume = false;      // PlayLesson: --resume at the recorded scene
+  bool csv = false;         // Progress: --csv
   std::vector<std::string> modeArguments;  // what follows --html-layout, --render-html, --inspect-swf, --render-swf
   std::string error;                       // a usage error, in Spanish
 };

@@ -71,8 +71,13 @@ bool TContentsTree::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const QModelIndex index = indexAt(help->pos());
-    if (IsCutShort(index))
-      QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), visualRect(index));
+    // The whole name when it is cut short, then the node's own tip (a
+    // lesson's progress), if any.
+    QStringList lines;
+    if (IsCutShort(index)) lines << index.data(Qt::DisplayRole).toString();
+    if (const QString tip = index.data(Qt::ToolTipRole).toString(); !tip.isEmpty()) lines << tip;
+    if (!lines.isEmpty())
+      QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), viewport(), visualRect(index));
     else
       QToolTip::hideText();
     return true;

@@ -6,7 +6,8 @@
 //   more, so a double click opens a node once; a click on a node's expander
 //   arrow only expands or collapses it;
 // - a click on empty space keeps the selection; a right click selects;
-// - a name cut short by the tree's width shows whole as a tool tip;
+// - a name cut short by the tree's width shows whole as a tool tip, above
+//   the node's own tip when it has one;
 // - when nothing is selected, the first Up or Down arrow selects the current
 //   node instead of moving past it.
 #include <QTreeWidget>

@@ -7,6 +7,8 @@
 #include "app/MessageBoxes.h"
 #include "app/LoadingWindow.h"
 #include "app/CatalogueWindow.h"
+#include "app/LearnerProgress.h"
+#include "app/ProgressMarks.h"
 #include "qtglue/QtAnsi.h"
 #include "lesson/LessonDocument.h"
 #include "player/LessonViewer.h"
@@ -23,9 +25,17 @@ void OpenLessonArchive(TfrmAulamar& catalogue, const QString& archivePath, TfrmL
     ShowErrorBox(QString::fromUtf8(e.what()));
     return;
   }
+  // A lesson in progress may continue where it was left.
+  const QString lessonFile = QFileInfo(archivePath).fileName();
+  const int start = AskStartScene(lessonFile, lesson->SceneCount());
   QCoreApplication::postEvent(&catalogue, new QEvent(WM_HIDE_CATALOGUE));
   loading.RepaintNow();
-  PlayLesson(*lesson, 0);
+  {
+    LessonRecording recording(lessonFile, *lesson);
+    PlayLesson(*lesson, start);
+  }
+  ShowPendingProgressMessages();
+  ShowProgressMarks(catalogue);
 }
 
 QString LessonArchiveProblem(const QString& archivePath) {

@@ -272,7 +272,13 @@ void TfrmAulamarlogin::reject() {
 bool ShowLoginWindow(const TCurso& course, THttpClient& client) {
   TfrmAulamarlogin window(course, client);
   window.exec();
+  if (window.Accepted) AcceptedLoginName() = window.edtUsuario->text();
   return window.Accepted;
+}
+
+QString& AcceptedLoginName() {
+  static QString name;
+  return name;
 }
 
 bool ShowLoginWindow(const TCurso& course) { return ShowLoginWindow(course, GetHttpClient()); }

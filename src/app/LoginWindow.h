@@ -76,6 +76,8 @@ class TfrmAulamarlogin : public QDialog {
 // client) and returns whether the learner was accepted.
 bool ShowLoginWindow(const TCurso& course);
 bool ShowLoginWindow(const TCurso& course, THttpClient& client);
+// The user name of the last accepted login (the learner); empty before.
+QString& AcceptedLoginName();
 
 // The texts the login window shows.
 extern const char* const kLoginInvalidMessage;

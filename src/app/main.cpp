@@ -20,6 +20,9 @@
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "app/LessonOpening.h"
+#include "app/LearnerProgress.h"
+#include "app/ProgressMarks.h"
+#include "app/ProgressReportCommand.h"
 #include "lesson/LessonDocument.h"
 #include "platform/MediaBackend.h"
 #include "platform/TempFolder.h"
@@ -53,6 +56,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   if (cl.keepDisplay) KeepDisplay();
   InstallDisplayRestore();
+  if (FindProgressEnabled(cl.noProgress, folder)) EnableProgress(DefaultProgressDatabasePath());
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
   if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
@@ -60,6 +64,10 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   // the display is touched.
   if (CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin)
     if (!ShowLoginWindow(*CurrentCourse)) return 0;
+  SetProgressCourse(*CurrentCourse);
+  SetProgressLearner(CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin ? AcceptedLoginName().toStdString()
+                                                                               : SystemLearnerName());
+  ShowProgressMarks(*catalogue);
   const QSize screen = zodi::Display().CurrentSize();
   catalogue->SavedScreenWidth = screen.width();
   catalogue->SavedScreenHeight = screen.height();
@@ -95,7 +103,24 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
               << ").\n\n" << UsageText();
     return 2;
   }
-  TfrmLessonViewer::PlayLesson(lesson, cl.scene);
+  // Progress of a lesson played on its own: the course of the index beside
+  // it (the folder when there is none or it cannot be read), the system user
+  // as the learner.
+  const std::string folder = QFileInfo(archive).absolutePath().toStdString();
+  int start = cl.scene;
+  if (FindProgressEnabled(cl.noProgress, folder)) {
+    EnableProgress(DefaultProgressDatabasePath());
+    std::string courseId, courseTitle;
+    if (!ProgressCourseOf(folder, courseId, courseTitle)) courseTitle = folder;
+    SetProgressCourse(courseId, courseTitle);
+    SetProgressLearner(SystemLearnerName());
+    if (cl.resume) start = RecordedStartScene(QFileInfo(archive).fileName(), lesson.SceneCount());
+  }
+  {
+    LessonRecording recording(QFileInfo(archive).fileName(), lesson);
+    TfrmLessonViewer::PlayLesson(lesson, start);
+  }
+  ShowPendingProgressMessages();
   RestoreDisplay();
   return EndingSignal() ? kEndedBySignal : 0;
 }
@@ -142,6 +167,12 @@ int main(int argc, char** argv) {
       return RunInspect(argc, argv, cl);
     case CommandLine::Mode::InspectLesson:
       return RunInspectLesson(argc, argv, cl);
+    case CommandLine::Mode::Progress: {
+      QCoreApplication app(argc, argv);
+      const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+      SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
+      return RunProgressReport(folder, FindProgressEnabled(cl.noProgress, folder), cl.csv, std::cout, std::cerr);
+    }
     case CommandLine::Mode::HtmlLayout:
     case CommandLine::Mode::RenderHtml:
     case CommandLine::Mode::InspectSwf:

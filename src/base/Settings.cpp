@@ -42,6 +42,25 @@ std::optional<std::string> FindArchivePassword(const std::optional<std::string>&
   return FromIni(JoinPath(UserSettingsFolder(), kSettingsFileName));
 }
 
+bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder) {
+  if (noProgressOption) return false;
+  for (const std::string& path :
+       {JoinPath(courseFolder, kSettingsFileName), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
+    IniFile ini = IniFile::Load(path);
+    auto v = ini.Value("", "Progress");
+    if (!v) v = ini.Value("Settings", "Progress");
+    if (v && (*v == "0" || *v == "1")) return *v == "1";
+  }
+  return true;
+}
+
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return JoinPath(xdg, "zodidavudozi");
+  const char* home = std::getenv("HOME");
+  return JoinPath(JoinPath(home ? home : "", ".local/share"), "zodidavudozi");
+}
+
 void SetArchivePassword(std::optional<std::string> password) { g_password = std::move(password); }
 
 const std::string& ArchivePassword() {

@@ -25,6 +25,14 @@ std::optional<std::string> FindArchivePassword(const std::optional<std::string>&
 void SetArchivePassword(std::optional<std::string> password);
 const std::string& ArchivePassword();
 
+// Whether learner progress is kept: off with --no-progress, otherwise the key
+// Progress of the course folder's zodidavudozi.ini, then of the user's one
+// ("0" off, "1" on; other values are passed over); on when none says.
+bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder);
+// The user's data folder: $XDG_DATA_HOME/zodidavudozi (or
+// ~/.local/share/zodidavudozi).
+std::string UserDataFolder();
+
 extern const char* const kMissingPasswordMessage;
 
 }  // namespace zodi

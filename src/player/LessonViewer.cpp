@@ -25,6 +25,7 @@
 #include "player/KindViews.h"
 #include "player/NavigationBar.h"
 #include "player/PlayerArt.h"
+#include "player/PlayerObserver.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
 #include "texturepanel/TexturePanel.h"
@@ -294,6 +295,7 @@ void TfrmLessonViewer::HandleMessage(const TViewerEvent& m) {
       f.Set("index", SceneIndex);
       EventLog::Write("correct", f);
       if (solutionPending_) AfterSolution();
+      if (auto* o = PlayerObserver()) o->Correct(SceneIndex);
       AdvanceAfterSuccess();
       break;
     }
@@ -365,6 +367,8 @@ void TfrmLessonViewer::ShowScene() {
   f.Set("interactivity", interactivity ? Json(interactivity->ClassName()) : Json());
   f.Set("buttons", ButtonsJson());
   EventLog::Write("scene", f);
+  if (auto* o = PlayerObserver())
+    o->SceneShown(SceneIndex, Leccion->SceneCount(), interactivity && interactivity->Kind() != kNoInteractivity);
   Post(WM_LV_STARTMEDIA);
 }
 
@@ -480,6 +484,7 @@ void TfrmLessonViewer::RegisterWrongAttempt() {
   f.Set("index", SceneIndex);
   f.Set("attempts", WrongAttempts);
   EventLog::Write("wrong", f);
+  if (auto* o = PlayerObserver()) o->Wrong(SceneIndex);
   const int limit = Escena ? Escena->ErrorLimit : 0;
   if (limit <= 0 || WrongAttempts < limit) {
     Post(WM_LV_INCORRECT);
@@ -538,6 +543,7 @@ void TfrmLessonViewer::CloseMessage() {
   f.Set("index", SceneIndex);
   f.Set("result", result);
   EventLog::Write("solution", f);
+  if (auto* o = PlayerObserver()) o->SolutionShown(SceneIndex);
   if (!result) return;
   // A demonstration that still plays offers Next (or Salir) when it ends.
   if (kindView_ && kindView_->SolutionRunning()) {
@@ -763,6 +769,7 @@ void TfrmLessonViewer::reject() {
     Json f = Json::MakeObject();
     f.Set("index", SceneIndex);
     EventLog::Write("close", f);
+    if (auto* o = PlayerObserver()) o->Closed(SceneIndex);
     qApp->removeEventFilter(this);
   }
   QDialog::reject();

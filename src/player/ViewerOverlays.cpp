@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
 #include "player/EventLog.h"
+#include "player/PlayerObserver.h"
 #include "player/LessonViewer.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
@@ -149,6 +150,7 @@ void TfrmLessonViewer::ShowLimitMessage(bool isTime) {
   f.Set("index", SceneIndex);
   f.Set("kind", isTime ? "time" : "attempts");
   EventLog::Write("limit", f);
+  if (auto* o = PlayerObserver()) o->LimitReached(SceneIndex, isTime);
   ShowMessagePanel(QString::fromUtf8(isTime ? kTimeLimitText : kAttemptLimitText));
   messageIsLimit_ = true;
 }

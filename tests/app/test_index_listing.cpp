@@ -141,6 +141,13 @@ TEST(CommandLineParsing, ModesAndOptions) {
       {{"--archive-password"}, CommandLine::Mode::Play, nullptr, true},
       {{"/a", "/b"}, CommandLine::Mode::Play, "/a", true},
       {{"--frobnicate"}, CommandLine::Mode::Play, nullptr, true},
+      {{"--no-progress", "/cd"}, CommandLine::Mode::Play, "/cd", false},
+      {{"--progress"}, CommandLine::Mode::Progress, nullptr, false},
+      {{"--progress", "/cd", "--csv"}, CommandLine::Mode::Progress, "/cd", false},
+      {{"--csv", "/cd"}, CommandLine::Mode::Play, "/cd", true},
+      {{"--play", "a.zip", "--resume"}, CommandLine::Mode::PlayLesson, nullptr, false},
+      {{"--play", "a.zip", "--resume", "--scene", "2"}, CommandLine::Mode::PlayLesson, nullptr, true},
+      {{"--resume", "/cd"}, CommandLine::Mode::Play, "/cd", true},
   };
   for (const auto& c : cases) {
     const CommandLine cl = ParseCommandLine(c.args);
@@ -154,7 +161,7 @@ TEST(CommandLineParsing, ModesAndOptions) {
   const CommandLine html = ParseCommandLine({"--html-layout", "t.html", "--width", "300"});
   EXPECT_EQ(html.mode, CommandLine::Mode::HtmlLayout);
   EXPECT_EQ(html.modeArguments, (std::vector<std::string>{"t.html", "--width", "300"}));
-  const CommandLine inspectSwf = ParseCommandLine({"--inspect-swf", "a.swf"});
+  const CommandLine inspectSwf = ParseCommandLine({"--inspect-swf", "a.swf", "--no-progress"});
   EXPECT_EQ(inspectSwf.mode, CommandLine::Mode::InspectSwf);
   EXPECT_EQ(inspectSwf.modeArguments, (std::vector<std::string>{"a.swf"}));
   const CommandLine renderSwf = ParseCommandLine({"--render-swf", "a.swf", "--frame", "2", "--out", "f.png"});

@@ -283,6 +283,8 @@ TEST_F(LoginTest, ShowLoginWindowReturnsTheResult) {
       else w->btSalir->click();
     });
     EXPECT_EQ(zodi::ShowLoginWindow(course, client), right);
+    // The accepted name, as typed, is the learner; a refusal keeps the last one.
+    EXPECT_EQ(zodi::AcceptedLoginName(), QStringLiteral("ANA"));
   }
 }
 

@@ -21,6 +21,8 @@ Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
+# Lessons played here record their progress in the test's own folder.
+export XDG_DATA_HOME="$work/data"
 
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }

@@ -1,0 +1,12 @@
+#include "player/PlayerObserver.h"
+
+namespace zodi {
+
+namespace {
+IPlayerObserver* g_observer = nullptr;
+}
+
+IPlayerObserver* PlayerObserver() { return g_observer; }
+void SetPlayerObserver(IPlayerObserver* observer) { g_observer = observer; }
+
+}  // namespace zodi
