@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <cstdio>
 #include <iostream>
 
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
+#include "app/CourseFolderChoice.h"
 #include "app/IndexListing.h"
 #include "app/MessageBoxes.h"
 #include "app/Version.h"
@@ -22,8 +24,10 @@
 #include "app/LessonOpening.h"
 #include "lesson/LessonDocument.h"
 #include "platform/MediaBackend.h"
+#include "platform/WindowSession.h"
 #include "player/EventLog.h"
 #include "player/LessonViewer.h"
+#include "player/ScaledStage.h"
 #include "swf/ui/SwfCommands.h"
 #include "swf/ui/SwfMovieFactory.h"
 
@@ -39,19 +43,39 @@ std::string DefaultCourseFolder(const char* argv0) {
   return self.absolutePath().toStdString();
 }
 
+// The display mode: --display, then --keep-display (centre), then the
+// settings chain; an unknown value is reported and the default used.
+void ApplyDisplayMode(const CommandLine& cl, const std::string& courseFolder) {
+  std::optional<std::string> text = cl.displayMode;
+  if (!text && cl.keepDisplay) text = "centre";
+  if (!text) text = FindDisplayModeText(std::nullopt, courseFolder);
+  std::string message;
+  SetDisplayMode(DisplayModeFromText(text, &message));
+  if (!message.empty()) std::cerr << message << "\n";
+}
+
 int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();  // read by Qt Multimedia when it starts
   QApplication app(argc, argv);
   SetApplicationIdentity();
+  LoadQtTranslations();
   RegisterApplicationFonts();
   InstallSwfMovies();
-  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  std::optional<QString> argument;
+  if (cl.courseFolder) argument = QString::fromLocal8Bit(cl.courseFolder->c_str());
+  // Started from the menu, without a course beside the program: the user
+  // picks one (cancelling ends the program).
+  const std::optional<QString> chosen =
+      ResolveCourseFolder(argument, QString::fromStdString(DefaultCourseFolder(argv[0])), DefaultFolderChooser);
+  if (!chosen) return 0;
+  const std::string folder = chosen->toLocal8Bit().toStdString();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
-  if (cl.keepDisplay) KeepDisplay();
+  ApplyDisplayMode(cl, folder);
   InstallDisplayRestore();
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
   if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
+  RememberCourseFolder(*chosen);
   // A refused login ends the program before the catalogue shows and before
   // the display is touched.
   if (CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin)
@@ -61,8 +85,17 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   catalogue->SavedScreenHeight = screen.height();
   SetDisplayResolution(800, 600);
   catalogue->setGeometry(0, 0, 800, 600);
+  // Display mode Scale on a larger screen: the catalogue too is shown at the
+  // largest size that fits, on black.
+  std::unique_ptr<TScaledWindow> scaled;
+  if (QScreen* s = QGuiApplication::primaryScreen(); s && CurrentDisplayMode() == DisplayMode::Scale) {
+    const double scale = FitScale(catalogue->size(), s->geometry().size());
+    if (scale > 1.0) scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, s->geometry());
+  }
   catalogue->show();
   const int status = app.exec();
+  if (scaled) scaled->Stage()->Release();  // the catalogue is deleted here, not by the stage
+  scaled.reset();
   catalogue.reset();
   CurrentCourse.reset();
   RestoreDisplay();
@@ -75,11 +108,12 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
+  LoadQtTranslations();
   RegisterApplicationFonts();
   InstallSwfMovies();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
-  if (cl.keepDisplay) KeepDisplay();
+  ApplyDisplayMode(cl, QFileInfo(archive).absolutePath().toStdString());
   InstallDisplayRestore();
   designer::TLeccion lesson;
   try {
@@ -100,7 +134,9 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
 
 int RunInspect(int argc, char** argv, const CommandLine& cl) {
   QCoreApplication app(argc, argv);
-  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  const std::string folder =
+      cl.courseFolder ? CourseFolderOfArgument(QString::fromLocal8Bit(cl.courseFolder->c_str())).toLocal8Bit().toStdString()
+                      : DefaultCourseFolder(argv[0]);
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   Json out;
   const int status = InspectCourse(folder, out);
@@ -125,6 +161,15 @@ int main(int argc, char** argv) {
   if (!cl.error.empty()) {
     std::cerr << cl.error << "\n\n" << UsageText();
     return 2;
+  }
+  QuietDiagnostics();
+  if (cl.mode == CommandLine::Mode::Play || cl.mode == CommandLine::Mode::PlayLesson) {
+    // Without a display Qt would end the program with its own English text.
+    const std::string problem = ChooseWindowPlatform();
+    if (!problem.empty()) {
+      std::cerr << problem << "\n";
+      return 1;
+    }
   }
   if (cl.eventsFile) EventLog::Open(QString::fromLocal8Bit(cl.eventsFile->c_str()));
   switch (cl.mode) {
