@@ -85,29 +85,34 @@ TScaledWindow::TScaledWindow(QWidget* content, double scale, const QRect& screen
   setPalette(black);
   setAutoFillBackground(true);
   setGeometry(screen);
-  content->installEventFilter(this);
   stage_ = new TScaledStage(content, scale, this);
   stage_->setGeometry(rect());
+  content->installEventFilter(this);
+  // Taken into the stage, the content counts as shown.
+  if (content->isVisible()) {
+    show();
+    stage_->setFocus();
+  }
 }
 
 bool TScaledWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == content_) {
     switch (e->type()) {
       case QEvent::Show:
+        contentClosing_ = false;
         show();
         stage_->setFocus();
         break;
-      case QEvent::Hide:
-        hide();
-        break;
       case QEvent::Close:
-        // Once the content has really closed, so does this window (and the
-        // program, when it was the last one).
-        QMetaObject::invokeMethod(
-            this, [this] {
-              if (!content_ || !content_->isVisible()) close();
-            },
-            Qt::QueuedConnection);
+        contentClosing_ = true;  // hidden next, unless the close is refused
+        break;
+      case QEvent::Hide:
+        // Closed content closes this window (and so ends the program when it
+        // was the last one); hidden content hides it.
+        if (contentClosing_)
+          close();
+        else
+          hide();
         break;
       case QEvent::WindowTitleChange:
         setWindowTitle(content_->windowTitle());

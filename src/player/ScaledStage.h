@@ -62,8 +62,9 @@ class TScaledWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  TScaledStage* stage_;
+  TScaledStage* stage_ = nullptr;
   QPointer<QWidget> content_;
+  bool contentClosing_ = false;
 };
 
 }  // namespace zodi
