@@ -54,9 +54,14 @@ void ApplyDisplayMode(const CommandLine& cl, const std::string& courseFolder) {
   if (!message.empty()) std::cerr << message << "\n";
 }
 
+// Qt reads options of its own from the arguments it is given ("-display"
+// names an X display there, as "--display" does): it gets only the
+// program's name, the options being this program's.
+int g_qtArgc = 1;
+
 int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();  // read by Qt Multimedia when it starts
-  QApplication app(argc, argv);
+  QApplication app(g_qtArgc, argv);
   SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
@@ -85,12 +90,19 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   catalogue->SavedScreenHeight = screen.height();
   SetDisplayResolution(800, 600);
   catalogue->setGeometry(0, 0, 800, 600);
-  // Display mode Scale on a larger screen: the catalogue too is shown at the
-  // largest size that fits, on black.
+  // On a larger screen that keeps its size the catalogue follows the display
+  // mode like the lessons: at the largest size that fits (Scale) or at its
+  // own size (Centre, or Switch without that mode), on black.
   std::unique_ptr<TScaledWindow> scaled;
-  if (QScreen* s = QGuiApplication::primaryScreen(); s && CurrentDisplayMode() == DisplayMode::Scale) {
-    const double scale = FitScale(catalogue->size(), s->geometry().size());
-    if (scale > 1.0) scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, s->geometry());
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect full = s->geometry();
+    const DisplayMode mode = CurrentDisplayMode();
+    const bool switched = mode == DisplayMode::Switch && zodi::Display().CurrentSize() == catalogue->size();
+    if (!switched && full.width() >= catalogue->width() && full.height() >= catalogue->height() &&
+        full.size() != catalogue->size()) {
+      const double scale = mode == DisplayMode::Scale ? FitScale(catalogue->size(), full.size()) : 1.0;
+      scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, full);
+    }
   }
   catalogue->show();
   const int status = app.exec();
@@ -106,7 +118,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
 // login; the archive's folder is the course folder.
 int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();
-  QApplication app(argc, argv);
+  QApplication app(g_qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
   LoadQtTranslations();
   RegisterApplicationFonts();

@@ -108,7 +108,7 @@ kill -TERM "$pid"; wait "$pid" || true
 
 # Device pixel ratio 2: the screen is 800x600 in the program's pixels, the
 # lesson fills it without scaling of its own, and shows at 1600x1200.
-QT_SCALE_FACTOR=2 start "$course/leccion1.zip" 5
+QT_SCALE_FACTOR=2 start "$course/leccion1.zip" 5 --display scale
 [ "$scale" = 1 ] || fail "scale $scale at device pixel ratio 2"
 wait_for '"event":"media","index":5'
 sleep 0.5

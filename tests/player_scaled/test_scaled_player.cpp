@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsView>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -114,6 +115,32 @@ TEST_F(ScaledPlayer, ALargerLessonAndTheOtherModes) {
     EXPECT_EQ(h.viewer->Origin(), QPoint((1600 - 1024) / 2, (1200 - 768) / 2));
     EXPECT_EQ(h.viewer->findChild<QGraphicsView*>(), nullptr);
   }
+}
+
+// The catalogue's way: a window of its own shows the content scaled, is
+// shown and hidden with it and closes when it closes.
+TEST(ScaledWindow, FollowsItsContentAndPassesClicksAtScaledPlaces) {
+  auto* content = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  content->resize(800, 600);
+  auto* button = new QPushButton(QStringLiteral("Salir"), content);
+  button->setGeometry(191, 568, 90, 25);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(button, &QPushButton::clicked, content, &QWidget::close);
+  const QRect screen(0, 0, 1600, 1200);
+  TScaledWindow window(content, FitScale(content->size(), screen.size()), screen);
+  content->hide();
+  EXPECT_FALSE(window.isVisible());
+  content->show();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.geometry(), screen);
+  QWidget* viewport = window.Stage()->viewport();
+  const QPoint at = ScaledToScreen(window.Stage()->ContentOrigin(), window.Stage()->Scale(), QPoint(236, 580));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(at));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(content->isVisible());
+  EXPECT_FALSE(window.isVisible()) << "closed with its content";
+  delete window.Stage()->Release();
 }
 
 }  // namespace
