@@ -106,6 +106,20 @@ xdotool key Return
 wait_for '"event":"correct","index":0'
 kill -TERM "$pid"; wait "$pid" || true
 
+# A drag along the movie's path, at scaled places, with the button held.
+start "$course/leccion3.zip" 1
+wait_for '"event":"media","index":1'
+sleep 0.5
+at() { awk -v o="$1" -v s="$scale" -v p="$2" 'BEGIN { printf "%d", o + int((p + 0.5) * s) }'; }
+xdotool mousemove "$(at "$ox" 230)" "$(at "$oy" 175)"; sleep 0.2
+xdotool mousedown 1; sleep 0.1
+for i in $(seq 1 24); do
+  xdotool mousemove "$(at "$ox" $((230 + 340 * i / 24)))" "$(at "$oy" $((175 + 150 * i / 24)))"; sleep 0.03
+done
+xdotool mouseup 1
+wait_for '"event":"correct","index":1'
+kill -TERM "$pid"; wait "$pid" || true
+
 # Device pixel ratio 2: the screen is 800x600 in the program's pixels, the
 # lesson fills it without scaling of its own, and shows at 1600x1200.
 QT_SCALE_FACTOR=2 start "$course/leccion1.zip" 5 --display scale
