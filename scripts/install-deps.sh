@@ -12,6 +12,7 @@ packages=(
   fonts-wine fonts-liberation fonts-dejavu-core
   shared-mime-info hicolor-icon-theme adwaita-icon-theme
   xvfb xauth xdotool x11-utils openbox imagemagick tinyproxy zip unzip
+  qt6-translations-l10n desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

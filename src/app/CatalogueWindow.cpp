@@ -27,6 +27,7 @@
 #include "qtglue/QtColor.h"
 #include "base/Settings.h"
 #include "course/CourseIndex.h"
+#include "platform/CourseFiles.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/Fonts.h"
@@ -36,7 +37,10 @@ namespace zodi {
 
 std::unique_ptr<TCurso> CurrentCourse;
 
-void SetDisplayResolution(int width, int height) { Display().SetResolution(width, height); }
+void SetDisplayResolution(int width, int height) {
+  // Only the display mode Switch changes the display.
+  if (CurrentDisplayMode() == DisplayMode::Switch) Display().SetResolution(width, height);
+}
 
 namespace {
 
@@ -59,7 +63,7 @@ class ButtonDisabler {
 // a plain file name or leads outside the folder (through a link, say).
 QString FileInside(const QString& folder, const AnsiString& name) {
   if (!IsPlainAttachmentName(name)) return {};
-  const QString path = QDir(folder).filePath(AnsiToQ(name));
+  const QString path = CourseFilePath(folder, AnsiToQ(name));
   const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
   const QString canonical = QFileInfo(path).canonicalFilePath();
   if (canonicalFolder.isEmpty() || canonical.isEmpty()) return path;  // missing: the caller fails on it
@@ -144,7 +148,7 @@ bool TfrmAulamar::FormCreate() {
   btSalir->move(191, 568);
   lblViewerVersion->setText(QStringLiteral("Versión: %1").arg(QString::fromLatin1(kViewerVersion)));
 
-  const QString indexPath = QDir(folder_).filePath(QString::fromLatin1(kCourseIndexFileName));
+  const QString indexPath = CourseFilePath(folder_, QString::fromLatin1(kCourseIndexFileName));
   if (!QFileInfo(indexPath).isFile()) {
     ShowErrorBox(QString::fromUtf8(kMissingIndexMessage));
     return false;
@@ -250,7 +254,7 @@ void TfrmAulamar::btVisualizarClick() {
 void TfrmAulamar::OpenLesson(const TLeccion& lesson) {
   auto loading = NewLoadingWindow();
   const AnsiString name = ExtractFileName(lesson.FileName);
-  const QString path = name.empty() ? QString() : QDir(folder_).filePath(AnsiToQ(name));
+  const QString path = name.empty() ? QString() : CourseFilePath(folder_, AnsiToQ(name));
   loading->RepaintNow();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     ShowErrorBox(QString::fromUtf8(kLessonMissingMessage));
@@ -274,7 +278,7 @@ void TfrmAulamar::OpenMaterials(const TMateriales& materials) {
   const QString destination = QDir(root).filePath(QStringLiteral("Material Didáctico"));
   const QString destinationFiles = QDir(destination).filePath(QStringLiteral("Adjuntos"));
   QDir().mkpath(destinationFiles);
-  const QString sourceFolder = QDir(folder_).filePath(QStringLiteral("Adjuntos"));
+  const QString sourceFolder = CourseFilePath(folder_, QStringLiteral("Adjuntos"));
   for (const AnsiString& name : materials.Files) {
     const QString source = FileInside(sourceFolder, name);
     if (source.isEmpty()) continue;  // not a plain name inside "Adjuntos": passed over like a failed copy
@@ -294,7 +298,7 @@ void TfrmAulamar::OpenExternal(const TRecursoExterno& external) {
   }
   auto loading = NewLoadingWindow();
   loading->RepaintNow();
-  const QString path = FileInside(QDir(folder_).filePath(QStringLiteral("Adjuntos")), external.Target);
+  const QString path = FileInside(CourseFilePath(folder_, QStringLiteral("Adjuntos")), external.Target);
   if (!path.isEmpty()) Shell().Open(path, ShowMode::Maximized);
   loading->close();
 }

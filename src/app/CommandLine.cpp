@@ -21,7 +21,9 @@ const char* UsageText() {
          "  --render-swf ARCHIVO --frame N --out IMAGEN.png [--width W --height H]\n"
          "                               dibuja un fotograma de una película Flash\n"
          "  --archive-password TEXTO     contraseña de los archivos del curso\n"
-         "  --keep-display               no cambia la resolución de la pantalla\n"
+         "  --display scale|switch|centre  lección y catálogo ampliados a la pantalla (scale, por\n"
+         "                               omisión), con cambio de resolución (switch) o centrados (centre)\n"
+         "  --keep-display               no cambia la resolución de la pantalla (como --display centre)\n"
          "  --no-progress                no lee ni anota el progreso del alumno\n"
          "  --help                       muestra esta ayuda\n"
          "  --version                    muestra la versión\n";
@@ -41,9 +43,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
         cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf) {
-      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress") {
+      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress" || a == "--display") {
         // not used by these modes, but accepted
-        if (a == "--archive-password") ++i;
+        if (a == "--archive-password" || a == "--display") ++i;
         continue;
       }
       cl.modeArguments.push_back(a);
@@ -63,6 +65,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.csv = true;
     } else if (a == "--progress") {
       setMode(CommandLine::Mode::Progress, a);
+    } else if (a == "--display" || a.rfind("--display=", 0) == 0) {
+      if (a.size() > 9 && a[9] == '=') {
+        cl.displayMode = a.substr(10);
+      } else if (i + 1 < args.size()) {
+        cl.displayMode = args[++i];
+      } else {
+        cl.error = "Falta el valor de --display (scale, switch o centre).";
+      }
     } else if (a == "--archive-password" || a.rfind("--archive-password=", 0) == 0) {
       if (a.size() > 18 && a[18] == '=') {
         cl.archivePassword = a.substr(19);

@@ -15,7 +15,8 @@ struct CommandLine {
   int scene = 0;                            // PlayLesson: --scene N
   std::optional<std::string> eventsFile;    // --events FILE ("-": standard output)
   std::optional<std::string> archivePassword;
-  bool keepDisplay = false;
+  bool keepDisplay = false;                 // --keep-display: the same as --display centre
+  std::optional<std::string> displayMode;   // --display scale|switch|centre (checked later)
   bool noProgress = false;  // --no-progress: learner progress neither read nor written
   bool resume = false;      // PlayLesson: --resume at the recorded scene
   bool csv = false;         // Progress: --csv

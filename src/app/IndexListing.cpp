@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/CourseFiles.h"
 #include "platform/FileTypes.h"
 #include "app/CatalogueWindow.h"
 #include "qtglue/QtAnsi.h"
@@ -96,7 +97,7 @@ int InspectCourse(const std::string& courseFolder, Json& out) {
   std::optional<std::string> error;
   bool headerRead = false;
   const QString indexPath =
-      QDir(QString::fromStdString(courseFolder)).filePath(QString::fromLatin1(kCourseIndexFileName));
+      CourseFilePath(QString::fromStdString(courseFolder), QString::fromLatin1(kCourseIndexFileName));
   if (!QFileInfo(indexPath).isFile()) {
     error = kMissingIndexMessage;
   } else {

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <cstdio>
 #include <iostream>
 
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
+#include "app/CourseFolderChoice.h"
 #include "app/IndexListing.h"
 #include "app/MessageBoxes.h"
 #include "app/Version.h"
@@ -26,8 +28,10 @@
 #include "lesson/LessonDocument.h"
 #include "platform/MediaBackend.h"
 #include "platform/TempFolder.h"
+#include "platform/WindowSession.h"
 #include "player/EventLog.h"
 #include "player/LessonViewer.h"
+#include "player/ScaledStage.h"
 #include "swf/ui/SwfCommands.h"
 #include "swf/ui/SwfMovieFactory.h"
 
@@ -45,21 +49,46 @@ std::string DefaultCourseFolder(const char* argv0) {
   return self.absolutePath().toStdString();
 }
 
+// The display mode: --display, then --keep-display (centre), then the
+// settings chain; an unknown value is reported and the default used.
+void ApplyDisplayMode(const CommandLine& cl, const std::string& courseFolder) {
+  std::optional<std::string> text = cl.displayMode;
+  if (!text && cl.keepDisplay) text = "centre";
+  if (!text) text = FindDisplayModeText(std::nullopt, courseFolder);
+  std::string message;
+  SetDisplayMode(DisplayModeFromText(text, &message));
+  if (!message.empty()) std::cerr << message << "\n";
+}
+
+// Qt reads options of its own from the arguments it is given ("-display"
+// names an X display there, as "--display" does): it gets only the
+// program's name, the options being this program's.
+int g_qtArgc = 1;
+
 int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();  // read by Qt Multimedia when it starts
-  QApplication app(argc, argv);
+  QApplication app(g_qtArgc, argv);
   SetApplicationIdentity();
+  LoadQtTranslations();
   RegisterApplicationFonts();
   InstallSwfMovies();
   RemoveStaleTempFolders();  // media folders of earlier runs that were killed
-  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  std::optional<QString> argument;
+  if (cl.courseFolder) argument = QString::fromLocal8Bit(cl.courseFolder->c_str());
+  // Started from the menu, without a course beside the program: the user
+  // picks one (cancelling ends the program).
+  const std::optional<QString> chosen =
+      ResolveCourseFolder(argument, QString::fromStdString(DefaultCourseFolder(argv[0])), DefaultFolderChooser);
+  if (!chosen) return 0;
+  const std::string folder = chosen->toLocal8Bit().toStdString();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
-  if (cl.keepDisplay) KeepDisplay();
+  ApplyDisplayMode(cl, folder);
   InstallDisplayRestore();
   if (FindProgressEnabled(cl.noProgress, folder)) EnableProgress(DefaultProgressDatabasePath());
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
   if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
+  RememberCourseFolder(*chosen);
   // A refused login ends the program before the catalogue shows and before
   // the display is touched.
   if (CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin)
@@ -73,8 +102,24 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   catalogue->SavedScreenHeight = screen.height();
   SetDisplayResolution(800, 600);
   catalogue->setGeometry(0, 0, 800, 600);
+  // On a larger screen that keeps its size the catalogue follows the display
+  // mode like the lessons: at the largest size that fits (Scale) or at its
+  // own size (Centre, or Switch without that mode), on black.
+  std::unique_ptr<TScaledWindow> scaled;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect full = s->geometry();
+    const DisplayMode mode = CurrentDisplayMode();
+    const bool switched = mode == DisplayMode::Switch && zodi::Display().CurrentSize() == catalogue->size();
+    if (!switched && full.width() >= catalogue->width() && full.height() >= catalogue->height() &&
+        full.size() != catalogue->size()) {
+      const double scale = mode == DisplayMode::Scale ? FitScale(catalogue->size(), full.size()) : 1.0;
+      scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, full);
+    }
+  }
   catalogue->show();
   const int status = app.exec();
+  if (scaled) scaled->Stage()->Release();  // the catalogue is deleted here, not by the stage
+  scaled.reset();
   catalogue.reset();
   CurrentCourse.reset();
   RestoreDisplay();
@@ -85,14 +130,15 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
 // login; the archive's folder is the course folder.
 int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();
-  QApplication app(argc, argv);
+  QApplication app(g_qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
+  LoadQtTranslations();
   RegisterApplicationFonts();
   InstallSwfMovies();
   RemoveStaleTempFolders();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
-  if (cl.keepDisplay) KeepDisplay();
+  ApplyDisplayMode(cl, QFileInfo(archive).absolutePath().toStdString());
   InstallDisplayRestore();
   designer::TLeccion lesson;
   const bool loaded = LoadLessonForPlay(lesson, archive);
@@ -127,7 +173,9 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
 
 int RunInspect(int argc, char** argv, const CommandLine& cl) {
   QCoreApplication app(argc, argv);
-  const std::string folder = cl.courseFolder.value_or(DefaultCourseFolder(argv[0]));
+  const std::string folder =
+      cl.courseFolder ? CourseFolderOfArgument(QString::fromLocal8Bit(cl.courseFolder->c_str())).toLocal8Bit().toStdString()
+                      : DefaultCourseFolder(argv[0]);
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   Json out;
   const int status = InspectCourse(folder, out);
@@ -152,6 +200,15 @@ int main(int argc, char** argv) {
   if (!cl.error.empty()) {
     std::cerr << cl.error << "\n\n" << UsageText();
     return 2;
+  }
+  QuietDiagnostics();
+  if (cl.mode == CommandLine::Mode::Play || cl.mode == CommandLine::Mode::PlayLesson) {
+    // Without a display Qt would end the program with its own English text.
+    const std::string problem = ChooseWindowPlatform();
+    if (!problem.empty()) {
+      std::cerr << problem << "\n";
+      return 1;
+    }
   }
   if (cl.eventsFile) EventLog::Open(QString::fromLocal8Bit(cl.eventsFile->c_str()));
   switch (cl.mode) {

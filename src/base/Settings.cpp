@@ -1,6 +1,7 @@
 #include "base/Settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "base/Errors.h"
 #include "base/IniFile.h"
@@ -15,15 +16,39 @@ const char* const kMissingPasswordMessage =
 namespace {
 std::optional<std::string> g_password;
 
-std::optional<std::string> FromIni(const std::string& path) {
+std::optional<std::string> FromIni(const std::string& path, const char* key = "ArchivePassword") {
   IniFile ini = IniFile::Load(path);
-  if (auto v = ini.Value("", "ArchivePassword")) return v;
-  return ini.Value("Settings", "ArchivePassword");
+  if (auto v = ini.Value("", key)) return v;
+  return ini.Value("Settings", key);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// The settings file of a course folder: a copy of a CD may have its name in
+// upper case. The exact name wins; otherwise the first match in name order.
+std::string CourseSettingsFile(const std::string& courseFolder) {
+  const std::string exact = JoinPath(courseFolder, kSettingsFileName);
+  std::error_code ec;
+  if (std::filesystem::exists(exact, ec)) return exact;
+  std::string best;
+  for (std::filesystem::directory_iterator it(courseFolder.empty() ? "." : courseFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (SameIgnoringAsciiCase(name, kSettingsFileName) && (best.empty() || name < best)) best = name;
+  }
+  return best.empty() ? exact : JoinPath(courseFolder, best);
 }
 }  // namespace
 
@@ -38,7 +63,7 @@ std::optional<std::string> FindArchivePassword(const std::optional<std::string>&
                                                const std::string& courseFolder) {
   if (commandLine) return commandLine;
   if (const char* env = std::getenv(kPasswordEnvironment); env && *env) return std::string(env);
-  if (auto v = FromIni(JoinPath(courseFolder, kSettingsFileName))) return v;
+  if (auto v = FromIni(CourseSettingsFile(courseFolder))) return v;
   return FromIni(JoinPath(UserSettingsFolder(), kSettingsFileName));
 }
 
@@ -59,6 +84,32 @@ std::string UserDataFolder() {
   if (xdg && *xdg) return JoinPath(xdg, "zodidavudozi");
   const char* home = std::getenv("HOME");
   return JoinPath(JoinPath(home ? home : "", ".local/share"), "zodidavudozi");
+std::optional<std::string> FindDisplayModeText(const std::optional<std::string>& commandLine,
+                                               const std::string& courseFolder) {
+  if (commandLine && !commandLine->empty()) return commandLine;
+  if (const char* env = std::getenv(kDisplayModeEnvironment); env && *env) return std::string(env);
+  if (auto v = FromIni(CourseSettingsFile(courseFolder), "DisplayMode"); v && !v->empty()) return v;
+  if (auto v = FromIni(JoinPath(UserSettingsFolder(), kSettingsFileName), "DisplayMode"); v && !v->empty()) return v;
+  return std::nullopt;
+}
+
+std::optional<DisplayMode> ParseDisplayMode(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ' && c != '\t') t += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  if (t == "scale") return DisplayMode::Scale;
+  if (t == "switch") return DisplayMode::Switch;
+  if (t == "centre" || t == "center") return DisplayMode::Centre;
+  return std::nullopt;
+}
+
+DisplayMode DisplayModeFromText(const std::optional<std::string>& text, std::string* message) {
+  if (!text) return DisplayMode::Scale;
+  if (auto mode = ParseDisplayMode(*text)) return *mode;
+  if (message)
+    *message = "Modo de pantalla desconocido (DisplayMode): \"" + *text +
+               "\". Los valores admitidos son scale, switch y centre; se usa scale.";
+  return DisplayMode::Scale;
 }
 
 void SetArchivePassword(std::optional<std::string> password) { g_password = std::move(password); }

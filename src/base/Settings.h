@@ -35,4 +35,23 @@ std::string UserDataFolder();
 
 extern const char* const kMissingPasswordMessage;
 
+// How a lesson (and the catalogue) meets a screen of another size:
+// Scale shows it at the largest size that fits with its aspect kept, on
+// black; Switch switches the display to its size when the screen offers it
+// (otherwise as Centre); Centre shows it at its own size, centred on black.
+enum class DisplayMode { Scale, Switch, Centre };
+inline constexpr const char* kDisplayModeEnvironment = "ZODIDAVUDOZI_DISPLAY_MODE";
+
+// The value of DisplayMode along the same chain as ArchivePassword
+// (command line, environment, the course folder's settings file, the
+// user's); nullopt when none gives one.
+std::optional<std::string> FindDisplayModeText(const std::optional<std::string>& commandLine,
+                                               const std::string& courseFolder);
+// "scale", "switch", "centre" (also "center"), in any letter case; nullopt
+// for any other text.
+std::optional<DisplayMode> ParseDisplayMode(const std::string& text);
+// The mode a text gives; an unknown text gives the default (Scale) and the
+// Spanish message naming the accepted values in `message`.
+DisplayMode DisplayModeFromText(const std::optional<std::string>& text, std::string* message);
+
 }  // namespace zodi

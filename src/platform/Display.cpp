@@ -63,7 +63,7 @@ QSize XCurrentSize() {
 
 QSize g_original;
 bool g_changed = false;
-bool g_keep = false;
+DisplayMode g_mode = DisplayMode::Switch;
 
 class RealDisplay : public IDisplay {
  public:
@@ -76,7 +76,7 @@ class RealDisplay : public IDisplay {
     return {};
   }
   void SetResolution(int width, int height) override {
-    if (g_keep) return;
+    if (g_mode != DisplayMode::Switch) return;
 #ifdef ZODI_HAVE_XRANDR
     const QSize before = CurrentSize();
     if (XSetSize(width, height) && !g_changed && before != QSize(width, height)) {
@@ -109,7 +109,11 @@ IDisplay& Display() {
 
 void SetDisplay(IDisplay* display) { g_display = display; }
 
-void KeepDisplay() { g_keep = true; }
+void SetDisplayMode(DisplayMode mode) { g_mode = mode; }
+
+DisplayMode CurrentDisplayMode() { return g_mode; }
+
+void KeepDisplay() { SetDisplayMode(DisplayMode::Centre); }
 
 void RestoreDisplay() {
   if (!g_changed) return;

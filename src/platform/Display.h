@@ -5,6 +5,8 @@
 // was changed is restored on every exit, SIGINT, SIGTERM and SIGHUP included.
 #include <QSize>
 
+#include "base/Settings.h"
+
 namespace zodi {
 
 class IDisplay {
@@ -21,7 +23,12 @@ class IDisplay {
 IDisplay& Display();
 // Installs a display layer (nullptr: the real one). Not owned.
 void SetDisplay(IDisplay* display);
-// Leaves the display alone for the whole run (--keep-display).
+// How lessons and the catalogue meet a screen of another size, for the
+// whole run. Until set: Switch. Only Switch changes the display mode.
+void SetDisplayMode(DisplayMode mode);
+DisplayMode CurrentDisplayMode();
+// Leaves the display alone for the whole run (--keep-display): the same as
+// SetDisplayMode(DisplayMode::Centre).
 void KeepDisplay();
 // Switches back to the size found before the first change, if any. Called at
 // exit and from the signal handling; safe to call more than once.

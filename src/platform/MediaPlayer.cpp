@@ -1,5 +1,7 @@
 #include "platform/MediaPlayer.h"
 
+#include <cstdio>
+
 #include <QObject>
 #include <QSet>
 #include <QWidget>
@@ -51,7 +53,7 @@ void ReportMediaProblem(const QString& message) {
   if (g_problemHandler)
     g_problemHandler(message);
   else
-    qWarning("%s", qUtf8Printable(message));
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
 }
 
 }  // namespace zodi

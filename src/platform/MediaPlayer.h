@@ -50,7 +50,7 @@ IMediaFactory& SilentMediaFactory();
 // decoder is missing -- reach this handler once per distinct message for the
 // whole run, so that the learner is told once (a message box) while each
 // player's OnError still reports every file that fails. Without a handler
-// they go to qWarning. Called on the user-interface thread.
+// they go to standard error. Called on the user-interface thread.
 void SetMediaProblemHandler(std::function<void(const QString& message)> handler);
 // Used by the players: hands `message` to the handler unless it was handed
 // over before.

@@ -26,6 +26,7 @@
 #include "player/NavigationBar.h"
 #include "player/PlayerArt.h"
 #include "player/PlayerObserver.h"
+#include "player/ScaledStage.h"
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
 #include "texturepanel/TexturePanel.h"
@@ -206,10 +207,23 @@ void TfrmLessonViewer::PrepareLayout() {
 
 void TfrmLessonViewer::ApplyGeometry() {
   // The whole screen; the lesson area at its top-left corner when the screen
-  // has the lesson's size, centred on black otherwise.
+  // has the lesson's size, scaled to fit (display mode Scale) or centred on
+  // black otherwise.
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect full = screen ? screen->geometry() : QRect(QPoint(0, 0), lessonArea_->size());
   const QSize area = lessonArea_->size();
+  const double scale = CurrentDisplayMode() == DisplayMode::Scale ? FitScale(area, full.size()) : 1.0;
+  if (scale > 1.0) {
+    setGeometry(full);
+    if (!stage_) stage_ = new TScaledStage(lessonArea_, scale, this);
+    stage_->setGeometry(rect());
+    stage_->show();
+    lessonArea_->show();
+    stage_->setFocus();
+    scale_ = scale;
+    origin_ = full.topLeft() + stage_->mapTo(this, stage_->mapFromScene(QPointF(0, 0)));
+    return;
+  }
   QPoint offset(0, 0);
   QRect window = full;
   if (full.size() == area) {
@@ -233,8 +247,10 @@ void TfrmLessonViewer::showEvent(QShowEvent* e) {
   initialScreenWidth_ = screen.width();
   initialScreenHeight_ = screen.height();
   const int mode = Leccion ? Leccion->ScreenMode : 0;
-  if (mode == 0 && screen != QSize(800, 600)) Display().SetResolution(800, 600);
-  if (mode == 1 && screen != QSize(1024, 768)) Display().SetResolution(1024, 768);
+  if (CurrentDisplayMode() == DisplayMode::Switch) {
+    if (mode == 0 && screen != QSize(800, 600)) Display().SetResolution(800, 600);
+    if (mode == 1 && screen != QSize(1024, 768)) Display().SetResolution(1024, 768);
+  }
   ApplyGeometry();
   qApp->installEventFilter(this);
   Post(WM_LV_SHOWSCENE);
@@ -252,6 +268,7 @@ void TfrmLessonViewer::showEvent(QShowEvent* e) {
   size.Push(width());
   size.Push(height());
   f.Set("size", size);
+  f.Set("scale", scale_);
   EventLog::Write("lesson", f);
 }
 
@@ -618,6 +635,18 @@ void TfrmLessonViewer::btGlosarioClick() {
   ShowGlossarySearch(*this);
 }
 
+QPoint TfrmLessonViewer::ToScreen(QPoint coursePoint) const {
+  return stage_ ? ScaledToScreen(origin_, scale_, coursePoint) : coursePoint + origin_;
+}
+
+QRect TfrmLessonViewer::ToScreenRect(const QRect& courseRect) const {
+  return stage_ ? ScaledToScreen(origin_, scale_, courseRect) : courseRect.translated(origin_);
+}
+
+bool TfrmLessonViewer::InLessonArea(const QWidget* w) const {
+  return w && lessonArea_ && (w == lessonArea_ || lessonArea_->isAncestorOf(w));
+}
+
 void TfrmLessonViewer::PointAtButton(const QWidget* button) {
   // The middle of a navigation button, as the window lies on the screen.
   MovePointerTo(button->x() + 28, pnlNavigator->y() + 28);
@@ -659,7 +688,14 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
   const auto type = e->type();
   if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || (w != this && !isAncestorOf(w)) || !isVisible()) return false;
+  if (!w || (w != this && !isAncestorOf(w) && !InLessonArea(w)) || !isVisible()) return false;
+  // Shown scaled, a key reaches the stage first and then the control inside
+  // the lesson area that has the focus: the window sees it there.
+  if (stage_ && type == QEvent::KeyPress && (w == stage_ || w == stage_->viewport())) {
+    keySeen_ = nullptr;  // always the first receiver: a new key
+    keyReceiver_ = nullptr;
+    return false;
+  }
   try {
     if (type == QEvent::Wheel) {
       // A wheel turn is a key-down of the down arrow (towards the learner)
@@ -687,7 +723,8 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
     if (deliveringWheelKey_) return false;
     // An unconsumed key travels up from the focused control to the window;
     // the window sees it once, at the first receiver.
-    if (e == keySeen_ && keyReceiver_ && w != keyReceiver_ && w->isAncestorOf(keyReceiver_)) {
+    if (e == keySeen_ && keyReceiver_ && w != keyReceiver_ &&
+        (w->isAncestorOf(keyReceiver_) || (InLessonArea(keyReceiver_) && !InLessonArea(w)))) {
       keyReceiver_ = w;
       return false;
     }

@@ -37,6 +37,7 @@ class TRecursoEscena;
 
 class TKindView;
 class TNavButton;
+class TScaledStage;
 class TTypingLabel;
 class IMediaPlayer;
 class IMovie;
@@ -151,6 +152,9 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
 
   // Screen position of the course area's top-left corner.
   QPoint Origin() const { return origin_; }
+  // Screen pixels per course-area pixel: above 1 when the lesson is shown
+  // scaled (display mode Scale on a larger screen).
+  double Scale() const { return scale_; }
   // Width and height of the lesson area (800 x 600 or 1024 x 768).
   QSize LessonSize() const;
   // The media and movie controls of the scene, for tests.
@@ -198,7 +202,11 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   Json ButtonsJson() const;
   void ApplyGeometry();
   void LayoutButtons(int mode);
-  QPoint ToScreen(QPoint coursePoint) const { return coursePoint + origin_; }
+  QPoint ToScreen(QPoint coursePoint) const;
+  // A course-area rectangle (right and bottom included) on the screen.
+  QRect ToScreenRect(const QRect& courseRect) const;
+  // `w` is the lesson area or lies inside it (also when it is shown scaled).
+  bool InLessonArea(const QWidget* w) const;
   bool InSetup() const { return inSetup_; }
 
   void StartTimer(std::unique_ptr<IOneShot>& timer, int ms, std::function<void()> fire);
@@ -209,6 +217,8 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
 
   QWidget* lessonArea_ = nullptr;
   QPoint origin_;
+  double scale_ = 1.0;
+  TScaledStage* stage_ = nullptr;  // shows the lesson area scaled, or none
   int initialScreenWidth_ = 0;
   int initialScreenHeight_ = 0;
   std::unique_ptr<IOneShot> fInteractivityErrorTimer;

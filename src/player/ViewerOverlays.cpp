@@ -291,7 +291,7 @@ void TfrmLessonViewer::ShowHighlightFrame(const TBox& rect, std::uint32_t colour
 void TfrmLessonViewer::ClipCursorToRect(const TBox& rect) {
   if (CursorClipped) ReleaseCursorClip();
   // Right and bottom are outside the rectangle, as with every box.
-  const QRect r(ToScreen(QPoint(rect.Left, rect.Top)), ToScreen(QPoint(rect.Right - 1, rect.Bottom - 1)));
+  const QRect r = ToScreenRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
   Pointer().Confine(r);
   CursorClipped = true;
   Json f = Json::MakeObject();

@@ -1,0 +1,64 @@
+#include "app/CourseFolderChoice.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/CatalogueWindow.h"
+#include "app/MessageBoxes.h"
+#include "base/Settings.h"
+#include "course/CourseIndex.h"
+#include "platform/CourseFiles.h"
+
+namespace zodi {
+
+namespace {
+constexpr const char* kLastCourseKey = "LastCourse";
+
+QString UserStateFile() {
+  return QString::fromStdString(UserSettingsFolder()) + QStringLiteral("/zodidavudozi.conf");
+}
+}  // namespace
+
+QString CourseFolderOfArgument(const QString& argument) {
+  const QFileInfo info(argument);
+  if (info.exists() && !info.isDir()) return info.absolutePath();
+  return argument;
+}
+
+bool HasCourseIndex(const QString& folder) {
+  const QString index = FindCourseEntry(folder, QString::fromLatin1(kCourseIndexFileName));
+  return !index.isEmpty() && QFileInfo(index).isFile();
+}
+
+QString LastCourseFolder() {
+  return QSettings(UserStateFile(), QSettings::IniFormat).value(QLatin1String(kLastCourseKey)).toString();
+}
+
+void RememberCourseFolder(const QString& folder) {
+  QSettings state(UserStateFile(), QSettings::IniFormat);
+  state.setValue(QLatin1String(kLastCourseKey), QFileInfo(folder).absoluteFilePath());
+  state.sync();
+}
+
+QString DefaultFolderChooser(const QString& start) {
+  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Elija la carpeta del curso"), start);
+}
+
+std::optional<QString> ResolveCourseFolder(const std::optional<QString>& argument, const QString& programFolder,
+                                           const FolderChooser& choose) {
+  if (argument) return CourseFolderOfArgument(*argument);
+  if (HasCourseIndex(programFolder)) return programFolder;
+  QString start = LastCourseFolder();
+  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
+  for (;;) {
+    const QString chosen = choose ? choose(start) : QString();
+    if (chosen.isEmpty()) return std::nullopt;
+    if (HasCourseIndex(chosen)) return chosen;
+    ShowErrorBox(QString::fromUtf8(kMissingIndexMessage));
+    start = chosen;
+  }
+}
+
+}  // namespace zodi

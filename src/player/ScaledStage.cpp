@@ -1,0 +1,127 @@
+#include "player/ScaledStage.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <algorithm>
+#include <cmath>
+
+namespace zodi {
+
+double FitScale(QSize content, QSize screen) {
+  if (content.isEmpty() || screen.isEmpty()) return 1.0;
+  const double s = std::min(double(screen.width()) / content.width(), double(screen.height()) / content.height());
+  return s > 1.0 ? s : 1.0;
+}
+
+namespace {
+// The middle of the screen pixels [ceil(v * s), ceil((v + 1) * s) - 1] that
+// show course pixel v.
+int Middle(int v, double scale) {
+  const int first = int(std::ceil(v * scale));
+  const int last = std::max(first, int(std::ceil((v + 1) * scale)) - 1);
+  return (first + last) / 2;
+}
+}  // namespace
+
+QPoint ScaledToScreen(QPoint origin, double scale, QPoint p) {
+  return origin + QPoint(Middle(p.x(), scale), Middle(p.y(), scale));
+}
+
+QRect ScaledToScreen(QPoint origin, double scale, const QRect& r) {
+  const QPoint topLeft(int(std::ceil(r.left() * scale)), int(std::ceil(r.top() * scale)));
+  const QPoint bottomRight(int(std::ceil((r.right() + 1) * scale)) - 1, int(std::ceil((r.bottom() + 1) * scale)) - 1);
+  return QRect(origin + topLeft, origin + bottomRight);
+}
+
+QPoint ScreenToScaled(QPoint origin, double scale, QPoint global) {
+  const QPoint d = global - origin;
+  return QPoint(int(std::floor(d.x() / scale)), int(std::floor(d.y() / scale)));
+}
+
+TScaledStage::TScaledStage(QWidget* content, double scale, QWidget* parent)
+    : QGraphicsView(parent), scale_(scale), content_(content) {
+  setFrameStyle(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignCenter);
+  setBackgroundBrush(Qt::black);
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+  setMouseTracking(true);
+  auto* scene = new QGraphicsScene(this);
+  scene->setBackgroundBrush(Qt::black);
+  const QSize size = content->size();
+  content->setParent(nullptr);
+  proxy_ = scene->addWidget(content);
+  proxy_->setPos(0, 0);
+  scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
+  setScene(scene);
+  setTransform(QTransform::fromScale(scale, scale));
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TScaledStage::~TScaledStage() = default;  // the scene deletes the proxy and the content
+
+QPoint TScaledStage::ContentOrigin() const {
+  return viewport()->mapToGlobal(mapFromScene(QPointF(0, 0)));
+}
+
+QWidget* TScaledStage::Release() {
+  QWidget* w = content_;
+  if (proxy_) proxy_->setWidget(nullptr);
+  return w;
+}
+
+void TScaledStage::resizeEvent(QResizeEvent* e) {
+  QGraphicsView::resizeEvent(e);
+  centerOn(sceneRect().center());
+}
+
+TScaledWindow::TScaledWindow(QWidget* content, double scale, const QRect& screen)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), content_(content) {
+  setWindowTitle(content->windowTitle());
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  setGeometry(screen);
+  stage_ = new TScaledStage(content, scale, this);
+  stage_->setGeometry(rect());
+  content->installEventFilter(this);
+  // Taken into the stage, the content counts as shown.
+  if (content->isVisible()) {
+    show();
+    stage_->setFocus();
+  }
+}
+
+bool TScaledWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == content_) {
+    switch (e->type()) {
+      case QEvent::Show:
+        contentClosing_ = false;
+        show();
+        stage_->setFocus();
+        break;
+      case QEvent::Close:
+        contentClosing_ = true;  // hidden next, unless the close is refused
+        break;
+      case QEvent::Hide:
+        // Closed content closes this window (and so ends the program when it
+        // was the last one); hidden content hides it.
+        if (contentClosing_)
+          close();
+        else
+          hide();
+        break;
+      case QEvent::WindowTitleChange:
+        setWindowTitle(content_->windowTitle());
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace zodi
