@@ -1,0 +1,16 @@
+#pragma once
+// Pictures for bitmap characters that carry a whole image file: PNG (from
+// 32-bit ARGB pixels, not premultiplied) and GIF (8-bit indexes into a
+// colour table).
+#include <cstdint>
+#include <vector>
+
+#include "base/MemoryStream.h"
+#include "swf/SwfTypes.h"
+
+namespace zodi::swfwriter {
+
+Bytes EncodePng(int width, int height, const std::vector<std::uint32_t>& argb);
+Bytes EncodeGif(int width, int height, const std::vector<swf::Rgba>& colors, const std::vector<std::uint8_t>& indexes);
+
+}  // namespace zodi::swfwriter
