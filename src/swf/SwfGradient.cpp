@@ -66,17 +66,4 @@ double GradientPosition(FillKind kind, double focal, double x, double y) {
   return s > 0 ? 1 / s : 1;
 }
 
-int RampIndex(double position, int spread) {
-  if (!std::isfinite(position)) return kRampSize - 1;
-  if (spread == 1) {
-    double t = std::fmod(std::abs(position), 2.0);
-    if (t > 1) t = 2 - t;
-    position = t;
-  } else if (spread == 2) {
-    position -= std::floor(position);
-  }
-  const double i = std::floor(position * kRampSize);
-  return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(kRampSize - 1)));
-}
-
 }  // namespace zodi::swf

@@ -11,6 +11,7 @@
 // colour up to the end, so a later stop overwrites what an earlier one laid
 // beyond it. Entries before the first stop have the first stop's colour.
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "swf/SwfShape.h"
@@ -31,7 +32,20 @@ Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb);
 double GradientPosition(FillKind kind, double focal, double x, double y);
 
 // The ramp entry for a position under a spread mode (0 pad, 1 reflect,
-// 2 repeat).
-int RampIndex(double position, int spread);
+// 2 repeat): the position's 1/256 step, the steps past either end those of
+// the ends (pad), of the ramp run back and forth (reflect) or again
+// (repeat).
+inline int RampIndex(double position, int spread) {
+  if (spread == 2) {
+    position -= std::floor(position);
+  } else if (spread == 1) {
+    position = std::abs(position);
+    position -= 2 * std::floor(position * 0.5);
+    if (position > 1) position = 2 - position;
+  }
+  if (!(position > 0)) return 0;  // also a position that is no number
+  if (position >= 1) return kRampSize - 1;
+  return static_cast<int>(position * kRampSize);
+}
 
 }  // namespace zodi::swf

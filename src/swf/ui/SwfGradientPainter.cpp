@@ -51,7 +51,8 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     return;
   }
   QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
-  const bool linear = fill.kind == swf::FillKind::Linear;
+  const int spread = fill.spread;
+  const bool radial = fill.kind == swf::FillKind::Radial || (fill.kind == swf::FillKind::Focal && fill.focal == 0);
   for (int y = 0; y < area.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     const double py = area.y() + y + 0.5;
@@ -59,9 +60,16 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     double gx = back.m11() * (area.x() + 0.5) + back.m21() * py + back.dx();
     double gy = back.m12() * (area.x() + 0.5) + back.m22() * py + back.dy();
     const double sx = back.m11(), sy = back.m12();
-    for (int x = 0; x < area.width(); ++x, gx += sx, gy += sy) {
-      const double pos = linear ? (gx + 16384.0) / 32768.0 : swf::GradientPosition(fill.kind, fill.focal, gx, gy);
-      row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(pos, fill.spread))];
+    const int n = area.width();
+    if (fill.kind == swf::FillKind::Linear) {
+      const double from = (gx + 16384.0) / 32768.0, step = sx / 32768.0;
+      for (int x = 0; x < n; ++x) row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(from + x * step, spread))];
+    } else if (radial) {
+      for (int x = 0; x < n; ++x, gx += sx, gy += sy)
+        row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(std::sqrt(gx * gx + gy * gy) / 16384.0, spread))];
+    } else {
+      for (int x = 0; x < n; ++x, gx += sx, gy += sy)
+        row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(swf::GradientPosition(fill.kind, fill.focal, gx, gy), spread))];
     }
   }
   QBrush brush(img);
