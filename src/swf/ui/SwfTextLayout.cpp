@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace zodi {
 
@@ -190,11 +191,21 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
         pieces.push_back(p);
       }
     }
+    // A bullet hangs in an em of its own before the paragraph's lines.
+    std::optional<Piece> bullet;
+    double hang = 0;
+    if (pf.bullet && !spans.empty()) {
+      hang = spans.front().format.size;
+      if (!pieces.empty() && pieces.front().c == kBullet) {
+        bullet = pieces.front();
+        pieces.erase(pieces.begin());
+      }
+    }
     // Lines: greedy at spaces; a word wider than the line breaks inside.
     lines.clear();
-    const double left = def.bounds.xmin + kGutter + pf.leftMargin + pf.blockIndent;
+    const double left = def.bounds.xmin + kGutter + pf.leftMargin + pf.blockIndent + hang;
     auto available = [&](bool first) {
-      return width - 2 * kGutter - pf.leftMargin - pf.rightMargin - pf.blockIndent - (first ? pf.indent : 0);
+      return width - 2 * kGutter - pf.leftMargin - pf.rightMargin - pf.blockIndent - hang - (first ? pf.indent : 0);
     };
     std::size_t start = 0;
     while (true) {
@@ -265,6 +276,9 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
           if (!line.last && spaces > 0 && room > used) extraPerSpace = (room - used) / spaces;
           break;
       }
+      if (bullet && line.first && bullet->path)
+        out.glyphs.push_back({bullet->path, QTransform(bullet->scale, 0, 0, bullet->scale, left - hang * 0.8, baseline),
+                              bullet->color});
       for (std::size_t i = line.from; i < line.to; ++i) {
         const Piece& p = pieces[i];
         if (p.path && !p.path->isEmpty())
