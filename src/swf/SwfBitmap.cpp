@@ -63,9 +63,14 @@ void CheckSize(std::size_t w, std::size_t h) {
 BitmapImage DecodeImageBytes(const Bytes& b) {
   if (IsPng(b.data(), b.size())) return DecodePng(b.data(), b.size());
   if (IsGif(b.data(), b.size())) {
-    const Bitmap gif = DecodeGif(b);
+    // A GIF keeps its transparent colour.
+    std::vector<std::uint8_t> alpha;
+    const Bitmap gif = DecodeGif(b.data(), b.size(), alpha);
     CheckSize(static_cast<std::size_t>(gif.Width()), static_cast<std::size_t>(gif.Height()));
-    return FromBitmap(gif);
+    BitmapImage img = FromBitmap(gif);
+    for (std::size_t i = 0; i < img.pixels.size() && i < alpha.size(); ++i)
+      if (alpha[i] == 0) img.pixels[i] = 0;
+    return img;
   }
   const Bitmap bmp = DecodeJpeg(b);
   CheckSize(static_cast<std::size_t>(bmp.Width()), static_cast<std::size_t>(bmp.Height()));

@@ -40,13 +40,17 @@ TEST(SwfBitmap, PngAndGifInsideJpegTags) {
   const auto pngId = w.DefinePictureFile(png);
   const auto gifId = w.DefinePictureFile(gif);
   const auto pngAlpha = w.DefinePictureFile(png, &clear);  // an alpha plane beside a PNG is not used
-  const QImage img = DrawBitmaps(w, {pngId, gifId, pngAlpha});
+  const auto clearGif = w.DefinePictureFile(
+      swfwriter::EncodeGif(2, 1, {{0, 128, 0, 255}, {255, 255, 0, 255}}, {0, 1}, 1));  // yellow is transparent
+  const QImage img = DrawBitmaps(w, {pngId, gifId, pngAlpha, clearGif});
   EXPECT_EQ(At(img, 5, 5), qRgb(255, 0, 0));
   EXPECT_LE(Distance(At(img, 15, 5), qRgb(127, 127, 255)), 1);
   EXPECT_EQ(At(img, 35, 5), qRgb(0, 128, 0));
   EXPECT_EQ(At(img, 45, 5), qRgb(255, 255, 0));
   EXPECT_EQ(At(img, 65, 5), qRgb(255, 0, 0));
   EXPECT_EQ(At(img, 75, 15), kWhite);
+  EXPECT_EQ(At(img, 95, 5), qRgb(0, 128, 0));
+  EXPECT_EQ(At(img, 105, 5), kWhite);
 }
 
 TEST(SwfBitmap, JpegAlphaPlanesAndDeblocking) {

@@ -44,7 +44,8 @@ Bytes EncodePng(int width, int height, const std::vector<std::uint32_t>& argb) {
   return out;
 }
 
-Bytes EncodeGif(int width, int height, const std::vector<swf::Rgba>& colors, const std::vector<std::uint8_t>& indexes) {
+Bytes EncodeGif(int width, int height, const std::vector<swf::Rgba>& colors, const std::vector<std::uint8_t>& indexes,
+                int transparent) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteGifBytes, &error);
@@ -54,7 +55,12 @@ Bytes EncodeGif(int width, int height, const std::vector<swf::Rgba>& colors, con
   std::vector<GifColorType> table(static_cast<std::size_t>(1 << bits));
   for (std::size_t i = 0; i < colors.size() && i < table.size(); ++i) table[i] = {colors[i].r, colors[i].g, colors[i].b};
   ColorMapObject* map = GifMakeMapObject(1 << bits, table.data());
+  EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, width, height, bits, 0, map);
+  if (transparent >= 0) {
+    const GifByteType control[4] = {0x01, 0, 0, static_cast<GifByteType>(transparent)};
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+  }
   EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
   std::vector<GifPixelType> row(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
