@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AnsiString.h"
 #include "swf/SwfListing.h"
 
 namespace zodi::swf {
@@ -37,8 +38,8 @@ void ReadLayout(BitReader& r, bool wideCodes, FontDef& f) {
   if (pairs > r.Remaining() / (wideCodes ? 6 : 4)) throw SwfError(kDamagedMovieMessage);
   f.kerning.resize(pairs);
   for (auto& k : f.kerning) {
-    k.left = wideCodes ? r.U16() : r.U8();
-    k.right = wideCodes ? r.U16() : r.U8();
+    k.left = wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8()));
+    k.right = wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8()));
     k.adjustment = r.S16();
   }
 }
@@ -105,7 +106,8 @@ FontDef ReadFont(BitReader& r, int version) {
   BitReader rest(whole.Here() + codeTable, whole.Size() - codeTable);
   try {
     f.codes.resize(n);
-    for (auto& c : f.codes) c = wideCodes ? rest.U16() : rest.U8();
+    // One-byte codes are code page 1252 characters.
+    for (auto& c : f.codes) c = wideCodes ? rest.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(rest.U8()));
   } catch (const SwfError&) {
     f.codes.clear();
     return f;
@@ -136,7 +138,7 @@ void ReadFontInfo(BitReader& r, int version, int swfVersion, FontDef& font) {
   if (version == 2) r.U8();  // language
   font.codes.clear();
   for (std::size_t i = 0; i < font.glyphs.size() && r.Remaining() >= (wideCodes ? 2u : 1u); ++i)
-    font.codes.push_back(wideCodes ? r.U16() : r.U8());
+    font.codes.push_back(wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8())));
 }
 
 TextDef ReadText(BitReader& r, int version) {

@@ -292,6 +292,24 @@ TEST(SwfText, BorderAndBackground) {
   EXPECT_EQ(At(img, 190, 50), qRgb(255, 0, 0));
 }
 
+TEST(SwfText, AutoSizedFieldFitsItsText) {
+  SwfWriter w(200, 100, 12);
+  w.SetBackground({255, 0, 0, 255});
+  const auto font = w.DefineFont2(BlockFont());
+  swf::EditTextDef d = Field(font, "AB A");
+  d.border = d.autoSize = true;
+  const QImage img = RenderFrame(FieldMovie(w, w.DefineEditText(d)), 0, {}, swf::Quality::Low);
+  // 34.3 pixels of text and the gutters: x from 10 to 48.3; the line's
+  // ascent and descent (20 pixels) and the gutters: y from 10 to 34.
+  EXPECT_EQ(At(img, 16, 20), kInkRgb);
+  EXPECT_EQ(At(img, 46, 20), kWhite);
+  EXPECT_EQ(At(img, 47, 20), qRgb(0, 0, 0));
+  EXPECT_EQ(At(img, 49, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 30, 32), kWhite);
+  EXPECT_EQ(At(img, 30, 33), qRgb(0, 0, 0));
+  EXPECT_EQ(At(img, 30, 35), qRgb(255, 0, 0));
+}
+
 TEST(SwfText, DeviceFontsAlignAndStyle) {
   auto draw = [](const std::string& html) {
     SwfWriter w(200, 100, 12);

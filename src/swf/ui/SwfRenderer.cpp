@@ -353,12 +353,11 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   const auto it = movie_->editTexts.find(o.character);
   if (it == movie_->editTexts.end()) return;
   const swf::EditTextDef& def = it->second;
-  const QRectF bounds(def.bounds.xmin, def.bounds.ymin, static_cast<double>(def.bounds.Width()),
-                      static_cast<double>(def.bounds.Height()));
-  if (bounds.isEmpty()) return;
+  if (def.bounds.Width() <= 0 || def.bounds.Height() <= 0) return;
+  const EditTextLayout* layout = EditLayout(o.character, def, o.text ? *o.text : def.text);
+  const QRectF bounds = layout->bounds;
   p.setTransform(t);
   if (def.border) p.fillRect(bounds, ToQt(c.Apply({255, 255, 255, 255})));
-  const EditTextLayout* layout = EditLayout(o.character, def, o.text ? *o.text : def.text);
   p.save();
   p.setClipRect(bounds, Qt::IntersectClip);
   for (const auto& u : layout->underlines) p.fillRect(u.rect, ToQt(c.Apply(u.color)));

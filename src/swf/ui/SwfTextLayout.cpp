@@ -126,6 +126,7 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
   EditTextLayout out;
   const double width = static_cast<double>(def.bounds.Width());
   double top = def.bounds.ymin + kGutter;
+  double bottom = top, widest = 0;
   for (const auto& para : paragraphs) {
     pieces.clear();
     const swf::ParagraphFormat& pf = para.format;
@@ -266,6 +267,7 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
         if (pieces[i].c == U' ') ++spaces;
       }
       const double room = available(line.first);
+      widest = std::max(widest, used + (width - 2 * kGutter - room));
       double x = left + (line.first ? pf.indent : 0);
       double extraPerSpace = 0;
       switch (pf.align) {
@@ -291,6 +293,23 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
         x += advance;
       }
       top = baseline + descent + pf.leading;
+      bottom = baseline + descent;
+    }
+  }
+  // An auto-sized field fits its text: as high as its lines, and as wide
+  // when it does not wrap, from the side its alignment holds.
+  const swf::Rect& b = def.bounds;
+  out.bounds = QRectF(b.xmin, b.ymin, width, static_cast<double>(b.Height()));
+  if (def.autoSize) {
+    out.bounds.setBottom(bottom + kGutter);
+    if (!def.wordWrap && !paragraphs.empty()) {
+      const double fit = widest + 2 * kGutter;
+      const swf::TextAlign align = paragraphs.front().format.align;
+      if (align == swf::TextAlign::Right)
+        out.bounds.setLeft(b.xmax - fit);
+      else if (align == swf::TextAlign::Center)
+        out.bounds.setLeft(b.xmin + (width - fit) / 2);
+      out.bounds.setWidth(fit);
     }
   }
   return out;

@@ -4,7 +4,8 @@
 // high as their tallest ascent and descent plus the paragraph's leading,
 // word wrap at spaces (a word wider than the line breaks between
 // characters), left/right/centre/justified lines, bullets, underlines,
-// letter spacing and, where asked, kerning. Characters come from the
+// letter spacing and, where asked, kerning; auto-sized fields fit their
+// text. Characters come from the
 // movie's embedded fonts when the field uses outlines and the font has
 // the glyph, else from a bundled device face (Liberation or DejaVu) chosen
 // by the face name.
@@ -34,6 +35,7 @@ struct PlacedUnderline {
 };
 
 struct EditTextLayout {
+  QRectF bounds;  // twips: the field's, or the size an auto-sized field takes
   std::vector<PlacedGlyph> glyphs;
   std::vector<PlacedUnderline> underlines;
 };
