@@ -80,6 +80,27 @@ TEST(SwfCommands, RenderPaintsAFrame) {
   EXPECT_EQ(Program({"--render-swf", dir.filePath("falta.swf"), "--frame", "0", "--out", png}).status, 1);
 }
 
+TEST(SwfCommands, RenderDrawsEditTextsInDeviceFaces) {
+  SwfWriter w(100, 40, 12);
+  swf::EditTextDef d;
+  d.bounds = {0, 2000, 0, 800};
+  d.height = 400;
+  d.color = swf::Rgba{0, 0, 0, 255};
+  d.text = "Hola";
+  w.Root().Place(1, {w.DefineEditText(d)});
+  w.Root().ShowFrame();
+  QTemporaryDir dir;
+  const QString file = Write(dir, "t.swf", w.Finish());
+  const QString png = dir.filePath("t.png");
+  const ProgramRun r = Program({"--render-swf", file, "--frame", "0", "--out", png});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage img(png);
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) ink += At(img, x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(ink, 40);
+}
+
 TEST(SwfCommands, RenderQualityDecidesAntiAliasing) {
   // A square whose left edge runs through the middle of column 10.
   SwfWriter w(40, 20, 12);

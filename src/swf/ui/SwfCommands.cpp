@@ -1,6 +1,7 @@
 #include "swf/ui/SwfCommands.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,20 @@ std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
   return std::nullopt;
 }
 
+// Edit texts in device faces need a GUI application for their fonts: one is
+// made (offscreen unless a platform is set) when the program has none.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zodidavudozi";
+  static char* argv[] = {name, nullptr};
+  // Kept to the end of the process: destroying it during static destruction
+  // would crash.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
 std::optional<QByteArray> ReadFile(const QString& name) {
   QFile f(name);
   if (!f.open(QIODevice::ReadOnly)) {
@@ -125,6 +140,7 @@ int RunRenderSwfCommand(const QStringList& args) {
                                      std::clamp(movie->HeightPixels(), 1, kMaxSide));
   swf::MoviePlayer player(movie);
   player.Seek(*o.frame);
+  EnsureGuiApplication();
   SwfRenderer renderer(movie);
   renderer.SetQuality(o.quality);
   const QImage image = renderer.Render(player.State(), size, true);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -78,6 +79,10 @@ DeviceFonts::Face* DeviceFonts::Resolve(const std::string& name, bool bold, bool
   const std::string key = file.toStdString() + (slant != 0 ? "/slant" : "");
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   auto face = std::make_unique<Face>();
+  // Without a GUI application there are no fonts: the face stays empty and
+  // its text draws nothing.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return faces_.emplace(key, std::move(face)).first->second.get();
   face->raw = QRawFont(file, kUnits);
   if (!face->raw.isValid()) {
     // Not where the packages put it: ask the font database.
