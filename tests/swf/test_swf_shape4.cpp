@@ -71,6 +71,26 @@ TEST(SwfShape4, CapsAndJoins) {
   }
 }
 
+TEST(SwfShape4, StartAndEndCapsDiffer) {
+  // Round at the start (20, 50), square at the end (80, 50), ten pixels wide.
+  Line l{10, kRed};
+  l.startCap = 0;
+  l.endCap = 2;
+  const QImage img = Draw(Stroke(l));
+  const QRgb red = qRgb(255, 0, 0);
+  EXPECT_EQ(At(img, 17, 50), red);
+  EXPECT_EQ(At(img, 15, 45), kWhite);  // outside the round cap
+  EXPECT_EQ(At(img, 84, 45), red);     // the square cap's corner
+  EXPECT_EQ(At(img, 85, 50), kWhite);
+  EXPECT_EQ(At(img, 50, 54), red);
+  l.startCap = 1;
+  l.endCap = 0;
+  const QImage flat = Draw(Stroke(l));
+  EXPECT_EQ(At(flat, 18, 50), kWhite);
+  EXPECT_EQ(At(flat, 83, 50), red);
+  EXPECT_EQ(At(flat, 84, 45), kWhite);
+}
+
 TEST(SwfShape4, GradientFilledStroke) {
   Line l{4, {}};
   l.startCap = l.endCap = 1;

@@ -47,6 +47,53 @@ bool IsGradient(const swf::FillStyle& f) { return f.kind != FillKind::Solid && f
 
 Qt::PenCapStyle CapOf(int cap) { return cap == 1 ? Qt::FlatCap : cap == 2 ? Qt::SquareCap : Qt::RoundCap; }
 
+Qt::PenJoinStyle JoinOf(const swf::LineStyle& l) {
+  return l.join == 1 ? Qt::BevelJoin : l.join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
+}
+
+// A cap at `at` for a line leaving it in direction `out` (unit length).
+void AddCap(QPainterPath& caps, int cap, QPointF at, QPointF out, double half) {
+  if (cap == 0) {
+    caps.addEllipse(at, half, half);
+  } else if (cap == 2) {
+    const QPointF n(-out.y() * half, out.x() * half), d = out * half;
+    caps.addPolygon(QPolygonF({at + n, at + n + d, at - n + d, at - n, at + n}));
+  }
+}
+
+// The outline of a stroke whose start and end caps differ: the stroke
+// without caps, united with a cap at each end of every open run.
+QPainterPath CappedOutline(const QPainterPath& path, const swf::LineStyle& style) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(style.width);
+  stroker.setCapStyle(Qt::FlatCap);
+  stroker.setJoinStyle(JoinOf(style));
+  stroker.setMiterLimit(style.miterLimit);
+  QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
+  QPainterPath caps;
+  caps.setFillRule(Qt::WindingFill);
+  auto unit = [](QPointF v) {
+    const double len = std::hypot(v.x(), v.y());
+    return len > 0 ? v / len : QPointF();
+  };
+  for (int i = 0; i < path.elementCount();) {
+    // One run: a move and the points after it.
+    std::vector<QPointF> points{path.elementAt(i)};
+    for (++i; i < path.elementCount() && !path.elementAt(i).isMoveTo(); ++i) points.push_back(path.elementAt(i));
+    if (points.size() < 2 || points.front() == points.back()) continue;
+    std::size_t a = 1, b = points.size() - 2;
+    while (a + 1 < points.size() && points[a] == points.front()) ++a;
+    while (b > 0 && points[b] == points.back()) --b;
+    const QPointF startOut = unit(points.front() - points[a]);
+    const QPointF endOut = unit(points.back() - points[b]);
+    if (startOut.isNull() || endOut.isNull()) continue;
+    AddCap(caps, style.startCap, points.front(), startOut, style.width / 2);
+    AddCap(caps, style.endCap, points.back(), endOut, style.width / 2);
+  }
+  return caps.isEmpty() ? outline : outline.united(caps);
+}
+
 }  // namespace
 
 SwfRenderer::SwfRenderer(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {}
@@ -112,7 +159,8 @@ const SwfRenderer::Outline* SwfRenderer::ShapeOutline(const swf::DisplayObject& 
         under.coveredBy.push_back(fillAt[b]);
       }
       for (const auto& l : geometry[g].lines) {
-        StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}};
+        StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}, {}};
+        if (sl.style.startCap != sl.style.endCap && sl.style.width > 0) sl.capped = CappedOutline(sl.path, sl.style);
         if (sl.style.hasFill && IsGradient(sl.style.fill)) sl.ramp = swf::BuildRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
         layer.lines.push_back(std::move(sl));
       }
@@ -303,9 +351,19 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
            cosmetic ? deviceWidth : style.width);
   pen.setCosmetic(cosmetic);
   pen.setCapStyle(CapOf(style.startCap));
-  pen.setJoinStyle(style.join == 1 ? Qt::BevelJoin : style.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
+  pen.setJoinStyle(JoinOf(style));
   pen.setMiterLimit(style.miterLimit);
   p.setTransform(t);
+  if (!cosmetic && !l.capped.isEmpty()) {
+    // Ends with caps of their own: the outline made for them, filled.
+    if (gradient)
+      FillGradient(p, l.capped, style.fill, ToPixelRamp(l.ramp, c));
+    else if (style.hasFill && style.fill.kind == FillKind::Bitmap)
+      FillBitmap(p, l.capped, style.fill, t, c);
+    else
+      p.fillPath(l.capped, pen.brush());
+    return;
+  }
   if (!gradient) {
     if (style.hasFill && style.fill.kind == FillKind::Bitmap) {
       // A bitmap-filled stroke: the stroke's outline filled with the bitmap.

@@ -56,6 +56,9 @@ class SwfRenderer {
     QPainterPath path;
     swf::LineStyle style;
     swf::Ramp ramp{};  // gradient-filled lines
+    // When the two ends have different caps: the stroke's outline at its
+    // width with each cap of its own (empty otherwise).
+    QPainterPath capped;
   };
   struct Layer {
     std::vector<StyledFill> fills;
