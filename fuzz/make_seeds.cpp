@@ -14,6 +14,7 @@
 #include "lesson/LessonDocument.h"
 #include "support/CursorFiles.h"
 #include "SoundEncoding.h"
+#include "ImageEncoding.h"
 #include "SwfWriter.h"
 
 using namespace zodi;
@@ -178,6 +179,101 @@ Bytes SwfSeed(swf::Compression c) {
   return w.Finish(c);
 }
 
+// DefineShape4 with line styles 2 and every gradient kind, PNG / GIF /
+// JPEG4 bitmaps, DefineFont2/3 with layout and kerning, font info and align
+// zones, static texts and edit texts (plain and HTML, embedded and device).
+Bytes SwfDrawSeed() {
+  using namespace swfwriter;
+  SwfWriter w(64, 48, 12, 8);
+  ShapeBuilder shape;
+  Fill linear = Fill::Linear(0, 0, 32, 8, {{0, {0, 0, 0, 255}}, {128, {255, 0, 0, 255}}, {128, {0, 255, 0, 128}},
+                                             {100, {1, 2, 3, 255}}, {255, {0, 0, 255, 255}}, {255, {9, 9, 9, 255}}});
+  linear.spread = 1;
+  linear.linearRgb = true;
+  Fill focal = Fill::Radial(0, 10, 32, 16, {{0, {255, 255, 255, 255}}, {255, {0, 0, 0, 255}}}, -0.75);
+  focal.spread = 2;
+  Line miter{3, {0, 0, 0, 255}};
+  miter.join = 2;
+  miter.miterLimit = 1.5;
+  miter.startCap = 2;
+  miter.endCap = 1;
+  Line filled{2, {}};
+  filled.fill = focal;
+  filled.noHScale = true;
+  const int l1 = shape.AddLine(miter), l2 = shape.AddLine(filled), l3 = shape.AddLine({0, {255, 0, 0, 255}});
+  const int f1 = shape.AddFill(linear), f2 = shape.AddFill(focal);
+  shape.SetStyles(f2, f1, l1);
+  shape.MoveTo(0, 0);
+  shape.LineTo(32, 0);
+  shape.LineTo(32, 8);
+  shape.SetStyles(0, f1, l2);
+  shape.LineTo(0, 8);
+  shape.LineTo(0, 0);
+  shape.Rectangle(4, 20, 30, 20, f2, l3);
+  shape.Rectangle(10, 24, 30, 20, f2, 0);
+  shape.SetNonZero(true);
+  const Bytes png = EncodePng(2, 2, {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFFFFFFFFu});
+  const Bytes gif = EncodeGif(2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}, {1, 0});
+  const std::vector<std::uint8_t> alpha(64, 100);
+  const auto pngId = w.DefinePictureFile(png);
+  const auto gifId = w.DefinePictureFile(gif, &alpha);
+  const auto jpeg4 = w.DefineJpeg4(Pattern(8, 8), 60, alpha, 1.0);
+  shape.Rectangle(40, 0, 8, 8, shape.AddFill(Fill::Bitmap(pngId, 40, 0, 4, 4, true, true)));
+  shape.Rectangle(40, 10, 8, 8, shape.AddFill(Fill::Bitmap(gifId, 40, 10)));
+  shape.Rectangle(50, 10, 8, 8, shape.AddFill(Fill::Bitmap(jpeg4, 50, 10)));
+  const auto shapeId = w.DefineShape(shape, 4);
+  FontSpec font;
+  font.name = "Bloques";
+  FontSpec::Glyph a, b;
+  a.shape.Rectangle(0, -40, 25, 40, 1);
+  a.code = 'A';
+  a.advance = 600;
+  b.shape.Ellipse(10, -20, 10, 20, 1);
+  b.code = 'b';
+  b.advance = 400;
+  font.glyphs = {a, b};
+  font.ascent = 800;
+  font.descent = 200;
+  font.leading = 20;
+  font.kerning = {{'A', 'b', -50}};
+  const auto font2 = w.DefineFont2(font);
+  w.DefineFontAlignZones(font2, 2);
+  font.version = 3;
+  font.bold = true;
+  for (auto& g : font.glyphs) g.advance *= 20;
+  const auto font3 = w.DefineFont2(font);
+  ShapeBuilder glyph;
+  glyph.Rectangle(0, -40, 25, 40, 1);
+  const auto font1 = w.DefineFont({glyph});
+  w.DefineFontInfo(font1, "Uno", {'A'});
+  const auto text1 = w.DefineText(font1, 10, {0, 0, 0, 255}, 1, 20, {{0, 200}}, 1);
+  const auto text3 = w.DefineText(font3, 10, {0, 0, 0, 255}, 1, 30, {{0, 200}, {1, 100}});
+  swf::EditTextDef field;
+  field.bounds = {0, 1200, 0, 900};
+  field.font = font2;
+  field.height = 200;
+  field.color = swf::Rgba{10, 20, 30, 255};
+  field.useOutlines = field.wordWrap = field.multiline = field.html = field.border = true;
+  field.layout = {swf::TextAlign::Justify, 20, 20, -40, 0, 20, false};
+  field.variableName = "campo";
+  field.text = "<p align='center'>Ab <b>bA</b></p><li><font face='Bloques' kerning='1' size='+4' color='#FF0000'>"
+               "AbAb Ab</font></li><textformat indent='5' leading='-2'><u>b &amp; A</u></textformat><br><i>x</i>";
+  const auto edit = w.DefineEditText(field);
+  field.useOutlines = field.html = false;
+  field.font.reset();
+  field.password = true;
+  field.text = "Hola\r mundo";
+  const auto device = w.DefineEditText(field);
+  auto& r = w.Root();
+  r.Place(1, {shapeId, Translate(0, 0, 1.5, 0.5)});
+  r.Place(2, {text1});
+  r.Place(3, {text3});
+  r.Place(4, {edit, Translate(2, 2)});
+  r.Place(5, {device, Translate(10, 20, 2, 2)});
+  r.ShowFrame();
+  return w.Finish();
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   root = argv[1];
@@ -207,6 +303,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "plain", SwfSeed(swf::Compression::None));
   Save("swf_fuzz", "zlib", SwfSeed(swf::Compression::Zlib));
   Save("swf_fuzz", "lzma", SwfSeed(swf::Compression::Lzma));
+  Save("swf_fuzz", "draw", SwfDrawSeed());
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};

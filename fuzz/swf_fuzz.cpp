@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "base/Errors.h"
 #include "swf/MoviePlayer.h"
@@ -37,5 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   player.Seek(player.FrameCount() / 2);
   player.Seek(player.FrameCount() - 1);
   (void)renderer.Render(player.State(), QSize(32, 24), true);
+  // Low quality, and edit texts given a text of the input's own bytes.
+  renderer.SetQuality(swf::Quality::Low);
+  swf::TimelineState state = player.State();
+  for (auto& o : state.objects)
+    if (o.kind == swf::CharacterKind::EditText) o.text = std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 200));
+  (void)renderer.Render(state, QSize(40, 30), false);
   return 0;
 }

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev
-  libzip-dev libsqlite3-dev libjpeg-dev libgif-dev zlib1g-dev liblzma-dev libmpg123-dev
+  libzip-dev libsqlite3-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev liblzma-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxrandr-dev
   fonts-wine fonts-liberation fonts-dejavu-core

@@ -69,7 +69,13 @@ PictureSize ReadGifSize(const std::uint8_t* data, std::size_t size) {
 }
 
 Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> alpha;
+  return DecodeGif(data, size, alpha);
+}
+
+Bitmap DecodeGif(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& alpha) {
   if (!IsGif(data, size)) Fail(PictureFailure::Damaged);
+  int transparent = -1;  // from the graphic control extension before the frame
   Source src{data, size, 0};
   int err = 0;
   std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&src, ReadFromMemory, &err));
@@ -96,6 +102,7 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
       int code = 0;
       GifByteType* ext = nullptr;
       if (DGifGetExtension(g, &code, &ext) == GIF_ERROR) Fail(g->Error);
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) transparent = (ext[1] & 0x01) ? ext[4] : -1;
       while (ext) {
         if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) Fail(g->Error);
       }
@@ -114,6 +121,7 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
     }
     CheckSize(static_cast<std::size_t>(cw), static_cast<std::size_t>(ch), size);
     Bitmap bmp(cw, ch);
+    alpha.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), transparent >= 0 ? 0 : 255);
     std::uint8_t bg[3];
     colorOf(screenMap, g->SBackGroundColor, bg);
     for (int y = 0; y < ch; ++y) {
@@ -135,7 +143,10 @@ Bitmap DecodeGif(const std::uint8_t* data, std::size_t size) {
         for (int fx = 0; fx < d.Width; ++fx) {
           const int x = d.Left + fx;
           if (x >= cw) break;
-          colorOf(map, line[static_cast<std::size_t>(fx)], row + x * 3);
+          const int index = line[static_cast<std::size_t>(fx)];
+          colorOf(map, index, row + x * 3);
+          alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] =
+              index == transparent ? 0 : 255;
         }
       }
     }

@@ -5,6 +5,7 @@
 // its palette colour).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/Bitmap.h"
 #include "base/MemoryStream.h"
@@ -19,6 +20,11 @@ inline Bitmap DecodeGif(const Bytes& b) { return DecodeGif(b.data(), b.size()); 
 // The size of the logical screen (the size of the decoded picture), read
 // without decoding. Throws EImageError for bytes that are no GIF.
 PictureSize ReadGifSize(const std::uint8_t* data, std::size_t size);
+// The same, with the picture's transparency: one byte a pixel, 0 where the
+// frame's transparent colour (or, when it has one, the canvas outside the
+// frame) shows, 255 elsewhere.
+Bitmap DecodeGif(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& alpha);
+
 // True when the bytes start with a GIF signature.
 bool IsGif(const std::uint8_t* data, std::size_t size);
 

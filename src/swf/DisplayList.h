@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct DisplayObject {
   std::uint16_t clipDepth = 0;  // 0: draws; otherwise masks the depths up to it
   std::string name;
   std::unique_ptr<TimelineState> sprite;  // sprite instances only
+  std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
 
   DisplayObject() = default;
   DisplayObject(const DisplayObject& o);

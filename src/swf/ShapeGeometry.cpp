@@ -1,5 +1,6 @@
 #include "swf/ShapeGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -76,6 +77,8 @@ std::vector<GroupGeometry> BuildGeometry(const ShapeDef& shape) {
       if (Degenerate(se.edge)) continue;
       if (se.fill1 && se.fill1 <= byFill.size()) byFill[se.fill1 - 1].push_back(se.edge);
       if (se.fill0 && se.fill0 <= byFill.size()) byFill[se.fill0 - 1].push_back(Reversed(se.edge));
+      if (se.fill0 && se.fill1 && se.fill0 != se.fill1 && se.fill0 <= byFill.size() && se.fill1 <= byFill.size())
+        geo.neighbours.emplace_back(std::min(se.fill0, se.fill1) - 1, std::max(se.fill0, se.fill1) - 1);
       if (se.line && se.line <= byLine.size()) {
         auto& runs = byLine[se.line - 1];
         const bool joins = !runs.empty() && !runs.back().segments.empty() &&
@@ -85,6 +88,8 @@ std::vector<GroupGeometry> BuildGeometry(const ShapeDef& shape) {
         Append(runs.back(), se.edge);
       }
     }
+    std::sort(geo.neighbours.begin(), geo.neighbours.end());
+    geo.neighbours.erase(std::unique(geo.neighbours.begin(), geo.neighbours.end()), geo.neighbours.end());
     for (std::size_t i = 0; i < byFill.size(); ++i)
       if (!byFill[i].empty()) geo.fills.push_back({i, LinkEdges(byFill[i])});
     for (std::size_t i = 0; i < byLine.size(); ++i)

@@ -4,6 +4,7 @@
 // round, then linked end to start), for every line style the runs of
 // connected edges. Painted with the even-odd rule, which an edge with the
 // same fill on both sides leaves out.
+#include <utility>
 #include <vector>
 
 #include "swf/SwfShape.h"
@@ -28,6 +29,8 @@ struct StyledPath {
 struct GroupGeometry {
   std::vector<StyledPath> fills;  // in style order
   std::vector<StyledPath> lines;
+  // Pairs of fill styles (0-based, first < second) that meet along an edge.
+  std::vector<std::pair<std::size_t, std::size_t>> neighbours;
 };
 
 std::vector<GroupGeometry> BuildGeometry(const ShapeDef& shape);

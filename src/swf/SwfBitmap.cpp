@@ -6,6 +6,7 @@
 #include "base/Jpeg.h"
 #include "swf/SwfBits.h"
 #include "swf/SwfFile.h"
+#include "swf/SwfPng.h"
 
 namespace zodi::swf {
 
@@ -60,7 +61,17 @@ void CheckSize(std::size_t w, std::size_t h) {
 }
 
 BitmapImage DecodeImageBytes(const Bytes& b) {
-  if (IsGif(b.data(), b.size())) return FromBitmap(DecodeGif(b));
+  if (IsPng(b.data(), b.size())) return DecodePng(b.data(), b.size());
+  if (IsGif(b.data(), b.size())) {
+    // A GIF keeps its transparent colour.
+    std::vector<std::uint8_t> alpha;
+    const Bitmap gif = DecodeGif(b.data(), b.size(), alpha);
+    CheckSize(static_cast<std::size_t>(gif.Width()), static_cast<std::size_t>(gif.Height()));
+    BitmapImage img = FromBitmap(gif);
+    for (std::size_t i = 0; i < img.pixels.size() && i < alpha.size(); ++i)
+      if (alpha[i] == 0) img.pixels[i] = 0;
+    return img;
+  }
   const Bitmap bmp = DecodeJpeg(b);
   CheckSize(static_cast<std::size_t>(bmp.Width()), static_cast<std::size_t>(bmp.Height()));
   return FromBitmap(bmp);
@@ -84,11 +95,14 @@ Bytes JoinJpeg(const std::uint8_t* tables, std::size_t tablesSize, const std::ui
 }
 
 BitmapImage DecodeJpegCharacter(const Bytes& jpegTables, const std::uint8_t* data, std::size_t size) {
+  if (IsPng(data, size)) return DecodePng(data, size);
   return DecodeImageBytes(JoinJpeg(jpegTables.data(), jpegTables.size(), data, size));
 }
 
 BitmapImage DecodeJpegWithAlpha(const std::uint8_t* data, std::size_t size, const std::uint8_t* alpha,
                                 std::size_t alphaSize) {
+  if (IsPng(data, size)) return DecodePng(data, size);
+  if (IsGif(data, size)) return DecodeImageBytes(Bytes(data, data + size));
   BitmapImage img = DecodeImageBytes(JoinJpeg(nullptr, 0, data, size));
   if (alphaSize == 0 || img.Empty()) return img;
   const std::size_t n = img.pixels.size();

@@ -14,6 +14,7 @@ namespace zodi::swf {
 struct BitmapImage {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
+  double deblocking = 0;  // DefineBitsJPEG4's deblocking filter strength (not drawn)
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
@@ -25,6 +26,8 @@ inline constexpr std::size_t kMaxBitmapPixels = 16u * 1024u * 1024u;
 // empty.
 Bytes JoinJpeg(const std::uint8_t* tables, std::size_t tablesSize, const std::uint8_t* image, std::size_t imageSize);
 
+// The data of DefineBitsJPEG2/3/4 may also be a PNG or GIF picture (its own
+// transparency kept, an alpha plane ignored).
 // Each throws SwfError or EImageError for data it cannot decode.
 BitmapImage DecodeJpegCharacter(const Bytes& jpegTables, const std::uint8_t* data, std::size_t size);
 // DefineBitsJPEG3/4: `alpha` is the zlib-packed alpha plane (may be empty).

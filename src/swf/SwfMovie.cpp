@@ -19,6 +19,7 @@ enum Tag : int {
   kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
   kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43, kSoundStreamHead2 = 45,
   kDefineMorphShape = 46, kDefineFont2 = 48, kPlaceObject3 = 70, kDefineFont3 = 75, kDefineShape4 = 83,
+  kDefineFontInfo = 13, kDefineEditText = 37, kDefineFontInfo2 = 62, kDefineFontAlignZones = 73,
   kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90,
 };
 
@@ -206,6 +207,19 @@ class MovieReader {
         if (Define(id, CharacterKind::Font)) m_.fonts[id] = ReadFont(r, version);
         return;
       }
+      case kDefineFontInfo:
+      case kDefineFontInfo2: {
+        const auto font = m_.fonts.find(r.U16());
+        if (font != m_.fonts.end()) ReadFontInfo(r, code == kDefineFontInfo ? 1 : 2, m_.header.version, font->second);
+        return;
+      }
+      case kDefineFontAlignZones:
+        return;  // hints for small sizes: drawing does without them
+      case kDefineEditText: {
+        const std::uint16_t id = r.U16();
+        if (Define(id, CharacterKind::EditText)) m_.editTexts[id] = ReadEditText(r, m_.header.version);
+        return;
+      }
       case kDefineText:
       case kDefineText2: {
         const std::uint16_t id = r.U16();
@@ -235,7 +249,7 @@ class MovieReader {
         return;
       }
       default:
-        return;  // buttons, edit texts, scripts, video...: not shown
+        return;  // buttons, scripts, video...: not shown
     }
   }
 
@@ -266,9 +280,10 @@ class MovieReader {
       case kDefineBitsJpeg3:
       case kDefineBitsJpeg4: {
         const std::size_t size = r.U32();
-        if (code == kDefineBitsJpeg4) r.U16();  // deblocking
+        const double deblocking = code == kDefineBitsJpeg4 ? r.U16() / 256.0 : 0;
         r.Require(size);
         img = DecodeJpegWithAlpha(r.Here(), size, r.Here() + size, r.Remaining() - size);
+        img.deblocking = deblocking;
         break;
       }
       default:

@@ -15,6 +15,7 @@
 
 #include "swf/SwfActions.h"
 #include "swf/SwfBitmap.h"
+#include "swf/SwfEditText.h"
 #include "swf/SwfFile.h"
 #include "swf/SwfShape.h"
 #include "swf/SwfSound.h"
@@ -55,7 +56,7 @@ struct Timeline {
   }
 };
 
-enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite };
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, EditText };
 
 struct Movie {
   SwfHeader header;
@@ -66,6 +67,7 @@ struct Movie {
   std::unordered_map<std::uint16_t, BitmapImage> bitmaps;
   std::unordered_map<std::uint16_t, FontDef> fonts;
   std::unordered_map<std::uint16_t, TextDef> texts;
+  std::unordered_map<std::uint16_t, EditTextDef> editTexts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
   std::unordered_map<std::uint16_t, EventSound> sounds;
   Timeline root;

@@ -22,7 +22,7 @@ Rgba ReadColor(BitReader& r, int version) { return version >= 3 ? r.Rgba32() : r
 
 void ReadGradient(BitReader& r, int version, FillStyle& f) {
   f.spread = static_cast<int>(r.UB(2));
-  r.UB(2);  // interpolation mode: drawn in the normal colour space
+  f.linearRgb = r.UB(2) == 1;  // interpolation mode
   const int n = static_cast<int>(r.UB(4));
   f.stops.resize(CheckedCount(r, static_cast<std::size_t>(n), 4));
   for (auto& s : f.stops) {
@@ -57,7 +57,9 @@ void ReadLineFlags(BitReader& r, LineStyle& l, bool& hasFill) {
   l.startCap = static_cast<int>(r.UB(2));
   l.join = static_cast<int>(r.UB(2));
   hasFill = r.Flag();
-  r.UB(3);  // no horizontal / vertical scale, pixel hinting
+  l.noHScale = r.Flag();
+  l.noVScale = r.Flag();
+  r.UB(1);  // pixel hinting
   r.UB(5);
   r.UB(1);  // no close
   l.endCap = static_cast<int>(r.UB(2));
@@ -203,9 +205,10 @@ ShapeDef BuildShape(std::vector<FillStyle> fills, std::vector<LineStyle> lines,
 
 ShapeDef ReadShape(BitReader& r, int version) {
   const Rect bounds = r.ReadRect();
+  bool nonZero = false;
   if (version >= 4) {
     r.ReadRect();  // edge bounds
-    r.U8();        // flags
+    nonZero = r.U8() & 0x04;
   }
   std::vector<FillStyle> fills = ReadFillStyles(r, version);
   std::vector<LineStyle> lines = ReadLineStyles(r, version);
@@ -213,6 +216,7 @@ ShapeDef ReadShape(BitReader& r, int version) {
   const int lineBits = static_cast<int>(r.UB(4));
   ShapeDef s = BuildShape(std::move(fills), std::move(lines), ReadShapeRecords(r, version, fillBits, lineBits));
   s.bounds = bounds;
+  s.nonZero = nonZero;
   return s;
 }
 

@@ -26,6 +26,7 @@ struct FillStyle {
   std::vector<GradientStop> stops;
   int spread = 0;     // 0 pad, 1 reflect, 2 repeat
   double focal = 0;   // -1..1 along the gradient's x axis
+  bool linearRgb = false;  // gradients: interpolated in linear light
   std::uint16_t bitmapId = 0;
   bool repeat = true;  // bitmap fills: repeating (else clipped)
   bool smooth = true;  // bitmap fills: smoothed
@@ -39,6 +40,10 @@ struct LineStyle {
   int startCap = 0, endCap = 0;  // 0 round, 1 none, 2 square
   int join = 0;                  // 0 round, 1 bevel, 2 miter
   double miterLimit = 3;
+  // Line styles 2: the width does not follow the object's horizontal /
+  // vertical scale (non-scaling strokes).
+  bool noHScale = false, noVScale = false;
+  bool NonScaling() const { return noHScale || noVScale; }
 };
 
 struct Edge {
@@ -61,6 +66,7 @@ struct StyleGroup {
 
 struct ShapeDef {
   Rect bounds;
+  bool nonZero = false;  // DefineShape4's non-zero (winding) fill rule
   std::vector<StyleGroup> groups;
 };
 

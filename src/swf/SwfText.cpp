@@ -1,5 +1,10 @@
 #include "swf/SwfText.h"
 
+#include <algorithm>
+
+#include "base/AnsiString.h"
+#include "swf/SwfListing.h"
+
 namespace zodi::swf {
 
 namespace {
@@ -15,12 +20,44 @@ std::vector<ShapeDef> ReadGlyphs(const BitReader& table, const std::vector<std::
     try {
       glyphs[i] = ReadGlyphShape(g);
     } catch (const SwfError&) {
+      glyphs[i] = ShapeDef{};
     }
   }
   return glyphs;
 }
 
+void ReadLayout(BitReader& r, bool wideCodes, FontDef& f) {
+  const std::size_t n = f.glyphs.size();
+  f.ascent = r.U16();
+  f.descent = r.U16();
+  f.leading = r.S16();
+  f.advances.resize(n);
+  for (auto& a : f.advances) a = r.S16();
+  for (std::size_t i = 0; i < n; ++i) r.ReadRect();  // glyph bounds
+  const std::size_t pairs = r.U16();
+  if (pairs > r.Remaining() / (wideCodes ? 6 : 4)) throw SwfError(kDamagedMovieMessage);
+  f.kerning.resize(pairs);
+  for (auto& k : f.kerning) {
+    k.left = wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8()));
+    k.right = wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8()));
+    k.adjustment = r.S16();
+  }
+}
+
 }  // namespace
+
+int FontDef::GlyphFor(std::uint32_t code) const {
+  const std::size_t n = std::min(codes.size(), glyphs.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (codes[i] == code) return static_cast<int>(i);
+  return -1;
+}
+
+double FontDef::Kerning(std::uint32_t left, std::uint32_t right) const {
+  for (const auto& k : kerning)
+    if (k.left == left && k.right == right) return k.adjustment;
+  return 0;
+}
 
 FontDef ReadFont(BitReader& r, int version) {
   FontDef f;
@@ -38,18 +75,70 @@ FontDef ReadFont(BitReader& r, int version) {
   }
   if (version == 3) f.emScale = 1.0 / 20480.0;
   const int flags = r.U8();
+  const bool hasLayout = flags & 0x80;
   const bool wideOffsets = flags & 0x08;
-  r.U8();                 // language
-  r.Skip(r.U8());         // name
-  const std::size_t n = r.U16();
-  if (n > r.Remaining() / (wideOffsets ? 4 : 2)) throw SwfError(kDamagedMovieMessage);
-  BitReader table = r.Sub(r.Remaining());
+  const bool wideCodes = flags & 0x04;
+  f.italic = flags & 0x02;
+  f.bold = flags & 0x01;
+  r.U8();  // language
+  const std::size_t nameLength = r.U8();
+  r.Require(nameLength);
+  std::string name(reinterpret_cast<const char*>(r.Here()), nameLength);
+  r.Skip(nameLength);
+  if (const auto zero = name.find('\0'); zero != std::string::npos) name.resize(zero);
+  f.name = MovieText(name, 6);
+  // A glyph count beyond the data keeps the glyphs whose offsets are there.
+  const std::size_t offsetSize = wideOffsets ? 4 : 2;
+  const std::size_t n = std::min<std::size_t>(r.U16(), r.Remaining() / offsetSize);
+  if (n == 0) return f;
+  const std::size_t tableStart = r.Position();
   std::vector<std::size_t> offsets(n);
-  for (auto& o : offsets) o = wideOffsets ? table.U32() : table.U16();
-  const std::size_t codeTable = n == 0 ? 0 : (wideOffsets ? table.U32() : table.U16());
-  BitReader whole(table.Here() - table.Position(), table.Size());
+  for (auto& o : offsets) o = wideOffsets ? r.U32() : r.U16();
+  std::size_t codeTable = r.Size() - tableStart;
+  try {
+    codeTable = wideOffsets ? r.U32() : r.U16();
+  } catch (const SwfError&) {
+  }
+  BitReader whole(r.Here() - (r.Position() - tableStart), r.Size() - tableStart);
   f.glyphs = ReadGlyphs(whole, offsets, std::min(codeTable, whole.Size()));
+  // Codes and layout follow the glyphs; damage there leaves the glyphs.
+  if (codeTable >= whole.Size()) return f;
+  BitReader rest(whole.Here() + codeTable, whole.Size() - codeTable);
+  try {
+    f.codes.resize(n);
+    // One-byte codes are code page 1252 characters.
+    for (auto& c : f.codes) c = wideCodes ? rest.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(rest.U8()));
+  } catch (const SwfError&) {
+    f.codes.clear();
+    return f;
+  }
+  if (hasLayout) {
+    try {
+      ReadLayout(rest, wideCodes, f);
+      f.hasLayout = true;
+    } catch (const SwfError&) {
+      f.advances.clear();
+      f.kerning.clear();
+    }
+  }
   return f;
+}
+
+void ReadFontInfo(BitReader& r, int version, int swfVersion, FontDef& font) {
+  const std::size_t nameLength = r.U8();
+  r.Require(nameLength);
+  std::string name(reinterpret_cast<const char*>(r.Here()), nameLength);
+  r.Skip(nameLength);
+  if (const auto zero = name.find('\0'); zero != std::string::npos) name.resize(zero);
+  const int flags = r.U8();
+  const bool wideCodes = flags & 0x01;
+  font.name = MovieText(name, swfVersion);
+  font.italic = flags & 0x04;
+  font.bold = flags & 0x02;
+  if (version == 2) r.U8();  // language
+  font.codes.clear();
+  for (std::size_t i = 0; i < font.glyphs.size() && r.Remaining() >= (wideCodes ? 2u : 1u); ++i)
+    font.codes.push_back(wideCodes ? r.U16() : static_cast<std::uint16_t>(Cp1252ToCodePoint(r.U8())));
 }
 
 TextDef ReadText(BitReader& r, int version) {

@@ -22,11 +22,13 @@ using swfwriter::Translate;
 inline std::shared_ptr<const swf::Movie> Read(const Bytes& b) { return swf::ReadMovie(b); }
 
 // Frame `frame` as shown from the start, at the movie's size or `size`.
-inline QImage RenderFrame(const Bytes& swfBytes, int frame, QSize size = {}) {
+inline QImage RenderFrame(const Bytes& swfBytes, int frame, QSize size = {},
+                          swf::Quality quality = swf::Quality::High) {
   const auto movie = Read(swfBytes);
   swf::MoviePlayer player(movie);
   player.Seek(frame);
   SwfRenderer renderer(movie);
+  renderer.SetQuality(quality);
   if (size.isEmpty()) size = QSize(movie->WidthPixels(), movie->HeightPixels());
   return renderer.Render(player.State(), size, true);
 }

@@ -73,7 +73,54 @@ TEST(SwfCommands, RenderPaintsAFrame) {
                {{"--render-swf", file, "--out", png}},
                {{"--render-swf", file, "--frame", "0"}},
                {{"--render-swf", file, "--frame", "0", "--out", png, "--width", "10"}},
-               {{"--render-swf", file, "--frame", "x", "--out", png}}};
+               {{"--render-swf", file, "--frame", "x", "--out", png}},
+               {{"--render-swf", file, "--frame", "0", "--out", png, "--quality", "autohigh"}},
+               {{"--render-swf", file, "--frame", "0", "--out", png, "--quality"}}};
   for (const auto& u : usage) EXPECT_EQ(Program(u.args).status, 2) << u.args.join(' ').toStdString();
   EXPECT_EQ(Program({"--render-swf", dir.filePath("falta.swf"), "--frame", "0", "--out", png}).status, 1);
+}
+
+TEST(SwfCommands, RenderDrawsEditTextsInDeviceFaces) {
+  SwfWriter w(100, 40, 12);
+  swf::EditTextDef d;
+  d.bounds = {0, 2000, 0, 800};
+  d.height = 400;
+  d.color = swf::Rgba{0, 0, 0, 255};
+  d.text = "Hola";
+  w.Root().Place(1, {w.DefineEditText(d)});
+  w.Root().ShowFrame();
+  QTemporaryDir dir;
+  const QString file = Write(dir, "t.swf", w.Finish());
+  const QString png = dir.filePath("t.png");
+  const ProgramRun r = Program({"--render-swf", file, "--frame", "0", "--out", png});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage img(png);
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) ink += At(img, x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(ink, 40);
+}
+
+TEST(SwfCommands, RenderQualityDecidesAntiAliasing) {
+  // A square whose left edge runs through the middle of column 10.
+  SwfWriter w(40, 20, 12);
+  ShapeBuilder s;
+  s.Rectangle(10.5, 0, 20, 20, s.AddFill(Fill::Solid({255, 0, 0, 255})));
+  w.Root().Place(1, {w.DefineShape(s)});
+  w.Root().ShowFrame();
+  QTemporaryDir dir;
+  const QString file = Write(dir, "q.swf", w.Finish());
+  const QString png = dir.filePath("q.png");
+  for (const char* q : {"low", "medium", "high", "best", ""}) {
+    SCOPED_TRACE(q);
+    QStringList args = {"--render-swf", file, "--frame", "0", "--out", png};
+    if (*q) args << "--quality" << q;
+    const ProgramRun r = Program(args);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QRgb edge = At(QImage(png), 10, 10);
+    if (std::string(q) == "low")
+      EXPECT_TRUE(edge == qRgb(255, 0, 0) || edge == qRgb(255, 255, 255));
+    else
+      EXPECT_LE(Distance(edge, qRgb(255, 128, 128)), 10);
+  }
 }

@@ -146,6 +146,15 @@ QByteArray SceneMovie(const QImage& editorWindow) {
   tick.LineTo(-11, -5);
   tick.LineTo(-16, 0);
   const auto tickShape = w.DefineShape(tick);
+  // A caption over the panel: an edit text in a device face.
+  zodi::swf::EditTextDef caption;
+  caption.bounds = {zodi::swfwriter::Twips(20), zodi::swfwriter::Twips(300), zodi::swfwriter::Twips(42),
+                    zodi::swfwriter::Twips(70)};
+  caption.height = 18 * zodi::swf::kTwipsPerPixel;
+  caption.color = Rgba{255, 255, 255, 255};
+  caption.html = caption.readOnly = caption.noSelect = true;
+  caption.text = "<p align=\"center\"><font face=\"_sans\"><b>Documento guardado</b></font></p>";
+  const auto captionText = w.DefineEditText(caption);
   const auto bar = w.DefineShape([] {
     ShapeBuilder s;
     s.Rectangle(0, 0, 1, 10, s.AddFill(Fill::Solid({255, 255, 255, 220})));
@@ -176,6 +185,7 @@ QByteArray SceneMovie(const QImage& editorWindow) {
       r.Place(1, {panelShape});
       r.Place(2, {tickShape, Translate(160, 100)});
       r.Place(3, {bar, Translate(60, 160)});
+      r.Place(5, {captionText});
     }
     if (f > 24) r.Move(3, Translate(60, 160, 20.0 * (f - 24), 1));
     if (f == kFrames - 1) r.Stop();

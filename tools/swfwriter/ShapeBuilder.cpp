@@ -123,7 +123,7 @@ void ShapeBuilder::WriteFill(BitWriter& w, const Fill& f, int version) const {
       w.U8(f.kind == Fill::Kind::Linear ? 0x10 : f.kind == Fill::Kind::Radial ? 0x12 : 0x13);
       w.Matrix(f.matrix);
       w.UB(static_cast<std::uint32_t>(f.spread), 2);
-      w.UB(0, 2);
+      w.UB(f.linearRgb ? 1 : 0, 2);
       w.UB(static_cast<std::uint32_t>(f.stops.size()), 4);
       for (const auto& [ratio, c] : f.stops) {
         w.U8(ratio);
@@ -154,12 +154,19 @@ void ShapeBuilder::WriteStyles(BitWriter& w, int version) const {
   for (const auto& l : lines_) {
     w.U16(static_cast<std::uint16_t>(Twips(l.width)));
     if (version >= 4) {
-      w.UB(0, 2);  // round caps
-      w.UB(0, 2);  // round joins
-      w.UB(0, 8);  // no fill, scaling, hinting, reserved
+      w.UB(static_cast<std::uint32_t>(l.startCap), 2);
+      w.UB(static_cast<std::uint32_t>(l.join), 2);
+      w.UB(l.fill ? 1 : 0, 1);
+      w.UB(l.noHScale ? 1 : 0, 1);
+      w.UB(l.noVScale ? 1 : 0, 1);
+      w.UB(0, 6);  // no pixel hinting, reserved
       w.UB(0, 1);  // closed
-      w.UB(0, 2);  // round end caps
-      w.Rgba(l.color);
+      w.UB(static_cast<std::uint32_t>(l.endCap), 2);
+      if (l.join == 2) w.U16(static_cast<std::uint16_t>(std::lround(l.miterLimit * 256)));
+      if (l.fill)
+        WriteFill(w, *l.fill, version);
+      else
+        w.Rgba(l.color);
     } else if (version >= 3) {
       w.Rgba(l.color);
     } else {

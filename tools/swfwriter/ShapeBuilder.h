@@ -2,6 +2,7 @@
 // Builds a shape for the writer: fill and line styles and a path of moves,
 // straight and curved edges. Coordinates are pixels (kept as whole twips).
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct Fill {
   swf::Rgba color;
   swf::Matrix matrix;  // gradient square (±16384 twips) or bitmap pixels to shape twips
   std::vector<std::pair<std::uint8_t, swf::Rgba>> stops;
-  int spread = 0;
+  int spread = 0;  // 0 pad, 1 reflect, 2 repeat
+  bool linearRgb = false;
   double focal = 0;
   std::uint16_t bitmap = 0;
   bool repeat = true, smooth = true;
@@ -32,8 +34,15 @@ struct Fill {
 };
 
 struct Line {
-  double width = 1;  // pixels
+  Line(double width = 1, swf::Rgba color = {}) : width(width), color(color) {}
+  double width;  // pixels
   swf::Rgba color;
+  // Line style 2 (DefineShape4 only): caps 0 round, 1 none, 2 square;
+  // joins 0 round, 1 bevel, 2 miter; a fill instead of the colour.
+  int startCap = 0, endCap = 0, join = 0;
+  double miterLimit = 3;
+  bool noHScale = false, noVScale = false;
+  std::optional<Fill> fill;
 };
 
 class ShapeBuilder {
@@ -44,6 +53,9 @@ class ShapeBuilder {
   // Styles for the edges that follow (0: none). Fill 1 lies to the right of
   // an edge as it runs, which is inside for a clockwise path on screen.
   void SetStyles(int fill0, int fill1, int line);
+  // DefineShape4: fills by the non-zero winding rule.
+  void SetNonZero(bool on) { nonZero_ = on; }
+  bool NonZero() const { return nonZero_; }
   void MoveTo(double x, double y);
   void LineTo(double x, double y);
   void CurveTo(double cx, double cy, double x, double y);
@@ -70,6 +82,7 @@ class ShapeBuilder {
   std::vector<Fill> fills_;
   std::vector<Line> lines_;
   std::vector<Record> records_;
+  bool nonZero_ = false;
 };
 
 // Twips from pixels.

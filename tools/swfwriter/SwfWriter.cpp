@@ -18,7 +18,8 @@ enum Tag : int {
   kDefineBitsJpeg2 = 21, kDefineShape2 = 22, kPlaceObject2 = 26, kRemoveObject2 = 28, kDefineShape3 = 32,
   kDefineText2 = 33, kDefineBitsJpeg3 = 35, kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43,
   kSoundStreamHead2 = 45, kSoundStreamBlock = 19, kDefineMorphShape = 46, kFileAttributes = 69,
-  kPlaceObject3 = 70, kDefineShape4 = 83,
+  kPlaceObject3 = 70, kDefineShape4 = 83, kDefineBitsJpeg4 = 90, kDefineText = 11, kDefineFontInfo = 13,
+  kDefineEditText = 37, kDefineFont2 = 48, kDefineFontAlignZones = 73, kDefineFont3 = 75,
 };
 
 Bytes Deflate(const Bytes& in) {
@@ -99,7 +100,7 @@ Bytes ActionBytes(const std::vector<swf::FrameAction>& actions) {
 void AppendTag(Bytes& out, int code, const Bytes& data) {
   // Bitmaps always take the long header, as players expect.
   const bool longForm = data.size() >= 63 || code == kDefineBitsLossless || code == kDefineBitsLossless2 ||
-                        code == kDefineBitsJpeg2 || code == kDefineBitsJpeg3 || code == kDefineBits;
+                        code == kDefineBitsJpeg2 || code == kDefineBitsJpeg3 || code == kDefineBitsJpeg4 || code == kDefineBits;
   const auto head = static_cast<std::uint16_t>(code << 6 | (longForm ? 63 : static_cast<int>(data.size())));
   out.push_back(static_cast<std::uint8_t>(head & 0xFF));
   out.push_back(static_cast<std::uint8_t>(head >> 8));
@@ -202,7 +203,7 @@ std::uint16_t SwfWriter::DefineShape(const ShapeBuilder& s, int version) {
   w.Rect(s.Bounds());
   if (version >= 4) {
     w.Rect(s.Bounds());
-    w.U8(0);
+    w.U8(s.NonZero() ? 0x04 : 0);
   }
   s.WriteWithStyles(w, version);
   const int code = version == 1 ? kDefineShape : version == 2 ? kDefineShape2 : version == 3 ? kDefineShape3 : kDefineShape4;
@@ -296,6 +297,31 @@ std::uint16_t SwfWriter::DefineJpeg(const Bitmap& picture, int quality, const st
   return id;
 }
 
+std::uint16_t SwfWriter::DefinePictureFile(const Bytes& file, const std::vector<std::uint8_t>* alpha) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  if (alpha) w.U32(static_cast<std::uint32_t>(file.size()));
+  w.Append(file);
+  if (alpha) w.Append(Deflate(Bytes(alpha->begin(), alpha->end())));
+  Define(alpha ? kDefineBitsJpeg3 : kDefineBitsJpeg2, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineJpeg4(const Bitmap& picture, int quality, const std::vector<std::uint8_t>& alpha,
+                                     double deblocking) {
+  const std::uint16_t id = NextId();
+  const Bytes jpeg = EncodeJpeg(picture, quality);
+  BitWriter w;
+  w.U16(id);
+  w.U32(static_cast<std::uint32_t>(jpeg.size()));
+  w.U16(static_cast<std::uint16_t>(std::lround(deblocking * 256)));
+  w.Append(jpeg);
+  w.Append(Deflate(Bytes(alpha.begin(), alpha.end())));
+  Define(kDefineBitsJpeg4, w.Data());
+  return id;
+}
+
 std::uint16_t SwfWriter::DefineJpegWithTables(const Bitmap& picture, int quality) {
   const std::uint16_t id = NextId();
   Bytes tables, image;
@@ -332,7 +358,7 @@ std::uint16_t SwfWriter::DefineFont(const std::vector<ShapeBuilder>& glyphs) {
 }
 
 std::uint16_t SwfWriter::DefineText(std::uint16_t font, double heightPx, swf::Rgba color, double xPx, double yPx,
-                                    const std::vector<std::pair<std::uint32_t, double>>& glyphs) {
+                                    const std::vector<std::pair<std::uint32_t, double>>& glyphs, int version) {
   const std::uint16_t id = NextId();
   BitWriter w;
   w.U16(id);
@@ -349,7 +375,10 @@ std::uint16_t SwfWriter::DefineText(std::uint16_t font, double heightPx, swf::Rg
   w.U8(static_cast<std::uint8_t>(advanceBits));
   w.U8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);  // font, colour, x and y
   w.U16(font);
-  w.Rgba(color);
+  if (version >= 2)
+    w.Rgba(color);
+  else
+    w.Rgb(color);
   w.U16(static_cast<std::uint16_t>(Twips(xPx)));
   w.U16(static_cast<std::uint16_t>(Twips(yPx)));
   w.U16(static_cast<std::uint16_t>(Twips(heightPx)));
@@ -359,7 +388,111 @@ std::uint16_t SwfWriter::DefineText(std::uint16_t font, double heightPx, swf::Rg
     w.SB(static_cast<std::int32_t>(std::lround(g.second)), advanceBits);
   }
   w.U8(0);
-  Define(kDefineText2, w.Data());
+  Define(version >= 2 ? kDefineText2 : kDefineText, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineFont2(const FontSpec& spec) {
+  const std::uint16_t id = NextId();
+  std::vector<Bytes> shapes;
+  for (const auto& g : spec.glyphs) {
+    BitWriter s;
+    g.shape.WriteRecords(s, 1, false);
+    shapes.push_back(g.damaged.empty() ? s.Data() : g.damaged);
+  }
+  std::size_t total = 0;
+  for (const auto& s : shapes) total += s.size();
+  const bool wideOffsets = (spec.glyphs.size() + 1) * 2 + total > 0xFFFF;
+  const std::size_t offsetSize = wideOffsets ? 4 : 2;
+  BitWriter w;
+  w.U16(id);
+  w.U8(static_cast<std::uint8_t>((spec.layout ? 0x80 : 0) | (wideOffsets ? 0x08 : 0) | 0x04 | (spec.italic ? 0x02 : 0) |
+                                 (spec.bold ? 0x01 : 0)));
+  w.U8(0);  // language
+  w.U8(static_cast<std::uint8_t>(spec.name.size()));
+  for (char c : spec.name) w.U8(static_cast<std::uint8_t>(c));
+  w.U16(static_cast<std::uint16_t>(spec.glyphs.size()));
+  std::size_t offset = (spec.glyphs.size() + 1) * offsetSize;
+  auto put = [&](std::size_t v) {
+    if (wideOffsets)
+      w.U32(static_cast<std::uint32_t>(v));
+    else
+      w.U16(static_cast<std::uint16_t>(v));
+  };
+  for (const auto& s : shapes) {
+    put(offset);
+    offset += s.size();
+  }
+  put(offset);  // the code table
+  for (const auto& s : shapes) w.Append(s);
+  for (const auto& g : spec.glyphs) w.U16(g.code);
+  if (spec.layout) {
+    auto s16 = [&](double v) { w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v)))); };
+    w.U16(static_cast<std::uint16_t>(std::lround(spec.ascent)));
+    w.U16(static_cast<std::uint16_t>(std::lround(spec.descent)));
+    s16(spec.leading);
+    for (const auto& g : spec.glyphs) s16(g.advance);
+    for (const auto& g : spec.glyphs) w.Rect(g.shape.Bounds());
+    w.U16(static_cast<std::uint16_t>(spec.kerning.size()));
+    for (const auto& k : spec.kerning) {
+      w.U16(k.left);
+      w.U16(k.right);
+      s16(k.adjustment);
+    }
+  }
+  Define(spec.version == 3 ? kDefineFont3 : kDefineFont2, w.Data());
+  return id;
+}
+
+void SwfWriter::DefineFontInfo(std::uint16_t font, const std::string& name, const std::vector<std::uint16_t>& codes) {
+  BitWriter w;
+  w.U16(font);
+  w.U8(static_cast<std::uint8_t>(name.size()));
+  for (char c : name) w.U8(static_cast<std::uint8_t>(c));
+  w.U8(0x01);  // wide codes
+  for (auto c : codes) w.U16(c);
+  Define(kDefineFontInfo, w.Data());
+}
+
+void SwfWriter::DefineFontAlignZones(std::uint16_t font, int glyphs) {
+  BitWriter w;
+  w.U16(font);
+  w.U8(0x40);  // thickness hint: medium
+  for (int i = 0; i < glyphs; ++i) {
+    w.U8(2);
+    for (int k = 0; k < 4; ++k) w.U16(0x3C00);  // half-precision 1.0
+    w.U8(0x03);                                 // both axes
+  }
+  Define(kDefineFontAlignZones, w.Data());
+}
+
+std::uint16_t SwfWriter::DefineEditText(const swf::EditTextDef& d) {
+  const std::uint16_t id = NextId();
+  const bool hasLayout = !(d.layout == swf::ParagraphFormat{});
+  BitWriter w;
+  w.U16(id);
+  w.Rect(d.bounds);
+  w.U8(static_cast<std::uint8_t>((d.text.empty() ? 0 : 0x80) | (d.wordWrap ? 0x40 : 0) | (d.multiline ? 0x20 : 0) |
+                                 (d.password ? 0x10 : 0) | (d.readOnly ? 0x08 : 0) | (d.color ? 0x04 : 0) |
+                                 (d.maxLength ? 0x02 : 0) | (d.font ? 0x01 : 0)));
+  w.U8(static_cast<std::uint8_t>((d.fontClass.empty() ? 0 : 0x80) | (d.autoSize ? 0x40 : 0) | (hasLayout ? 0x20 : 0) |
+                                 (d.noSelect ? 0x10 : 0) | (d.border ? 0x08 : 0) | (d.wasStatic ? 0x04 : 0) |
+                                 (d.html ? 0x02 : 0) | (d.useOutlines ? 0x01 : 0)));
+  if (d.font) w.U16(*d.font);
+  if (!d.fontClass.empty()) w.String(d.fontClass);
+  if (d.font || !d.fontClass.empty()) w.U16(static_cast<std::uint16_t>(std::lround(d.height)));
+  if (d.color) w.Rgba(*d.color);
+  if (d.maxLength) w.U16(static_cast<std::uint16_t>(d.maxLength));
+  if (hasLayout) {
+    w.U8(static_cast<std::uint8_t>(d.layout.align));
+    w.U16(static_cast<std::uint16_t>(std::lround(d.layout.leftMargin)));
+    w.U16(static_cast<std::uint16_t>(std::lround(d.layout.rightMargin)));
+    w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(d.layout.indent))));
+    w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(d.layout.leading))));
+  }
+  w.String(d.variableName);
+  if (!d.text.empty()) w.String(d.text);
+  Define(kDefineEditText, w.Data());
   return id;
 }
 

@@ -13,6 +13,7 @@
 #include "ShapeBuilder.h"
 #include "base/Bitmap.h"
 #include "swf/SwfActions.h"
+#include "swf/SwfEditText.h"
 #include "swf/SwfFile.h"
 #include "swf/SwfSound.h"
 
@@ -59,6 +60,30 @@ class TimelineWriter {
   Bytes current_;
 };
 
+// A font for DefineFont2 / DefineFont3. Outlines are ShapeBuilder paths
+// (20 glyph units to one of its pixels); ascent, descent, leading,
+// advances and kerning are glyph units (the em square is 1024 units,
+// 20480 in DefineFont3).
+struct FontSpec {
+  struct Glyph {
+    ShapeBuilder shape;
+    std::uint16_t code = 0;
+    double advance = 0;
+    Bytes damaged;  // when set, these bytes instead of the outline
+  };
+  std::string name;
+  bool bold = false, italic = false;
+  int version = 2;
+  std::vector<Glyph> glyphs;
+  bool layout = true;
+  double ascent = 0, descent = 0, leading = 0;
+  struct Kerning {
+    std::uint16_t left, right;
+    double adjustment;
+  };
+  std::vector<Kerning> kerning;
+};
+
 class SwfWriter {
  public:
   SwfWriter(int widthPx, int heightPx, double frameRate, int version = 10);
@@ -77,13 +102,29 @@ class SwfWriter {
                                     const std::vector<std::uint8_t>& indexes);
   // DefineBitsJPEG2, or DefineBitsJPEG3 when `alpha` (one byte a pixel) is given.
   std::uint16_t DefineJpeg(const Bitmap& picture, int quality, const std::vector<std::uint8_t>* alpha = nullptr);
+  // DefineBitsJPEG2 (or, with `alpha`, DefineBitsJPEG3) holding a PNG or GIF
+  // file instead of a JPEG stream.
+  std::uint16_t DefinePictureFile(const Bytes& file, const std::vector<std::uint8_t>* alpha = nullptr);
+  // DefineBitsJPEG4: a JPEG with an alpha plane and a deblocking strength.
+  std::uint16_t DefineJpeg4(const Bitmap& picture, int quality, const std::vector<std::uint8_t>& alpha,
+                            double deblocking);
   // DefineBits with the tables in the movie's JPEGTables tag.
   std::uint16_t DefineJpegWithTables(const Bitmap& picture, int quality);
   // DefineFont (glyph outlines on the 1024-unit em square, fill 1) and
   // DefineText2 with one record: glyph indexes and advances in twips.
   std::uint16_t DefineFont(const std::vector<ShapeBuilder>& glyphs);
+  // `version` 1 writes DefineText (colours without alpha).
   std::uint16_t DefineText(std::uint16_t font, double heightPx, swf::Rgba color, double xPx, double yPx,
-                           const std::vector<std::pair<std::uint32_t, double>>& glyphs);
+                           const std::vector<std::pair<std::uint32_t, double>>& glyphs, int version = 2);
+  // DefineFont2 or DefineFont3 (spec.version), with wide codes.
+  std::uint16_t DefineFont2(const FontSpec& spec);
+  // DefineFontInfo for a DefineFont: its name and the codes of its glyphs.
+  void DefineFontInfo(std::uint16_t font, const std::string& name, const std::vector<std::uint16_t>& codes);
+  // DefineFontAlignZones for a font of `glyphs` glyphs (one zone pair each).
+  void DefineFontAlignZones(std::uint16_t font, int glyphs);
+  // DefineEditText from the field's definition (bounds in twips, strings
+  // UTF-8, `layout` written when any of its values is set).
+  std::uint16_t DefineEditText(const swf::EditTextDef& def);
   std::uint16_t DefineSprite(const TimelineWriter& sprite);
   // DefineSound of raw data in the given shape (format, rate, size, type).
   std::uint16_t DefineSound(const swf::SoundShape& shape, std::uint32_t sampleFrames, const Bytes& data);

@@ -1,6 +1,7 @@
 #include "swf/ui/SwfCommands.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,8 @@ QString U8(const char* text) { return QString::fromUtf8(text); }
 
 int Usage(bool render, const QString& problem) {
   if (!problem.isEmpty()) PrintError(problem);
-  PrintError(render ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO]")
+  PrintError(render ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO] "
+                         "[--quality low|medium|high|best]")
                     : U8("Uso: zodidavudozi --inspect-swf ARCHIVO"));
   return 2;
 }
@@ -31,6 +33,7 @@ int Usage(bool render, const QString& problem) {
 struct Options {
   QString file, out;
   std::optional<int> frame, width, height;
+  swf::Quality quality = swf::Quality::High;
 };
 
 std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
@@ -39,11 +42,17 @@ std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
     const QString& a = args[i];
     if (a == mode) continue;
     const bool number = a == QLatin1String("--frame") || a == QLatin1String("--width") || a == QLatin1String("--height");
-    if (render && (number || a == QLatin1String("--out"))) {
+    if (render && (number || a == QLatin1String("--out") || a == QLatin1String("--quality"))) {
       if (i + 1 >= args.size()) return Usage(render, U8("Falta el valor de %1.").arg(a));
       const QString value = args[++i];
       if (a == QLatin1String("--out")) {
         o.out = value;
+        continue;
+      }
+      if (a == QLatin1String("--quality")) {
+        const auto q = swf::ParseQuality(value.toStdString());
+        if (!q) return Usage(render, U8("Valor inválido para %1: %2").arg(a, value));
+        o.quality = *q;
         continue;
       }
       bool ok = false;
@@ -67,6 +76,20 @@ std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
     if (o.width.has_value() != o.height.has_value()) return Usage(render, U8("--width y --height van juntos."));
   }
   return std::nullopt;
+}
+
+// Edit texts in device faces need a GUI application for their fonts: one is
+// made (offscreen unless a platform is set) when the program has none.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zodidavudozi";
+  static char* argv[] = {name, nullptr};
+  // Kept to the end of the process: destroying it during static destruction
+  // would crash.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
 }
 
 std::optional<QByteArray> ReadFile(const QString& name) {
@@ -117,7 +140,9 @@ int RunRenderSwfCommand(const QStringList& args) {
                                      std::clamp(movie->HeightPixels(), 1, kMaxSide));
   swf::MoviePlayer player(movie);
   player.Seek(*o.frame);
+  EnsureGuiApplication();
   SwfRenderer renderer(movie);
+  renderer.SetQuality(o.quality);
   const QImage image = renderer.Render(player.State(), size, true);
   if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
     PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));

@@ -1,12 +1,12 @@
 #include "swf/ui/SwfRenderer.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
 #include "swf/ShapeGeometry.h"
+#include "swf/ui/SwfGradientPainter.h"
 
 namespace zodi {
 
@@ -15,17 +15,18 @@ namespace {
 using swf::ColorTransform;
 using swf::FillKind;
 
-constexpr double kGradientHalf = 16384.0;  // the gradient square runs from -16384 to 16384 twips
 constexpr std::size_t kMaxMorphOutlines = 256;
+// Beyond this many path elements a fill is not extended under its neighbours.
+constexpr int kMaxExtendedElements = 20000;
 constexpr std::size_t kMaxTinted = 8;
 
 QTransform ToQt(const swf::Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
 
 QColor ToQt(swf::Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
-QPainterPath ToPath(const std::vector<swf::Contour>& contours, bool close) {
+QPainterPath ToPath(const std::vector<swf::Contour>& contours, bool close, bool nonZero = false) {
   QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
+  path.setFillRule(nonZero ? Qt::WindingFill : Qt::OddEvenFill);
   for (const auto& c : contours) {
     path.moveTo(c.x0, c.y0);
     for (const auto& s : c.segments) {
@@ -41,6 +42,57 @@ QPainterPath ToPath(const std::vector<swf::Contour>& contours, bool close) {
 
 // The scale a transform gives lengths (the geometric mean of its axes).
 double LengthScale(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+bool IsGradient(const swf::FillStyle& f) { return f.kind != FillKind::Solid && f.kind != FillKind::Bitmap; }
+
+Qt::PenCapStyle CapOf(int cap) { return cap == 1 ? Qt::FlatCap : cap == 2 ? Qt::SquareCap : Qt::RoundCap; }
+
+Qt::PenJoinStyle JoinOf(const swf::LineStyle& l) {
+  return l.join == 1 ? Qt::BevelJoin : l.join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
+}
+
+// A cap at `at` for a line leaving it in direction `out` (unit length).
+void AddCap(QPainterPath& caps, int cap, QPointF at, QPointF out, double half) {
+  if (cap == 0) {
+    caps.addEllipse(at, half, half);
+  } else if (cap == 2) {
+    const QPointF n(-out.y() * half, out.x() * half), d = out * half;
+    caps.addPolygon(QPolygonF({at + n, at + n + d, at - n + d, at - n, at + n}));
+  }
+}
+
+// The outline of a stroke whose start and end caps differ: the stroke
+// without caps, united with a cap at each end of every open run.
+QPainterPath CappedOutline(const QPainterPath& path, const swf::LineStyle& style) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(style.width);
+  stroker.setCapStyle(Qt::FlatCap);
+  stroker.setJoinStyle(JoinOf(style));
+  stroker.setMiterLimit(style.miterLimit);
+  QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
+  QPainterPath caps;
+  caps.setFillRule(Qt::WindingFill);
+  auto unit = [](QPointF v) {
+    const double len = std::hypot(v.x(), v.y());
+    return len > 0 ? v / len : QPointF();
+  };
+  for (int i = 0; i < path.elementCount();) {
+    // One run: a move and the points after it.
+    std::vector<QPointF> points{path.elementAt(i)};
+    for (++i; i < path.elementCount() && !path.elementAt(i).isMoveTo(); ++i) points.push_back(path.elementAt(i));
+    if (points.size() < 2 || points.front() == points.back()) continue;
+    std::size_t a = 1, b = points.size() - 2;
+    while (a + 1 < points.size() && points[a] == points.front()) ++a;
+    while (b > 0 && points[b] == points.back()) --b;
+    const QPointF startOut = unit(points.front() - points[a]);
+    const QPointF endOut = unit(points.back() - points[b]);
+    if (startOut.isNull() || endOut.isNull()) continue;
+    AddCap(caps, style.startCap, points.front(), startOut, style.width / 2);
+    AddCap(caps, style.endCap, points.back(), endOut, style.width / 2);
+  }
+  return caps.isEmpty() ? outline : outline.united(caps);
+}
 
 }  // namespace
 
@@ -66,7 +118,9 @@ QTransform SwfRenderer::ViewTransform(const QSizeF& size, bool exactFit) const {
 
 void SwfRenderer::Paint(QPainter& p, const swf::TimelineState& state, const QTransform& view) {
   p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::Antialiasing, quality_ != swf::Quality::Low);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  viewScale_ = LengthScale(view);
   PaintList(p, state, view, ColorTransform{}, 0);
   p.restore();
 }
@@ -85,10 +139,31 @@ const SwfRenderer::Outline* SwfRenderer::ShapeOutline(const swf::DisplayObject& 
     const auto geometry = swf::BuildGeometry(def);
     for (std::size_t g = 0; g < geometry.size(); ++g) {
       Layer layer;
-      for (const auto& f : geometry[g].fills)
-        layer.fills.push_back({ToPath(f.contours, true), def.groups[g].fills[f.style]});
-      for (const auto& l : geometry[g].lines)
-        layer.lines.push_back({ToPath(l.contours, false), def.groups[g].lines[l.style]});
+      std::vector<std::size_t> fillAt(def.groups[g].fills.size(), SIZE_MAX);  // style -> layer index
+      for (const auto& f : geometry[g].fills) {
+        StyledFill sf{ToPath(f.contours, true, def.nonZero), def.groups[g].fills[f.style], {}, {}, {}};
+        if (IsGradient(sf.style)) sf.ramp = swf::BuildRamp(sf.style.stops, sf.style.linearRgb);
+        fillAt[f.style] = layer.fills.size();
+        layer.fills.push_back(std::move(sf));
+      }
+      // Each fill also lies under the later fills it meets; the contours
+      // keep their fill on the right, so the winding rule unites them.
+      for (const auto& [a, b] : geometry[g].neighbours) {
+        if (fillAt[a] == SIZE_MAX || fillAt[b] == SIZE_MAX) continue;
+        StyledFill& under = layer.fills[fillAt[a]];
+        const StyledFill& over = layer.fills[fillAt[b]];
+        if (under.extended.elementCount() + over.path.elementCount() > kMaxExtendedElements) continue;
+        if (under.extended.isEmpty()) under.extended = under.path;
+        under.extended.setFillRule(Qt::WindingFill);
+        under.extended.addPath(over.path);
+        under.coveredBy.push_back(fillAt[b]);
+      }
+      for (const auto& l : geometry[g].lines) {
+        StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}, {}};
+        if (sl.style.startCap != sl.style.endCap && sl.style.width > 0) sl.capped = CappedOutline(sl.path, sl.style);
+        if (sl.style.hasFill && IsGradient(sl.style.fill)) sl.ramp = swf::BuildRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
+        layer.lines.push_back(std::move(sl));
+      }
       out.layers.push_back(std::move(layer));
     }
     return out;
@@ -190,11 +265,15 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
     case swf::CharacterKind::Sprite:
       if (o.sprite && nesting + 1 < swf::kMaxSpriteNesting) PaintList(p, *o.sprite, t, c, nesting + 1);
       return;
+    case swf::CharacterKind::EditText:
+      PaintEditText(p, o, t, c);
+      return;
     case swf::CharacterKind::Bitmap: {
       // A bitmap placed directly: its pixels at twenty twips each.
       const QImage img = Picture(o.character, c);
       if (img.isNull()) return;
       p.setTransform(QTransform::fromScale(swf::kTwipsPerPixel, swf::kTwipsPerPixel) * t);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != swf::Quality::Low);
       p.drawImage(0, 0, img);
       return;
     }
@@ -203,27 +282,10 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
   }
 }
 
-QBrush SwfRenderer::MakeBrush(const swf::FillStyle& f, const ColorTransform& c) const {
-  if (f.kind == FillKind::Solid) return QBrush(ToQt(c.Apply(f.color)));
-  QGradient g;
-  if (f.kind == FillKind::Linear) {
-    g = QLinearGradient(-kGradientHalf, 0, kGradientHalf, 0);
-  } else {
-    g = QRadialGradient(QPointF(0, 0), kGradientHalf, QPointF(f.focal * kGradientHalf, 0));
-  }
-  g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
-  QGradientStops stops;
-  for (const auto& s : f.stops) {
-    const double at = s.ratio / 255.0;
-    // Equal positions keep their order by a hair's difference.
-    const double pos = stops.isEmpty() ? at : std::max(at, std::min(1.0, stops.back().first + 1e-6));
-    stops.push_back({std::min(pos, 1.0), ToQt(c.Apply(s.color))});
-  }
-  if (stops.isEmpty()) return QBrush(Qt::NoBrush);
-  g.setStops(stops);
-  QBrush brush(g);
-  brush.setTransform(ToQt(f.matrix));
-  return brush;
+bool SwfRenderer::Opaque(const StyledFill& f, const ColorTransform& c) const {
+  if (f.style.kind == FillKind::Solid) return c.Apply(f.style.color).a == 255;
+  if (f.style.kind == FillKind::Bitmap) return false;
+  return RampOpaque(f.ramp, c);
 }
 
 void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::FillStyle& f, const QTransform& t,
@@ -231,7 +293,7 @@ void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::F
   const QImage img = Picture(f.bitmapId, c);
   if (img.isNull()) return;
   const QTransform bitmapToShape = ToQt(f.matrix);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth && quality_ != swf::Quality::Low);
   bool inside = f.repeat;
   if (!inside) {
     // A clipped fill that stays within the picture looks the same repeated,
@@ -256,32 +318,68 @@ void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::F
 }
 
 void SwfRenderer::PaintOutline(QPainter& p, const Outline& outline, const QTransform& t, const ColorTransform& c) {
-  const double scale = LengthScale(t);
+  const bool antialiased = quality_ != swf::Quality::Low;
   for (const auto& layer : outline.layers) {
     for (const auto& f : layer.fills) {
+      bool extend = antialiased && !f.coveredBy.empty();
+      for (std::size_t i = 0; extend && i < f.coveredBy.size(); ++i) extend = Opaque(layer.fills[f.coveredBy[i]], c);
+      const QPainterPath& path = extend ? f.extended : f.path;
       if (f.style.kind == FillKind::Bitmap) {
-        FillBitmap(p, f.path, f.style, t, c);
+        FillBitmap(p, path, f.style, t, c);
         continue;
       }
       p.setTransform(t);
-      p.fillPath(f.path, MakeBrush(f.style, c));
+      if (f.style.kind == FillKind::Solid)
+        p.fillPath(path, QBrush(ToQt(c.Apply(f.style.color))));
+      else
+        FillGradient(p, path, f.style, ToPixelRamp(f.ramp, c));
     }
-    for (const auto& l : layer.lines) {
-      QPen pen(l.style.hasFill && l.style.fill.kind != FillKind::Solid ? MakeBrush(l.style.fill, c)
-                                                                       : QBrush(ToQt(c.Apply(l.style.color))),
-               l.style.width);
-      // Lines are at least one pixel wide, as thin as they are drawn.
-      if (scale <= 0 || l.style.width * scale < 1) {
-        pen.setCosmetic(true);
-        pen.setWidthF(1);
-      }
-      pen.setCapStyle(l.style.startCap == 1 ? Qt::FlatCap : l.style.startCap == 2 ? Qt::SquareCap : Qt::RoundCap);
-      pen.setJoinStyle(l.style.join == 1 ? Qt::BevelJoin : l.style.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
-      pen.setMiterLimit(l.style.miterLimit);
-      p.setTransform(t);
-      p.strokePath(l.path, pen);
-    }
+    for (const auto& l : layer.lines) StrokeLine(p, l, t, c);
   }
+}
+
+void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform& t, const ColorTransform& c) {
+  const swf::LineStyle& style = l.style;
+  const double scale = LengthScale(t);
+  // A non-scaling stroke keeps its width on the stage; every stroke is at
+  // least one device pixel wide.
+  double deviceWidth = style.NonScaling() ? style.width * viewScale_ : style.width * scale;
+  const bool cosmetic = style.NonScaling() || scale <= 0 || deviceWidth < 1;
+  deviceWidth = std::max(deviceWidth, 1.0);
+  const bool gradient = style.hasFill && IsGradient(style.fill);
+  QPen pen(gradient ? QBrush(Qt::black) : QBrush(ToQt(c.Apply(style.hasFill ? style.fill.color : style.color))),
+           cosmetic ? deviceWidth : style.width);
+  pen.setCosmetic(cosmetic);
+  pen.setCapStyle(CapOf(style.startCap));
+  pen.setJoinStyle(JoinOf(style));
+  pen.setMiterLimit(style.miterLimit);
+  p.setTransform(t);
+  if (!cosmetic && !l.capped.isEmpty()) {
+    // Ends with caps of their own: the outline made for them, filled.
+    if (gradient)
+      FillGradient(p, l.capped, style.fill, ToPixelRamp(l.ramp, c));
+    else if (style.hasFill && style.fill.kind == FillKind::Bitmap)
+      FillBitmap(p, l.capped, style.fill, t, c);
+    else
+      p.fillPath(l.capped, pen.brush());
+    return;
+  }
+  if (!gradient) {
+    if (style.hasFill && style.fill.kind == FillKind::Bitmap) {
+      // A bitmap-filled stroke: the stroke's outline filled with the bitmap.
+      QPainterPathStroker stroker(pen);
+      if (cosmetic) stroker.setWidth(scale > 0 ? deviceWidth / scale : 0);
+      FillBitmap(p, stroker.createStroke(l.path), style.fill, t, c);
+      return;
+    }
+    p.strokePath(l.path, pen);
+    return;
+  }
+  QPainterPathStroker stroker(pen);
+  if (cosmetic) stroker.setWidth(scale > 0 ? deviceWidth / scale : 0);
+  QPainterPath outline = stroker.createStroke(l.path);
+  outline.setFillRule(Qt::WindingFill);
+  FillGradient(p, outline, style.fill, ToPixelRamp(l.ramp, c));
 }
 
 void SwfRenderer::PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const ColorTransform& c) {
@@ -293,6 +391,48 @@ void SwfRenderer::PaintText(QPainter& p, const swf::TextDef& text, const QTransf
     const double k = g.height * font->second.emScale;
     p.setTransform(QTransform(k, 0, 0, k, g.x, g.y) * tt);
     p.fillPath(*path, QBrush(ToQt(c.Apply(g.color))));
+  }
+}
+
+const EditTextLayout* SwfRenderer::EditLayout(std::uint16_t id, const swf::EditTextDef& def, const std::string& text) {
+  auto it = editLayouts_.find(id);
+  if (it != editLayouts_.end() && it->second.text == text) return &it->second.layout;
+  EditTextLayouter layouter(
+      *movie_, [this](std::uint16_t font, std::uint32_t index) { return Glyph(font, index); }, deviceFonts_);
+  LaidText laid{text, layouter.Layout(def, text)};
+  if (it == editLayouts_.end())
+    it = editLayouts_.emplace(id, std::move(laid)).first;
+  else
+    it->second = std::move(laid);
+  return &it->second.layout;
+}
+
+void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const ColorTransform& c) {
+  const auto it = movie_->editTexts.find(o.character);
+  if (it == movie_->editTexts.end()) return;
+  const swf::EditTextDef& def = it->second;
+  if (def.bounds.Width() <= 0 || def.bounds.Height() <= 0) return;
+  const EditTextLayout* layout = EditLayout(o.character, def, o.text ? *o.text : def.text);
+  const QRectF bounds = layout->bounds;
+  p.setTransform(t);
+  if (def.border) p.fillRect(bounds, ToQt(c.Apply({255, 255, 255, 255})));
+  p.save();
+  p.setClipRect(bounds, Qt::IntersectClip);
+  for (const auto& u : layout->underlines) p.fillRect(u.rect, ToQt(c.Apply(u.color)));
+  for (const auto& g : layout->glyphs) {
+    p.setTransform(g.transform * t);
+    p.fillPath(*g.path, QBrush(ToQt(c.Apply(g.color))));
+  }
+  p.restore();
+  if (def.border) {
+    // One device pixel along the inside of the bounds.
+    const double px = std::min(1.0 / std::max(LengthScale(t), 1e-6), std::min(bounds.width(), bounds.height()) / 2);
+    const QColor black = ToQt(c.Apply({0, 0, 0, 255}));
+    p.setTransform(t);
+    p.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width(), px), black);
+    p.fillRect(QRectF(bounds.left(), bounds.bottom() - px, bounds.width(), px), black);
+    p.fillRect(QRectF(bounds.left(), bounds.top() + px, px, bounds.height() - 2 * px), black);
+    p.fillRect(QRectF(bounds.right() - px, bounds.top() + px, px, bounds.height() - 2 * px), black);
   }
 }
 
@@ -333,6 +473,14 @@ void SwfRenderer::AddClipArea(QPainterPath& area, const swf::DisplayObject& o, c
       add(r, t);
       return;
     }
+    case swf::CharacterKind::EditText:
+      if (const auto it = movie_->editTexts.find(o.character); it != movie_->editTexts.end()) {
+        QPainterPath r;
+        const swf::Rect& b = it->second.bounds;
+        r.addRect(b.xmin, b.ymin, static_cast<double>(b.Width()), static_cast<double>(b.Height()));
+        add(r, t);
+      }
+      return;
     case swf::CharacterKind::Font:
       return;
   }

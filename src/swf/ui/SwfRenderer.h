@@ -1,8 +1,9 @@
 #pragma once
-// Paints a movie's display list with QPainter: anti-aliased shape outlines
-// with solid, gradient and bitmap fills, lines, glyph texts, morph shapes at
-// their ratio, sprites, colour transforms and clip layers. Outlines and
-// pictures are made once per character and kept.
+// Paints a movie's display list with QPainter: shape outlines with solid,
+// gradient (from their ramps, SwfGradientPainter) and bitmap fills, lines,
+// glyph texts, morph shapes at their ratio, sprites, colour transforms and
+// clip layers, anti-aliased unless the quality is low. Outlines and pictures
+// are made once per character and kept.
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "swf/DisplayList.h"
+#include "swf/SwfGradient.h"
 #include "swf/SwfMovie.h"
+#include "swf/SwfQuality.h"
+#include "swf/ui/SwfTextLayout.h"
 
 class QPainter;
 
@@ -21,6 +25,10 @@ namespace zodi {
 class SwfRenderer {
  public:
   explicit SwfRenderer(std::shared_ptr<const swf::Movie> movie);
+
+  // High unless set.
+  void SetQuality(swf::Quality q) { quality_ = q; }
+  swf::Quality Quality() const { return quality_; }
 
   // Twips of the movie's frame to device pixels for a target of `size`:
   // stretched both ways (exact fit) or scaled evenly and centred.
@@ -37,10 +45,20 @@ class SwfRenderer {
   struct StyledFill {
     QPainterPath path;
     swf::FillStyle style;
+    swf::Ramp ramp{};  // gradients
+    // The path with the areas of the later fills that share an edge with
+    // it, painted under them so that no background shows along the edge
+    // when those fills are opaque (empty when no fill meets it).
+    QPainterPath extended;
+    std::vector<std::size_t> coveredBy;  // indexes into the layer's fills
   };
   struct StyledLine {
     QPainterPath path;
     swf::LineStyle style;
+    swf::Ramp ramp{};  // gradient-filled lines
+    // When the two ends have different caps: the stroke's outline at its
+    // width with each cap of its own (empty otherwise).
+    QPainterPath capped;
   };
   struct Layer {
     std::vector<StyledFill> fills;
@@ -60,18 +78,29 @@ class SwfRenderer {
                    int nesting);
   void PaintOutline(QPainter& p, const Outline& outline, const QTransform& t, const swf::ColorTransform& c);
   void PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const swf::ColorTransform& c);
+  void PaintEditText(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c);
+  const EditTextLayout* EditLayout(std::uint16_t id, const swf::EditTextDef& def, const std::string& text);
   void FillBitmap(QPainter& p, const QPainterPath& path, const swf::FillStyle& f, const QTransform& t,
                   const swf::ColorTransform& c);
-  QBrush MakeBrush(const swf::FillStyle& f, const swf::ColorTransform& c) const;
+  bool Opaque(const StyledFill& f, const swf::ColorTransform& c) const;
+  void StrokeLine(QPainter& p, const StyledLine& l, const QTransform& t, const swf::ColorTransform& c);
   // The area an object masks, in device pixels.
   void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
 
   std::shared_ptr<const swf::Movie> movie_;
+  swf::Quality quality_ = swf::Quality::High;
+  double viewScale_ = 1;  // of the view transform of the current paint
   std::unordered_map<std::uint16_t, Outline> shapes_;
   std::map<std::uint32_t, Outline> morphs_;  // by id and ratio
   std::map<std::uint64_t, QPainterPath> glyphs_;
   std::unordered_map<std::uint16_t, QImage> pictures_;
   std::vector<std::pair<std::pair<std::uint16_t, swf::ColorTransform>, QImage>> tinted_;  // recent
+  DeviceFonts deviceFonts_;
+  struct LaidText {
+    std::string text;
+    EditTextLayout layout;
+  };
+  std::unordered_map<std::uint16_t, LaidText> editLayouts_;  // the last text of each edit text
 };
 
 }  // namespace zodi

@@ -1,0 +1,75 @@
+#pragma once
+// Edit texts laid out as Flash lays them out: a 2-pixel gutter inside the
+// field's bounds, margins, block indent and first-line indent, lines as
+// high as their tallest ascent and descent plus the paragraph's leading,
+// word wrap at spaces (a word wider than the line breaks between
+// characters), left/right/centre/justified lines, bullets, underlines,
+// letter spacing and, where asked, kerning; auto-sized fields fit their
+// text. Characters come from the
+// movie's embedded fonts when the field uses outlines and the font has
+// the glyph, else from a bundled device face (Liberation or DejaVu) chosen
+// by the face name.
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTransform>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "swf/SwfEditText.h"
+#include "swf/SwfMovie.h"
+
+namespace zodi {
+
+struct PlacedGlyph {
+  const QPainterPath* path = nullptr;  // owned by the font caches
+  QTransform transform;                // glyph units to the field's twips
+  swf::Rgba color;
+};
+
+struct PlacedUnderline {
+  QRectF rect;  // twips
+  swf::Rgba color;
+};
+
+struct EditTextLayout {
+  QRectF bounds;  // twips: the field's, or the size an auto-sized field takes
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<PlacedUnderline> underlines;
+};
+
+// The bundled faces: outlines and metrics at 1024 units to the em.
+class DeviceFonts {
+ public:
+  struct Face {
+    QRawFont raw;
+    double slant = 0;  // a made-up italic when the family has none
+    std::map<quint32, QPainterPath> paths;
+  };
+  // The face for a font name (any case; "_sans", "_serif", "_typewriter"
+  // and common Windows names map to their look-alikes), never null.
+  Face* Resolve(const std::string& name, bool bold, bool italic);
+  static constexpr double kUnits = 1024;
+
+ private:
+  std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and slant
+};
+
+class EditTextLayouter {
+ public:
+  // `embeddedGlyph` gives the outline of glyph `index` of font `id`.
+  using GlyphSource = std::function<const QPainterPath*(std::uint16_t id, std::uint32_t index)>;
+  EditTextLayouter(const swf::Movie& movie, GlyphSource embeddedGlyph, DeviceFonts& devices)
+      : movie_(movie), glyph_(std::move(embeddedGlyph)), devices_(devices) {}
+
+  EditTextLayout Layout(const swf::EditTextDef& def, const std::string& text);
+
+ private:
+  const swf::Movie& movie_;
+  GlyphSource glyph_;
+  DeviceFonts& devices_;
+};
+
+}  // namespace zodi
