@@ -70,7 +70,7 @@ std::optional<std::string> FindArchivePassword(const std::optional<std::string>&
 bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder) {
   if (noProgressOption) return false;
   for (const std::string& path :
-       {JoinPath(courseFolder, kSettingsFileName), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
+       {CourseSettingsFile(courseFolder), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
     IniFile ini = IniFile::Load(path);
     auto v = ini.Value("", "Progress");
     if (!v) v = ini.Value("Settings", "Progress");
@@ -84,6 +84,8 @@ std::string UserDataFolder() {
   if (xdg && *xdg) return JoinPath(xdg, "zodidavudozi");
   const char* home = std::getenv("HOME");
   return JoinPath(JoinPath(home ? home : "", ".local/share"), "zodidavudozi");
+}
+
 std::optional<std::string> FindDisplayModeText(const std::optional<std::string>& commandLine,
                                                const std::string& courseFolder) {
   if (commandLine && !commandLine->empty()) return commandLine;
