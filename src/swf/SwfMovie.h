@@ -15,10 +15,13 @@
 
 #include "swf/SwfActions.h"
 #include "swf/SwfBitmap.h"
+#include "swf/SwfBlend.h"
+#include "swf/SwfFilters.h"
 #include "swf/SwfFile.h"
 #include "swf/SwfShape.h"
 #include "swf/SwfSound.h"
 #include "swf/SwfText.h"
+#include "swf/SwfVideo.h"
 
 namespace zodi::swf {
 
@@ -33,6 +36,11 @@ struct PlaceOp {
   std::optional<std::uint16_t> ratio;
   std::optional<std::string> name;
   std::optional<std::uint16_t> clipDepth;
+  // PlaceObject3: filters (shared, they are kept by every state that shows
+  // them), blend mode and bitmap caching.
+  std::optional<std::shared_ptr<const std::vector<Filter>>> filters;
+  std::optional<BlendMode> blend;
+  std::optional<bool> cacheAsBitmap;
 };
 
 struct Frame {
@@ -55,7 +63,7 @@ struct Timeline {
   }
 };
 
-enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite };
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, Video };
 
 struct Movie {
   SwfHeader header;
@@ -68,6 +76,7 @@ struct Movie {
   std::unordered_map<std::uint16_t, TextDef> texts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
   std::unordered_map<std::uint16_t, EventSound> sounds;
+  std::unordered_map<std::uint16_t, VideoStream> videos;
   Timeline root;
   StreamSound stream;
   std::vector<std::pair<std::string, int>> tagCounts;  // root tags by name, first seen first

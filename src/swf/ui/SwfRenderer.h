@@ -1,8 +1,9 @@
 #pragma once
 // Paints a movie's display list with QPainter: anti-aliased shape outlines
 // with solid, gradient and bitmap fills, lines, glyph texts, morph shapes at
-// their ratio, sprites, colour transforms and clip layers. Outlines and
-// pictures are made once per character and kept.
+// their ratio, sprites, videos at their frame, colour transforms, clip
+// layers, and (through SwfEffectLayer) filters, blend modes and bitmap
+// caching. Outlines and pictures are made once per character and kept.
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
@@ -13,6 +14,8 @@
 
 #include "swf/DisplayList.h"
 #include "swf/SwfMovie.h"
+#include "swf/SwfVideo.h"
+#include "swf/ui/SwfEffectLayer.h"
 
 class QPainter;
 
@@ -63,6 +66,13 @@ class SwfRenderer {
   void FillBitmap(QPainter& p, const QPainterPath& path, const swf::FillStyle& f, const QTransform& t,
                   const swf::ColorTransform& c);
   QBrush MakeBrush(const swf::FillStyle& f, const swf::ColorTransform& c) const;
+  // Filters, a blend mode or bitmap caching: through a layer.
+  void PaintWithEffects(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c,
+                        int nesting);
+  // The device pixels an object covers (its filters' growth included for
+  // those inside a sprite).
+  QRectF DeviceBounds(const swf::DisplayObject& o, const QTransform& t, int nesting) const;
+  void PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t);
   // The area an object masks, in device pixels.
   void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
 
@@ -72,6 +82,8 @@ class SwfRenderer {
   std::map<std::uint64_t, QPainterPath> glyphs_;
   std::unordered_map<std::uint16_t, QImage> pictures_;
   std::vector<std::pair<std::pair<std::uint16_t, swf::ColorTransform>, QImage>> tinted_;  // recent
+  std::unordered_map<std::uint16_t, std::unique_ptr<swf::VideoDecoder>> videos_;
+  SwfEffectLayer effects_;
 };
 
 }  // namespace zodi
