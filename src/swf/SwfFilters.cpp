@@ -51,31 +51,44 @@ inline std::uint32_t Premultiply(Rgba c) {
   return static_cast<std::uint32_t>(c.a) << 24 | Div255(c.r * c.a) << 16 | Div255(c.g * c.a) << 8 | Div255(c.b * c.a);
 }
 
-// Divides window sums by the box width, rounding, through a table.
+// Divides window sums (at most 255 times the box width) by the box width,
+// rounding, as a multiply and a shift: within one step of the exact quotient.
 struct BoxDivider {
-  explicit BoxDivider(int r) : table(static_cast<std::size_t>(255 * (2 * r + 1) + 1)) {
-    const int d = 2 * r + 1;
-    for (std::size_t s = 0; s < table.size(); ++s) table[s] = static_cast<std::uint8_t>((static_cast<int>(s) + d / 2) / d);
-  }
-  std::vector<std::uint8_t> table;
+  explicit BoxDivider(int r) : mul(static_cast<std::uint32_t>((65536 + r) / (2 * r + 1))) {}
+  std::uint8_t operator()(std::uint32_t sum) const { return static_cast<std::uint8_t>((sum * mul + 32768) >> 16); }
+  std::uint32_t mul;
 };
 
-// One horizontal box pass over `channels` interleaved bytes a pixel.
-void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels, int r,
-             const BoxDivider& div, std::vector<std::uint8_t>& line) {
-  line.resize(static_cast<std::size_t>(width) * channels);
+// One horizontal box pass over C interleaved bytes a pixel.
+template <int C>
+void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, int r, const BoxDivider& div,
+             std::vector<std::uint8_t>& line) {
+  line.resize(static_cast<std::size_t>(width) * C);
+  const std::uint8_t* in = line.data();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = data + rowBytes * static_cast<std::size_t>(y);
     std::memcpy(line.data(), row, line.size());
-    for (int ch = 0; ch < channels; ++ch) {
-      std::uint32_t sum = 0;
-      for (int x = 0; x < std::min(r, width); ++x) sum += line[static_cast<std::size_t>(x * channels + ch)];
-      for (int x = 0; x < width; ++x) {
-        if (x + r < width) sum += line[static_cast<std::size_t>((x + r) * channels + ch)];
-        row[x * channels + ch] = div.table[sum];
-        if (x - r >= 0) sum -= line[static_cast<std::size_t>((x - r) * channels + ch)];
-      }
+    std::uint32_t sum[C] = {};
+    for (int x = 0; x < std::min(r, width); ++x)
+      for (int c = 0; c < C; ++c) sum[c] += in[x * C + c];
+    for (int x = 0; x < width; ++x) {
+      if (x + r < width)
+        for (int c = 0; c < C; ++c) sum[c] += in[(x + r) * C + c];
+      for (int c = 0; c < C; ++c) row[x * C + c] = div(sum[c]);
+      if (x - r >= 0)
+        for (int c = 0; c < C; ++c) sum[c] -= in[(x - r) * C + c];
     }
+  }
+}
+
+// The sums of one row step of the vertical pass: add the row entering the
+// box, write the quotients, take away the row leaving it.
+void ColumnStep(std::uint32_t* __restrict sums, const std::uint8_t* __restrict add,
+                const std::uint8_t* __restrict sub, std::uint8_t* __restrict out, std::size_t n, std::uint32_t mul) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t s = sums[i] + add[i];
+    out[i] = static_cast<std::uint8_t>((s * mul + 32768) >> 16);
+    sums[i] = s - sub[i];
   }
 }
 
@@ -83,22 +96,17 @@ void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, in
 void BoxColumns(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels, int r,
                 const BoxDivider& div, std::vector<std::uint8_t>& copy) {
   const std::size_t n = static_cast<std::size_t>(width) * channels;
-  copy.resize(n * static_cast<std::size_t>(height));
+  copy.resize(n * (static_cast<std::size_t>(height) + 1));
   for (int y = 0; y < height; ++y) std::memcpy(&copy[n * y], data + rowBytes * y, n);
+  const std::uint8_t* zero = &copy[n * static_cast<std::size_t>(height)];  // a row of nothing
+  std::memset(&copy[n * static_cast<std::size_t>(height)], 0, n);
   std::vector<std::uint32_t> sums(n, 0);
   for (int y = 0; y < std::min(r, height); ++y)
     for (std::size_t i = 0; i < n; ++i) sums[i] += copy[n * y + i];
   for (int y = 0; y < height; ++y) {
-    if (y + r < height) {
-      const std::uint8_t* add = &copy[n * (y + r)];
-      for (std::size_t i = 0; i < n; ++i) sums[i] += add[i];
-    }
-    std::uint8_t* out = data + rowBytes * y;
-    for (std::size_t i = 0; i < n; ++i) out[i] = div.table[sums[i]];
-    if (y - r >= 0) {
-      const std::uint8_t* sub = &copy[n * (y - r)];
-      for (std::size_t i = 0; i < n; ++i) sums[i] -= sub[i];
-    }
+    const std::uint8_t* add = y + r < height ? &copy[n * (y + r)] : zero;
+    const std::uint8_t* sub = y - r >= 0 ? &copy[n * (y - r)] : zero;
+    ColumnStep(sums.data(), add, sub, data + rowBytes * y, n, div.mul);
   }
 }
 
@@ -108,7 +116,8 @@ void BoxBlur(std::uint8_t* data, int width, int height, std::size_t rowBytes, in
   std::vector<std::uint8_t> scratch;
   const BoxDivider dx(std::max(rx, 0)), dy(std::max(ry, 0));
   for (int p = 0; p < passes; ++p) {
-    if (rx > 0) BoxRows(data, width, height, rowBytes, channels, rx, dx, scratch);
+    if (rx > 0 && channels == 4) BoxRows<4>(data, width, height, rowBytes, rx, dx, scratch);
+    if (rx > 0 && channels == 1) BoxRows<1>(data, width, height, rowBytes, rx, dx, scratch);
     if (ry > 0) BoxColumns(data, width, height, rowBytes, channels, ry, dy, scratch);
   }
 }
@@ -140,8 +149,9 @@ inline int Sample(const std::vector<std::uint8_t>& plane, int width, int height,
   return plane[static_cast<std::size_t>(y) * width + x];
 }
 
-inline std::uint32_t Strengthen(int v, double strength) {
-  return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::lround(v * strength)), 0, 255));
+// v · strength (in 256ths), 0 to 255.
+inline std::uint32_t Strengthen(int v, int strength) {
+  return static_cast<std::uint32_t>(std::clamp((v * strength + 128) >> 8, 0, 255));
 }
 
 // Drop shadow, glow and gradient glow.
@@ -151,7 +161,7 @@ void Shadow(const Filter& f, PixelView image, double scale) {
   const bool gradient = f.kind == FilterKind::GradientGlow;
   const std::vector<std::uint32_t> ramp = gradient ? FilterRamp(f.gradient) : std::vector<std::uint32_t>{};
   const std::uint32_t color = Premultiply(f.color);
-  const double strength = std::clamp(f.strength, 0.0, 255.0);
+  const int strength = static_cast<int>(std::lround(std::clamp(f.strength, 0.0, 255.0) * 256));
   for (int y = 0; y < image.height; ++y) {
     std::uint32_t* row = image.Row(y);
     for (int x = 0; x < image.width; ++x) {
@@ -179,14 +189,14 @@ void Bevel(const Filter& f, PixelView image, double scale) {
   const bool gradient = f.kind == FilterKind::GradientBevel;
   const std::vector<std::uint32_t> ramp = gradient ? FilterRamp(f.gradient) : std::vector<std::uint32_t>{};
   const std::uint32_t highlight = Premultiply(f.highlight), shadow = Premultiply(f.color);
-  const double strength = std::clamp(f.strength, 0.0, 255.0);
+  const int strength = static_cast<int>(std::lround(std::clamp(f.strength, 0.0, 255.0) * 256));
   const bool full = f.onTop, inner = f.inner && !f.onTop, outer = !f.inner && !f.onTop;
   for (int y = 0; y < image.height; ++y) {
     std::uint32_t* row = image.Row(y);
     for (int x = 0; x < image.width; ++x) {
       const int lit = Sample(plane, image.width, image.height, x + o.dx, y + o.dy);
       const int away = Sample(plane, image.width, image.height, x - o.dx, y - o.dy);
-      const int v = std::clamp(static_cast<int>(std::lround((lit - away) * strength)), -255, 255);
+      const int v = std::clamp(((lit - away) * strength + 128) >> 8, -255, 255);
       std::uint32_t bevel;
       if (gradient)
         bevel = ramp[static_cast<std::size_t>(std::clamp(128 + v / 2, 0, 255))];
