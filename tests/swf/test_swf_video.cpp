@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "FlvPackets.h"
+#include "ScreenVideo.h"
 #include "SwfTestMovies.h"
 #include "support/TempDir.h"
 #include "swf/SwfVideo.h"
@@ -192,4 +193,35 @@ TEST(SwfVideo, DrawnAtTheStreamSizeWithItsSmoothing) {
   for (int y = 0; y < kH / 2; y += 5)
     for (int x = 0; x < kW / 2; x += 5)
       ASSERT_EQ(At(img, x, y), clip.frames[4].pixel(x / 2, y / 2) | 0xFF000000u) << x << "," << y;
+}
+
+TEST(SwfVideo, OurScreenVideoPacketsDecodeExactly) {
+  constexpr int w = 70, h = 50;  // blocks cut at the right and top edges
+  swfwriter::ScreenVideoEncoder encoder(w, h, 32);
+  std::vector<std::vector<std::uint32_t>> pictures;
+  std::vector<std::uint32_t> p(static_cast<std::size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p[static_cast<std::size_t>(y * w + x)] = 0xFF000000u | (x * 3) << 16 | (y * 5) << 8 | ((x * y) & 0xFF);
+  pictures.push_back(p);
+  for (int y = 5; y < 9; ++y)
+    for (int x = 60; x < 68; ++x) p[static_cast<std::size_t>(y * w + x)] = 0xFFFF00FFu;  // the top right block only
+  pictures.push_back(p);
+  pictures.push_back(p);  // no change at all
+  swf::VideoStream s;
+  s.codec = swf::kVideoScreen;
+  s.width = w;
+  s.height = h;
+  for (std::size_t i = 0; i < pictures.size(); ++i) s.frames.push_back(encoder.Encode(pictures[i], i == 0));
+  EXPECT_TRUE(swf::IsKeyVideoFrame(swf::kVideoScreen, s.frames[0].data(), s.frames[0].size()));
+  EXPECT_FALSE(swf::IsKeyVideoFrame(swf::kVideoScreen, s.frames[1].data(), s.frames[1].size()));
+  EXPECT_LT(s.frames[2].size(), 30u);  // six empty blocks
+  swf::VideoDecoder d(s);
+  for (int f : {0, 1, 2, 0, 2}) {
+    SCOPED_TRACE(f);
+    const swf::BitmapImage* img = d.Frame(f);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width, w);
+    ASSERT_EQ(img->height, h);
+    EXPECT_EQ(img->pixels, pictures[static_cast<std::size_t>(f)]);
+  }
 }
