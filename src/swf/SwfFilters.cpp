@@ -128,7 +128,7 @@ struct Offset {
 
 Offset OffsetOf(const Filter& f, double scale) {
   if (f.kind == FilterKind::Glow || f.distance == 0) return {};
-  const double d = std::clamp(f.distance, -4096.0, 4096.0) * scale;
+  const double d = std::clamp(f.distance, -4096.0, 4096.0) * std::clamp(scale, 0.0, 16.0);
   return {static_cast<int>(std::lround(std::cos(f.angle) * d)), static_cast<int>(std::lround(std::sin(f.angle) * d))};
 }
 
@@ -367,7 +367,8 @@ std::vector<Filter> ReadFilterList(BitReader& r) {
 
 int BoxRadius(double blur, double scale) {
   const double b = std::clamp(blur, 0.0, kMaxFilterBlur) * std::clamp(scale, 0.0, 16.0);
-  return b < 2 ? 0 : static_cast<int>(b / 2);
+  // Boxes of at most 511 pixels keep the division exact to a step.
+  return b < 2 ? 0 : std::min(255, static_cast<int>(b / 2));
 }
 
 FilterMargins MarginsOf(const std::vector<Filter>& filters, double scale) {

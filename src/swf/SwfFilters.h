@@ -8,7 +8,9 @@
 // The blur of every filter is a number of box passes: a box of
 // 2·⌊b/2⌋+1 pixels for a blur amount b (none below 2), each pass moving
 // the picture's edge out by ⌊b/2⌋ pixels. Amounts are capped at 255 and
-// passes at 15. Offsets (angle and distance) are rounded to whole pixels.
+// passes at 15; the box is at most 511 pixels whatever the view's zoom
+// (zooms beyond 16 count as 16). Offsets (angle and distance) are rounded
+// to whole pixels.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

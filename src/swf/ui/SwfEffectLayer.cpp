@@ -34,7 +34,7 @@ swf::PixelView View(QImage& img, QPoint at, QSize size) {
 }  // namespace
 
 void SwfEffectLayer::Begin(double filterScale) {
-  filterScale_ = std::isfinite(filterScale) && filterScale > 0 ? filterScale : 1;
+  filterScale_ = std::isfinite(filterScale) && filterScale > 0 ? std::min(filterScale, 16.0) : 1;
   work_ = 0;
   layers_ = 0;
   depth_ = 0;
