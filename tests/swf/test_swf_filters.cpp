@@ -408,3 +408,25 @@ TEST(SwfFilters, ThousandsOfFilteredObjectsStayWithinTheLimits) {
   const QImage img = RenderFrame(w.Finish(), 0);
   EXPECT_EQ(img.size(), QSize(100, 60));
 }
+
+TEST(SwfFilters, GradientKindsLookTheirAmountUpInTheRamp) {
+  // Gradient glow: transparent red at 0 to blue at 255, indexed by the
+  // blurred alpha.
+  Filter glow = Shadow(FilterKind::GradientGlow, 8, 0, 0, {});
+  glow.gradient = {{0, {255, 0, 0, 0}}, {255, {0, 0, 255, 255}}};
+  QImage img = RenderFrame(SquareWith({glow}), 0);
+  const auto alpha = SquareAlpha(4, 1);
+  for (int x : {34, 36, 38}) {
+    const double t = alpha[static_cast<std::size_t>(30 * 100 + x)] / 255;
+    const Rgba ramp{static_cast<std::uint8_t>(std::lround(255 * (1 - t))), 0, static_cast<std::uint8_t>(std::lround(255 * t)), 255};
+    EXPECT_LE(Distance(At(img, x, 30), Mix(qRgb(255, 255, 255), ramp, t)), 3) << x;
+  }
+  // Gradient bevel: black at 0, transparent at 128, yellow at 255.
+  Filter bevel = Shadow(FilterKind::GradientBevel, 0, 2, M_PI / 4, {});
+  bevel.inner = true;
+  bevel.gradient = {{0, {0, 0, 0, 255}}, {128, {0, 0, 0, 0}}, {255, {255, 255, 0, 255}}};
+  img = RenderFrame(SquareWith({bevel}, {0, 0, 255, 255}), 0);
+  EXPECT_EQ(At(img, 40, 30), qRgb(255, 255, 0));
+  EXPECT_LE(Distance(At(img, 59, 30), qRgb(0, 0, 0)), 2);
+  EXPECT_EQ(At(img, 50, 30), qRgb(0, 0, 255));
+}
