@@ -36,6 +36,7 @@ swf::PixelView View(QImage& img, QPoint at, QSize size) {
 void SwfEffectLayer::Begin(double filterScale) {
   filterScale_ = std::isfinite(filterScale) && filterScale > 0 ? std::min(filterScale, 16.0) : 1;
   work_ = 0;
+  pixels_ = 0;
   layers_ = 0;
   depth_ = 0;
 }
@@ -62,7 +63,9 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
     area &= deviceRect.adjusted(-gx, -gy, gx, gy);
   }
   if (area.isEmpty()) return true;
-  if (static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) > kMaxLayerPixels) return false;
+  const std::size_t pixels = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+  if (pixels > kMaxLayerPixels || pixels_ + pixels > kMaxAllLayerPixels) return false;
+  pixels_ += pixels;
   ++layers_;
 
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);

@@ -20,10 +20,11 @@ namespace zodi {
 
 class SwfEffectLayer {
  public:
-  // The limits of one paint of a display list: the pixels of one layer,
-  // the filter work (pixel passes) and the layers all together.
+  // The limits of one paint of a display list: the pixels of one layer and
+  // of all layers, the filter work (pixel passes) and the layers.
   static constexpr std::size_t kMaxLayerPixels = 4096u * 2048u;
-  static constexpr std::size_t kMaxFilterWork = 96u * 1024u * 1024u;
+  static constexpr std::size_t kMaxAllLayerPixels = 16u * 1024u * 1024u;
+  static constexpr std::size_t kMaxFilterWork = 16u * 1024u * 1024u;
   static constexpr int kMaxLayers = 4000;
 
   // Starts the budget of one paint; `filterScale` is device pixels per
@@ -46,6 +47,7 @@ class SwfEffectLayer {
  private:
   double filterScale_ = 1;
   std::size_t work_ = 0;
+  std::size_t pixels_ = 0;
   int layers_ = 0;
   int depth_ = 0;  // layers open around the one painted
 };
