@@ -435,30 +435,46 @@ std::vector<std::uint32_t> FilterRamp(const std::vector<std::pair<std::uint8_t, 
   return ramp;
 }
 
+std::size_t FilterCost(const Filter& f, std::size_t pixels) {
+  const std::size_t passes = static_cast<std::size_t>(std::clamp(f.passes, 0, kMaxFilterPasses));
+  switch (f.kind) {
+    case FilterKind::Blur: return pixels * (8 * passes + 1);
+    case FilterKind::DropShadow:
+    case FilterKind::Glow:
+    case FilterKind::GradientGlow:
+    case FilterKind::Bevel:
+    case FilterKind::GradientBevel: return pixels * (2 * passes + 4);
+    case FilterKind::ColorMatrix: return pixels * 4;
+    case FilterKind::Convolution:
+      return pixels * static_cast<std::size_t>(2 + std::clamp(f.matrixX, 0, kMaxConvolutionSide) *
+                                                       std::clamp(f.matrixY, 0, kMaxConvolutionSide));
+  }
+  return pixels;
+}
+
 std::size_t ApplyFilter(const Filter& f, PixelView image, double scale) {
   if (image.width <= 0 || image.height <= 0) return 0;
-  const std::size_t area = static_cast<std::size_t>(image.width) * image.height;
   switch (f.kind) {
     case FilterKind::Blur:
       BoxBlurPixels(image, BoxRadius(f.blurX, scale), BoxRadius(f.blurY, scale), f.passes);
-      return area * 4 * static_cast<std::size_t>(std::max(f.passes, 1));
+      break;
     case FilterKind::DropShadow:
     case FilterKind::Glow:
     case FilterKind::GradientGlow:
       Shadow(f, image, scale);
-      return area * static_cast<std::size_t>(std::max(f.passes, 1) + 2);
+      break;
     case FilterKind::Bevel:
     case FilterKind::GradientBevel:
       Bevel(f, image, scale);
-      return area * static_cast<std::size_t>(std::max(f.passes, 1) + 2);
+      break;
     case FilterKind::ColorMatrix:
       ColorMatrix(f, image);
-      return area * 2;
+      break;
     case FilterKind::Convolution:
       Convolution(f, image);
-      return area * static_cast<std::size_t>(std::max(1, std::min(f.matrixX, 15) * std::min(f.matrixY, 15)));
+      break;
   }
-  return area;
+  return FilterCost(f, static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
 }
 
 }  // namespace zodi::swf

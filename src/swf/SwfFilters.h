@@ -70,8 +70,12 @@ FilterMargins MarginsOf(const std::vector<Filter>& filters, double scale);
 // The box radius of a blur amount at a scale (capped).
 int BoxRadius(double blur, double scale);
 
+// The work of one filter over a picture of `pixels` pixels, in pixel
+// passes (for the caller's budget).
+std::size_t FilterCost(const Filter& f, std::size_t pixels);
+
 // Applies one filter in place; the picture must hold the margins the filter
-// adds. Returns the pixel passes done (the work, for the caller's budget).
+// adds. Returns its FilterCost.
 std::size_t ApplyFilter(const Filter& f, PixelView image, double scale);
 
 // Box passes over one 8-bit plane or over all four channels, zero outside.

@@ -48,19 +48,28 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
   const bool alphaLike = r.blend == BlendMode::Alpha || r.blend == BlendMode::Erase;
   // Alpha and erase cut into a layer; on the stage itself they draw nothing.
   if (alphaLike && depth_ == 0) return true;
-  const bool filtered = r.filters && !r.filters->empty() && work_ < kMaxFilterWork;
-  const swf::FilterMargins m = filtered ? swf::MarginsOf(*r.filters, filterScale_) : swf::FilterMargins{};
   const QRect deviceRect(0, 0, device->width(), device->height());
-  QRect area;
-  if (r.blend == BlendMode::Alpha) {
-    area = deviceRect;  // outside the object nothing is kept
-  } else {
-    if (!r.bounds.isValid() || !std::isfinite(r.bounds.width()) || !std::isfinite(r.bounds.height())) return true;
+  // The layer: the object grown by what its filters add, within reach of
+  // the device.
+  auto areaFor = [&](const swf::FilterMargins& m) {
+    if (r.blend == BlendMode::Alpha) return deviceRect;  // outside the object nothing is kept
+    if (!r.bounds.isValid() || !std::isfinite(r.bounds.width()) || !std::isfinite(r.bounds.height())) return QRect();
     const QRectF clamped = r.bounds.intersected(QRectF(deviceRect).adjusted(-1e6, -1e6, 1e6, 1e6));
-    area = clamped.toAlignedRect().adjusted(-m.left - 1, -m.top - 1, m.right + 1, m.bottom + 1);
-    // What lies beyond the device still reaches it through the filters.
+    QRect a = clamped.toAlignedRect().adjusted(-m.left - 1, -m.top - 1, m.right + 1, m.bottom + 1);
     const int gx = m.left + m.right, gy = m.top + m.bottom;
-    area &= deviceRect.adjusted(-gx, -gy, gx, gy);
+    return a & deviceRect.adjusted(-gx, -gy, gx, gy);
+  };
+  bool filtered = r.filters && !r.filters->empty();
+  QRect area = areaFor(filtered ? swf::MarginsOf(*r.filters, filterScale_) : swf::FilterMargins{});
+  if (filtered) {
+    // Filters past the paint's budget are left out, and their margins too.
+    const std::size_t pixels = static_cast<std::size_t>(std::max(area.width(), 0)) * static_cast<std::size_t>(std::max(area.height(), 0));
+    std::size_t cost = 0;
+    for (const auto& f : *r.filters) cost += swf::FilterCost(f, pixels);
+    if (work_ + cost > kMaxFilterWork) {
+      filtered = false;
+      area = areaFor({});
+    }
   }
   if (area.isEmpty()) return true;
   const std::size_t pixels = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
@@ -85,10 +94,7 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
   }
   if (filtered) {
     const swf::PixelView view = View(layer, {0, 0}, layer.size());
-    for (const auto& f : *r.filters) {
-      if (work_ >= kMaxFilterWork) break;
-      work_ += swf::ApplyFilter(f, view, filterScale_);
-    }
+    for (const auto& f : *r.filters) work_ += swf::ApplyFilter(f, view, filterScale_);
   }
 
   p.save();

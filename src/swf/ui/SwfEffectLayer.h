@@ -24,7 +24,7 @@ class SwfEffectLayer {
   // of all layers, the filter work (pixel passes) and the layers.
   static constexpr std::size_t kMaxLayerPixels = 4096u * 2048u;
   static constexpr std::size_t kMaxAllLayerPixels = 16u * 1024u * 1024u;
-  static constexpr std::size_t kMaxFilterWork = 16u * 1024u * 1024u;
+  static constexpr std::size_t kMaxFilterWork = 24u * 1024u * 1024u;
   static constexpr int kMaxLayers = 4000;
 
   // Starts the budget of one paint; `filterScale` is device pixels per
