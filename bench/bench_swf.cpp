@@ -1,12 +1,16 @@
 // The movie engine: painting an 800 x 600 frame (a full-frame bitmap under
-// 50 anti-aliased vector shapes) and seeking to random frames of a
-// 600-frame movie, warm and from a freshly loaded movie.
+// 50 anti-aliased vector shapes), the same bitmap under 20 moving objects
+// with a drop shadow and a blur each, a 640 x 480 Screen Video stream
+// played frame by frame (decoded and drawn), and seeking to random frames
+// of a 600-frame movie, warm and from a freshly loaded movie.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <random>
 
+#include "FlvPackets.h"
 #include "SwfWriter.h"
 #include "swf/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
@@ -86,6 +90,97 @@ void BM_SwfRenderFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SwfRenderFrame)->Unit(benchmark::kMillisecond);
+
+// 20 shapes with a drop shadow (blur 8, two passes) and a blur (4, two
+// passes), moving every frame.
+std::shared_ptr<const swf::Movie> MakeFilteredMovie(int frames) {
+  SwfWriter w(kW, kH, 30);
+  const auto background = DefineBackground(w);
+  const auto shapes = DefineShapes(w);
+  swf::Filter shadow;
+  shadow.kind = swf::FilterKind::DropShadow;
+  shadow.blurX = shadow.blurY = 8;
+  shadow.distance = 5;
+  shadow.angle = 0.785;
+  shadow.color = {0, 0, 0, 160};
+  shadow.passes = 2;
+  swf::Filter blur;
+  blur.blurX = blur.blurY = 4;
+  blur.passes = 2;
+  auto& r = w.Root();
+  for (int f = 0; f < frames; ++f) {
+    if (f == 0) r.Place(1, {background});
+    for (int i = 0; i < 20; ++i) {
+      const double x = (i % 5) * 150 + 20 + 10 * std::sin((f + i) * 0.1), y = (i / 5) * 140 + 20;
+      swfwriter::Placement p{f == 0 ? shapes[static_cast<std::size_t>(i)] : std::uint16_t{0}, Translate(x, y, 1.5, 1.5)};
+      p.filters = {shadow, blur};
+      r.Place(static_cast<std::uint16_t>(2 + i), p);
+    }
+    r.ShowFrame();
+  }
+  return swf::ReadMovie(w.Finish());
+}
+
+void BM_SwfRenderFiltered(benchmark::State& state) {
+  const auto movie = MakeFilteredMovie(2);
+  swf::MoviePlayer player(movie);
+  SwfRenderer renderer(movie);
+  QImage canvas(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  const QTransform view = renderer.ViewTransform(QSizeF(kW, kH), false);
+  int frame = 0;
+  for (auto _ : state) {
+    player.Seek(frame++ % 2);
+    QPainter p(&canvas);
+    p.fillRect(canvas.rect(), renderer.Background());
+    renderer.Paint(p, player.State(), view);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SwfRenderFiltered)->Unit(benchmark::kMillisecond);
+
+// A 640 x 480 Screen Video stream of 150 frames (ffmpeg's test picture,
+// a key frame every 50), one video frame per movie frame.
+std::shared_ptr<const swf::Movie> MakeVideoMovie() {
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                          "testsrc=size=640x480:rate=30", "-frames:v", "150", "-c:v", "flashsv",
+                                          "-g", "50", "-f", "flv", "-"});
+  ffmpeg.waitForFinished(120000);
+  const QByteArray flv = ffmpeg.readAllStandardOutput();
+  const auto packets = swfwriter::FlvVideoPackets(Bytes(flv.begin(), flv.end()));
+  SwfWriter w(640, 480, 30);
+  const auto stream = w.DefineVideoStream(static_cast<int>(packets.size()), 640, 480, swf::kVideoScreen);
+  auto& r = w.Root();
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    r.VideoFrame(stream, static_cast<std::uint16_t>(i), packets[i].data);
+    swfwriter::Placement p{i == 0 ? stream : std::uint16_t{0}};
+    p.ratio = static_cast<std::uint16_t>(i);
+    r.Place(1, p);
+    r.ShowFrame();
+  }
+  return swf::ReadMovie(w.Finish());
+}
+
+void BM_SwfScreenVideoPlay(benchmark::State& state) {
+  const auto movie = MakeVideoMovie();
+  if (movie->FrameCount() < 2) {
+    state.SkipWithError("ffmpeg made no Screen Video");
+    return;
+  }
+  swf::MoviePlayer player(movie);
+  player.SetPlaying(true);
+  SwfRenderer renderer(movie);
+  QImage canvas(640, 480, QImage::Format_ARGB32_Premultiplied);
+  const QTransform view = renderer.ViewTransform(QSizeF(640, 480), false);
+  for (auto _ : state) {
+    player.Tick();
+    QPainter p(&canvas);
+    p.fillRect(canvas.rect(), renderer.Background());
+    renderer.Paint(p, player.State(), view);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SwfScreenVideoPlay)->Unit(benchmark::kMillisecond);
 
 void BM_SwfSeekRandom(benchmark::State& state) {
   const auto movie = MakeMovie(600);

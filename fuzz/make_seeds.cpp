@@ -1,6 +1,7 @@
 // Writes seed inputs for the fuzz targets, made with the program's own
 // writers: fuzz_seeds FOLDER writes FOLDER/<target>/<n>.
 #include <gif_lib.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,87 @@ Bytes SwfDrawSeed() {
   return w.Finish();
 }
 
+// A movie of filters, blend modes, bitmap caching and video streams of
+// every codec (a real Screen Video key frame and a repeat of it; header-like
+// bytes for the others).
+Bytes SwfEffectsSeed() {
+  using namespace swfwriter;
+  using swf::Filter;
+  using swf::FilterKind;
+  SwfWriter w(64, 48, 12, 8);
+  ShapeBuilder shape;
+  shape.Rectangle(4, 4, 20, 12, shape.AddFill(Fill::Solid({255, 0, 0, 200})));
+  const auto id = w.DefineShape(shape);
+  std::vector<Filter> filters;
+  for (int k = 0; k <= 7; ++k) {
+    Filter f;
+    f.kind = static_cast<FilterKind>(k);
+    f.blurX = 4 + k;
+    f.blurY = 3;
+    f.angle = 0.7;
+    f.distance = 3;
+    f.passes = 1 + k % 3;
+    f.inner = k % 2;
+    f.knockout = k == 3;
+    f.onTop = k == 7;
+    f.gradient = {{0, {255, 255, 255, 0}}, {255, {0, 0, 255, 255}}};
+    if (f.kind == FilterKind::Convolution) {
+      f.matrixX = f.matrixY = 3;
+      f.matrix = {0, -1, 0, -1, 5, -1, 0, -1, 0};
+    }
+    if (f.kind == FilterKind::ColorMatrix)
+      f.matrix = {0.5f, 0, 0, 0, 10, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    filters.push_back(f);
+  }
+  TimelineWriter sprite;
+  sprite.Place(1, {id});
+  Placement cut{id, Translate(5, 5)};
+  cut.blend = swf::BlendMode::Alpha;
+  sprite.Place(2, cut);
+  sprite.ShowFrame();
+  const auto spriteId = w.DefineSprite(sprite);
+  // Screen Video: one 16 x 16 block of grey, then the same frame unchanged.
+  Bytes key = {0x00, 0x10, 0x00, 0x10};
+  {
+    Bytes raw(16 * 16 * 3, 0x80);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes z(size);
+    compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    key.push_back(static_cast<std::uint8_t>(size >> 8));
+    key.push_back(static_cast<std::uint8_t>(size & 0xFF));
+    key.insert(key.end(), z.begin(), z.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  const Bytes repeat = {0x00, 0x10, 0x00, 0x10, 0x00, 0x00};
+  const Bytes h263 = {0x00, 0x00, 0x84, 0x00, 0x20, 0x60, 0x40, 0x00, 0x12, 0x34};
+  const Bytes vp6 = {0x00, 0x08, 0x01, 0x01, 0x01, 0x01};
+  std::uint16_t videos[5];
+  for (int codec = 2; codec <= 6; ++codec) videos[codec - 2] = w.DefineVideoStream(2, 16, 16, codec, codec % 3, codec % 2);
+  auto& r = w.Root();
+  for (int i = 0; i < 8; ++i) {
+    Placement p{i < 4 ? id : spriteId, Translate(i * 6, i * 4)};
+    p.filters = {filters[static_cast<std::size_t>(i)], filters[static_cast<std::size_t>(7 - i)]};
+    p.blend = static_cast<swf::BlendMode>(i == 0 ? 2 : 2 + i);
+    p.cacheAsBitmap = i % 2;
+    r.Place(static_cast<std::uint16_t>(1 + i), p);
+  }
+  for (int i = 8; i < 14; ++i) {
+    Placement p{id, Translate(i * 3, 20)};
+    p.blend = static_cast<swf::BlendMode>(i + 1);
+    r.Place(static_cast<std::uint16_t>(1 + i), p);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int codec = 2; codec <= 6; ++codec) {
+      const Bytes& data = codec == 3 || codec == 6 ? (frame == 0 ? key : repeat) : codec == 2 ? h263 : vp6;
+      r.VideoFrame(videos[codec - 2], static_cast<std::uint16_t>(frame), data);
+      Placement p{frame == 0 ? videos[codec - 2] : std::uint16_t{0}, Translate(codec * 8, 30)};
+      p.ratio = static_cast<std::uint16_t>(frame);
+      r.Place(static_cast<std::uint16_t>(20 + codec), p);
+    }
+    r.ShowFrame();
+  }
+  return w.Finish();
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   root = argv[1];
@@ -304,6 +386,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "zlib", SwfSeed(swf::Compression::Zlib));
   Save("swf_fuzz", "lzma", SwfSeed(swf::Compression::Lzma));
   Save("swf_fuzz", "draw", SwfDrawSeed());
+  Save("swf_fuzz", "effects", SwfEffectsSeed());
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};

@@ -6,7 +6,8 @@ namespace zodi::swf {
 
 DisplayObject::DisplayObject(const DisplayObject& o)
     : depth(o.depth), character(o.character), kind(o.kind), matrix(o.matrix), color(o.color), ratio(o.ratio),
-      clipDepth(o.clipDepth), name(o.name), sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr) {}
+      clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
+      cacheAsBitmap(o.cacheAsBitmap), sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);

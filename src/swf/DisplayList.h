@@ -1,7 +1,8 @@
 #pragma once
 // The display list of a timeline as it stands at one frame: the placed
-// objects by depth, each with its matrix, colour transform, morph ratio,
-// clip depth and name, and for sprites the state of their own timeline.
+// objects by depth, each with its matrix, colour transform, morph ratio
+// (for videos the frame shown), clip depth, name, filters, blend mode and
+// bitmap caching, and for sprites the state of their own timeline.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,9 @@ struct DisplayObject {
   std::uint16_t ratio = 0;
   std::uint16_t clipDepth = 0;  // 0: draws; otherwise masks the depths up to it
   std::string name;
+  std::shared_ptr<const std::vector<Filter>> filters;  // none when null
+  BlendMode blend = BlendMode::Normal;
+  bool cacheAsBitmap = false;
   std::unique_ptr<TimelineState> sprite;  // sprite instances only
   std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
 

@@ -80,6 +80,9 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, std::v
   if (op.ratio) o->ratio = *op.ratio;
   if (op.name) o->name = *op.name;
   if (op.clipDepth) o->clipDepth = *op.clipDepth;
+  if (op.filters) o->filters = *op.filters;
+  if (op.blend) o->blend = *op.blend;
+  if (op.cacheAsBitmap) o->cacheAsBitmap = *op.cacheAsBitmap;
   if (newCharacter && o->kind == CharacterKind::Sprite) StartSprite(*o, nesting, pending);
 }
 

@@ -20,7 +20,7 @@ enum Tag : int {
   kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43, kSoundStreamHead2 = 45,
   kDefineMorphShape = 46, kDefineFont2 = 48, kPlaceObject3 = 70, kDefineFont3 = 75, kDefineShape4 = 83,
   kDefineFontInfo = 13, kDefineEditText = 37, kDefineFontInfo2 = 62, kDefineFontAlignZones = 73,
-  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90,
+  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDefineVideoStream = 60, kVideoFrame = 61,
 };
 
 struct TagNameEntry {
@@ -161,6 +161,17 @@ class MovieReader {
           hasStream_ = true;
         }
         return;
+      case kVideoFrame: {
+        // Packets belong to their stream whichever timeline carries them.
+        const std::uint16_t id = r.U16();
+        const std::uint16_t number = r.U16();
+        const auto v = m_.videos.find(id);
+        if (v == m_.videos.end()) return;
+        auto& frames = v->second.frames;
+        if (frames.size() <= number) frames.resize(static_cast<std::size_t>(number) + 1);
+        frames[number].assign(r.Here(), r.Here() + r.Remaining());
+        return;
+      }
       case kSoundStreamBlock:
         if (root && hasStream_) {
           const std::size_t frame = t.frames.size();
@@ -248,8 +259,21 @@ class MovieReader {
         m_.sounds[id] = std::move(s);
         return;
       }
+      case kDefineVideoStream: {
+        const std::uint16_t id = r.U16();
+        VideoStream v;
+        v.frameCount = r.U16();
+        v.width = r.U16();
+        v.height = r.U16();
+        const int flags = r.U8();
+        v.deblocking = (flags >> 1) & 0x07;
+        v.smoothing = flags & 0x01;
+        v.codec = r.U8();
+        if (Define(id, CharacterKind::Video)) m_.videos[id] = std::move(v);
+        return;
+      }
       default:
-        return;  // buttons, scripts, video...: not shown
+        return;  // buttons, scripts...: not shown
     }
   }
 
@@ -266,7 +290,10 @@ class MovieReader {
     if (flags & 0x10) op.ratio = r.U16();
     if (flags & 0x20) op.name = r.String();
     if (flags & 0x40) op.clipDepth = r.U16();
-    return op;  // filters, blend modes and clip actions are not used
+    if (flags2 & 0x01) op.filters = std::make_shared<const std::vector<Filter>>(ReadFilterList(r));
+    if (flags2 & 0x02) op.blend = BlendModeFromByte(r.U8());
+    if (flags2 & 0x04) op.cacheAsBitmap = r.U8() != 0;
+    return op;  // visibility, its background colour and clip actions are not used
   }
 
   void ReadBitmap(int code, BitReader& r) {

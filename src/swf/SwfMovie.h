@@ -16,10 +16,13 @@
 #include "swf/SwfActions.h"
 #include "swf/SwfBitmap.h"
 #include "swf/SwfEditText.h"
+#include "swf/SwfBlend.h"
+#include "swf/SwfFilters.h"
 #include "swf/SwfFile.h"
 #include "swf/SwfShape.h"
 #include "swf/SwfSound.h"
 #include "swf/SwfText.h"
+#include "swf/SwfVideo.h"
 
 namespace zodi::swf {
 
@@ -34,6 +37,11 @@ struct PlaceOp {
   std::optional<std::uint16_t> ratio;
   std::optional<std::string> name;
   std::optional<std::uint16_t> clipDepth;
+  // PlaceObject3: filters (shared, they are kept by every state that shows
+  // them), blend mode and bitmap caching.
+  std::optional<std::shared_ptr<const std::vector<Filter>>> filters;
+  std::optional<BlendMode> blend;
+  std::optional<bool> cacheAsBitmap;
 };
 
 struct Frame {
@@ -56,7 +64,7 @@ struct Timeline {
   }
 };
 
-enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, EditText };
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, EditText, Video };
 
 struct Movie {
   SwfHeader header;
@@ -70,6 +78,7 @@ struct Movie {
   std::unordered_map<std::uint16_t, EditTextDef> editTexts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
   std::unordered_map<std::uint16_t, EventSound> sounds;
+  std::unordered_map<std::uint16_t, VideoStream> videos;
   Timeline root;
   StreamSound stream;
   std::vector<std::pair<std::string, int>> tagCounts;  // root tags by name, first seen first

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "ScreenVideo.h"
 #include "SoundEncoding.h"
 #include "SwfWriter.h"
+#include "swf/MoviePlayer.h"
+#include "swf/ui/SwfRenderer.h"
 
 namespace demo {
 
@@ -19,6 +22,17 @@ using zodi::swfwriter::Placement;
 using zodi::swfwriter::ShapeBuilder;
 using zodi::swfwriter::SwfWriter;
 using zodi::swfwriter::Translate;
+
+std::vector<std::uint32_t> Pixels(const QImage& picture) {
+  const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  std::vector<std::uint32_t> argb;
+  argb.reserve(static_cast<std::size_t>(img.width()) * img.height());
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    argb.insert(argb.end(), row, row + img.width());
+  }
+  return argb;
+}
 
 QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
 
@@ -102,10 +116,21 @@ QByteArray SceneMovie(const QImage& editorWindow) {
   // Bitmap frames: the editor window reduced to the movie's width.
   const QImage window = editorWindow.scaled(kW, kW * editorWindow.height() / editorWindow.width(),
                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const auto picture = DefinePicture(w, window);
-  ShapeBuilder frame;
-  frame.Rectangle(0, 0, window.width(), window.height(), frame.AddFill(Fill::Bitmap(picture, 0, 0)));
-  const auto pictureShape = w.DefineShape(frame);
+  // The window as a few frames of Screen Video: the title highlighted as if
+  // selected, a little more each frame, while the pointer moves.
+  constexpr int kVideoFrames = 12;
+  const auto video = w.DefineVideoStream(kVideoFrames, window.width(), window.height(), zodi::swf::kVideoScreen);
+  std::vector<Bytes> videoFrames;
+  {
+    zodi::swfwriter::ScreenVideoEncoder encoder(window.width(), window.height(), 32);
+    for (int i = 0; i < kVideoFrames; ++i) {
+      QImage shot = window.convertToFormat(QImage::Format_ARGB32);
+      QPainter p(&shot);
+      p.fillRect(QRectF(5, 44, 132.0 * (i + 1) / kVideoFrames, 12), QColor(255, 230, 60, 110));
+      p.end();
+      videoFrames.push_back(encoder.Encode(Pixels(shot), i == 0));
+    }
+  }
   const auto arrow = DefineArrow(w);
   // The "Guardar" button of the reduced window, and a sprite that blinks on it.
   const double k = static_cast<double>(kW) / editorWindow.width();
@@ -164,10 +189,13 @@ QByteArray SceneMovie(const QImage& editorWindow) {
   auto& r = w.Root();
   const double fromX = 250, fromY = 190, toX = bx + bs / 2, toY = by + bs / 2;
   for (int f = 0; f < kFrames; ++f) {
-    if (f == 0) {
-      r.Place(1, {pictureShape, Translate(0, 10)});
-      r.Place(4, {arrow, Translate(fromX, fromY)});
+    if (f < kVideoFrames) {
+      r.VideoFrame(video, static_cast<std::uint16_t>(f), videoFrames[static_cast<std::size_t>(f)]);
+      Placement shot{f == 0 ? video : std::uint16_t{0}, Translate(0, 10)};
+      shot.ratio = static_cast<std::uint16_t>(f);
+      r.Place(1, shot);
     }
+    if (f == 0) r.Place(4, {arrow, Translate(fromX, fromY)});
     if (f < 12) {
       const double t = f / 11.0;
       const double e = t * t * (3 - 2 * t);
@@ -183,7 +211,16 @@ QByteArray SceneMovie(const QImage& editorWindow) {
       r.Remove(2);
       r.Remove(4);
       r.Place(1, {panelShape});
-      r.Place(2, {tickShape, Translate(160, 100)});
+      Placement shadowed{tickShape, Translate(160, 100)};
+      zodi::swf::Filter shadow;
+      shadow.kind = zodi::swf::FilterKind::DropShadow;
+      shadow.color = {0, 30, 80, 140};
+      shadow.blurX = shadow.blurY = 6;
+      shadow.distance = 4;
+      shadow.angle = 0.785;
+      shadow.passes = 2;
+      shadowed.filters = {shadow};
+      r.Place(2, shadowed);
       r.Place(3, {bar, Translate(60, 160)});
       r.Place(5, {captionText});
     }
@@ -195,7 +232,10 @@ QByteArray SceneMovie(const QImage& editorWindow) {
   return ToQt(w.Finish(zodi::swf::Compression::Zlib));
 }
 
-QByteArray DragMovie() {
+namespace {
+
+// The drag as vector shapes: the "screen" the drag movie records.
+Bytes DragScene() {
   constexpr int kW = 400, kH = 200, kFrames = 25;
   SwfWriter w(kW, kH, 12, 8);
   w.SetBackground({58, 110, 165, 255});
@@ -248,6 +288,32 @@ QByteArray DragMovie() {
       r.Remove(3);
       r.Remove(4);
     }
+    r.ShowFrame();
+  }
+  return w.Finish();
+}
+
+}  // namespace
+
+QByteArray DragMovie() {
+  // Each frame of the scene painted by our engine and sent as Screen Video,
+  // as a screen recorder sends what it sees.
+  const auto scene = zodi::swf::ReadMovie(DragScene());
+  zodi::swf::MoviePlayer player(scene);
+  zodi::SwfRenderer renderer(scene);
+  const int width = scene->WidthPixels(), height = scene->HeightPixels(), frames = scene->FrameCount();
+  SwfWriter w(width, height, 12, 8);
+  w.SetBackground({58, 110, 165, 255});
+  const auto video = w.DefineVideoStream(frames, width, height, zodi::swf::kVideoScreen, 0, true);
+  zodi::swfwriter::ScreenVideoEncoder encoder(width, height, 32);
+  auto& r = w.Root();
+  for (int f = 0; f < frames; ++f) {
+    player.Seek(f);
+    const QImage shot = renderer.Render(player.State(), QSize(width, height), true);
+    r.VideoFrame(video, static_cast<std::uint16_t>(f), encoder.Encode(Pixels(shot), f % 12 == 0));
+    Placement p{f == 0 ? video : std::uint16_t{0}};
+    p.ratio = static_cast<std::uint16_t>(f);
+    r.Place(1, p);
     r.ShowFrame();
   }
   return ToQt(w.Finish(zodi::swf::Compression::Zlib));

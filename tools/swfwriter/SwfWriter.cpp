@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/Jpeg.h"
 
@@ -20,6 +21,7 @@ enum Tag : int {
   kSoundStreamHead2 = 45, kSoundStreamBlock = 19, kDefineMorphShape = 46, kFileAttributes = 69,
   kPlaceObject3 = 70, kDefineShape4 = 83, kDefineBitsJpeg4 = 90, kDefineText = 11, kDefineFontInfo = 13,
   kDefineEditText = 37, kDefineFont2 = 48, kDefineFontAlignZones = 73, kDefineFont3 = 75,
+  kDefineVideoStream = 60, kVideoFrame = 61,
 };
 
 Bytes Deflate(const Bytes& in) {
@@ -126,12 +128,88 @@ swf::Matrix Translate(double x, double y, double sx, double sy) {
 
 void TimelineWriter::Tag(int code, const Bytes& data) { AppendTag(current_, code, data); }
 
+void WriteFilterList(BitWriter& w, const std::vector<swf::Filter>& filters) {
+  auto fixed = [&w](double v) { w.U32(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 65536)))); };
+  auto fixed8 = [&w](double v) { w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 256)))); };
+  auto real = [&w](float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    w.U32(bits);
+  };
+  auto modes = [&w](const swf::Filter& f, bool withOnTop) {
+    w.UB(f.inner, 1);
+    w.UB(f.knockout, 1);
+    w.UB(!f.hideObject, 1);
+    if (withOnTop) w.UB(f.onTop, 1);
+    w.UB(static_cast<std::uint32_t>(f.passes), withOnTop ? 4 : 5);
+    w.Align();
+  };
+  w.U8(static_cast<std::uint8_t>(filters.size()));
+  for (const auto& f : filters) {
+    w.U8(static_cast<std::uint8_t>(f.kind));
+    switch (f.kind) {
+      case swf::FilterKind::DropShadow:
+        w.Rgba(f.color);
+        fixed(f.blurX), fixed(f.blurY), fixed(f.angle), fixed(f.distance), fixed8(f.strength);
+        modes(f, false);
+        break;
+      case swf::FilterKind::Blur:
+        fixed(f.blurX), fixed(f.blurY);
+        w.UB(static_cast<std::uint32_t>(f.passes), 5);
+        w.UB(0, 3);
+        break;
+      case swf::FilterKind::Glow:
+        w.Rgba(f.color);
+        fixed(f.blurX), fixed(f.blurY), fixed8(f.strength);
+        modes(f, false);
+        break;
+      case swf::FilterKind::Bevel:
+      case swf::FilterKind::GradientGlow:
+      case swf::FilterKind::GradientBevel:
+        if (f.kind == swf::FilterKind::Bevel) {
+          w.Rgba(f.color);
+          w.Rgba(f.highlight);
+        } else {
+          w.U8(static_cast<std::uint8_t>(f.gradient.size()));
+          for (const auto& g : f.gradient) w.Rgba(g.second);
+          for (const auto& g : f.gradient) w.U8(g.first);
+        }
+        fixed(f.blurX), fixed(f.blurY), fixed(f.angle), fixed(f.distance), fixed8(f.strength);
+        modes(f, true);
+        break;
+      case swf::FilterKind::Convolution:
+        w.U8(static_cast<std::uint8_t>(f.matrixX));
+        w.U8(static_cast<std::uint8_t>(f.matrixY));
+        real(f.divisor), real(f.bias);
+        for (float k : f.matrix) real(k);
+        w.Rgba(f.color);
+        w.UB(0, 6);
+        w.UB(f.clamp, 1);
+        w.UB(f.preserveAlpha, 1);
+        break;
+      case swf::FilterKind::ColorMatrix:
+        for (float k : f.matrix) real(k);
+        break;
+    }
+  }
+}
+
+void TimelineWriter::VideoFrame(std::uint16_t stream, std::uint16_t number, const Bytes& packet) {
+  BitWriter w;
+  w.U16(stream);
+  w.U16(number);
+  w.Append(packet);
+  Tag(kVideoFrame, w.Data());
+}
+
 void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   BitWriter w;
   const int flags = (p.character ? 0x02 : 0x01) | 0x04 | (p.color ? 0x08 : 0) | (p.ratio ? 0x10 : 0) |
                     (p.name.empty() ? 0 : 0x20) | (p.clipDepth ? 0x40 : 0);
+  const int flags2 = (p.filters.empty() ? 0 : 0x01) | (p.blend ? 0x02 : 0) | (p.cacheAsBitmap ? 0x04 : 0);
+  const bool three = p.placeObject3 || flags2 != 0;
   w.U8(static_cast<std::uint8_t>(flags));
-  if (p.placeObject3) w.U8(0);
+  if (three) w.U8(static_cast<std::uint8_t>(flags2));
   w.U16(depth);
   if (p.character) w.U16(p.character);
   w.Matrix(p.matrix);
@@ -139,7 +217,10 @@ void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   if (p.ratio) w.U16(*p.ratio);
   if (!p.name.empty()) w.String(p.name);
   if (p.clipDepth) w.U16(p.clipDepth);
-  Tag(p.placeObject3 ? kPlaceObject3 : kPlaceObject2, w.Data());
+  if (!p.filters.empty()) WriteFilterList(w, p.filters);
+  if (p.blend) w.U8(static_cast<std::uint8_t>(*p.blend));
+  if (p.cacheAsBitmap) w.U8(*p.cacheAsBitmap ? 1 : 0);
+  Tag(three ? kPlaceObject3 : kPlaceObject2, w.Data());
 }
 
 void TimelineWriter::PlaceObject1(std::uint16_t depth, std::uint16_t character, const swf::Matrix& m,
@@ -493,6 +574,20 @@ std::uint16_t SwfWriter::DefineEditText(const swf::EditTextDef& d) {
   w.String(d.variableName);
   if (!d.text.empty()) w.String(d.text);
   Define(kDefineEditText, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineVideoStream(int frames, int width, int height, int codec, int deblocking,
+                                          bool smoothing) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  w.U16(static_cast<std::uint16_t>(frames));
+  w.U16(static_cast<std::uint16_t>(width));
+  w.U16(static_cast<std::uint16_t>(height));
+  w.U8(static_cast<std::uint8_t>((deblocking & 0x07) << 1 | (smoothing ? 1 : 0)));
+  w.U8(static_cast<std::uint8_t>(codec));
+  Define(kDefineVideoStream, w.Data());
   return id;
 }
 

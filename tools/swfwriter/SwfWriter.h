@@ -2,8 +2,9 @@
 // Our own SWF writer: a movie's header and background, shapes, morph
 // shapes, bitmaps (lossless, JPEG with or without alpha, JPEG with shared
 // tables), glyph fonts and static texts, sprites, and timelines of
-// placements, removals, labels, frame actions, event sounds and a stream
-// sound, written plain, zlib- or LZMA-packed.
+// placements (with PlaceObject3 filters, blend modes and bitmap caching),
+// removals, labels, frame actions, event sounds, a stream sound and video
+// streams with their frames, written plain, zlib- or LZMA-packed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "base/Bitmap.h"
 #include "swf/SwfActions.h"
 #include "swf/SwfEditText.h"
+#include "swf/SwfBlend.h"
+#include "swf/SwfFilters.h"
 #include "swf/SwfFile.h"
 #include "swf/SwfSound.h"
 
@@ -27,8 +30,14 @@ struct Placement {
   std::optional<std::uint16_t> ratio;
   std::string name;
   std::uint16_t clipDepth = 0;
-  bool placeObject3 = false;
+  bool placeObject3 = false;  // also whenever one of the three below is given
+  std::vector<swf::Filter> filters;
+  std::optional<swf::BlendMode> blend;
+  std::optional<bool> cacheAsBitmap;
 };
+
+// A FILTERLIST: count and records.
+void WriteFilterList(BitWriter& w, const std::vector<swf::Filter>& filters);
 
 // A matrix moving by (x, y) pixels, then scaled about the origin.
 swf::Matrix Translate(double x, double y, double sx = 1, double sy = 1);
@@ -48,6 +57,8 @@ class TimelineWriter {
   void RawActions(const Bytes& code);
   void StartSound(std::uint16_t sound, int loops = 1, bool stop = false);
   void ShowFrame();
+  // VideoFrame: packet `number` of video stream `stream`.
+  void VideoFrame(std::uint16_t stream, std::uint16_t number, const Bytes& packet);
   // A tag of any kind in the current frame.
   void Tag(int code, const Bytes& data);
 
@@ -130,6 +141,10 @@ class SwfWriter {
   std::uint16_t DefineSound(const swf::SoundShape& shape, std::uint32_t sampleFrames, const Bytes& data);
   // A stream sound: SoundStreamHead2 and block `i` in root frame `i`.
   void SetStreamSound(const swf::SoundShape& shape, int samplesPerFrame, std::vector<Bytes> blocks);
+
+  // DefineVideoStream (codec numbers as swf::VideoCodec).
+  std::uint16_t DefineVideoStream(int frames, int width, int height, int codec, int deblocking = 0,
+                                  bool smoothing = false);
 
   TimelineWriter& Root() { return root_; }
   // A definition tag of any kind.

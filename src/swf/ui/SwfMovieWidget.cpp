@@ -169,8 +169,8 @@ void SwfMovieWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().window());
     return;
   }
-  p.fillRect(rect(), renderer_->Background());
-  renderer_->Paint(p, player_->State(), renderer_->ViewTransform(QSizeF(size()), exactFit_));
+  // Through a picture: blend modes read the pixels under an object.
+  p.drawImage(0, 0, renderer_->Render(player_->State(), size(), exactFit_));
 }
 
 }  // namespace zodi

@@ -121,6 +121,7 @@ void SwfRenderer::Paint(QPainter& p, const swf::TimelineState& state, const QTra
   p.setRenderHint(QPainter::Antialiasing, quality_ != swf::Quality::Low);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   viewScale_ = LengthScale(view);
+  effects_.Begin(LengthScale(view) * swf::kTwipsPerPixel);
   PaintList(p, state, view, ColorTransform{}, 0);
   p.restore();
 }
@@ -244,7 +245,11 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       clips.push_back(o.clipDepth);
       continue;
     }
-    PaintObject(p, o, ot, o.color.IsIdentity() ? c : c.After(o.color), nesting);
+    const ColorTransform oc = o.color.IsIdentity() ? c : c.After(o.color);
+    if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
+      PaintWithEffects(p, o, ot, oc, nesting);
+    else
+      PaintObject(p, o, ot, oc, nesting);
   }
   while (!clips.empty()) {
     p.restore();
@@ -277,6 +282,9 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
       p.drawImage(0, 0, img);
       return;
     }
+    case swf::CharacterKind::Video:
+      PaintVideo(p, o, t);
+      return;
     case swf::CharacterKind::Font:
       return;
   }
@@ -286,6 +294,92 @@ bool SwfRenderer::Opaque(const StyledFill& f, const ColorTransform& c) const {
   if (f.style.kind == FillKind::Solid) return c.Apply(f.style.color).a == 255;
   if (f.style.kind == FillKind::Bitmap) return false;
   return RampOpaque(f.ramp, c);
+}
+
+void SwfRenderer::PaintWithEffects(QPainter& p, const swf::DisplayObject& o, const QTransform& t,
+                                   const ColorTransform& c, int nesting) {
+  SwfEffectLayer::Request r;
+  r.bounds = DeviceBounds(o, t, nesting);
+  r.filters = o.filters.get();
+  r.blend = o.blend;
+  r.cacheAsBitmap = o.cacheAsBitmap;
+  r.transform = t;
+  const bool layered = effects_.Paint(p, r, [&](QPainter& lp, const QTransform& shift) {
+    PaintObject(lp, o, t * shift, c, nesting);
+  });
+  if (!layered) PaintObject(p, o, t, c, nesting);
+}
+
+QRectF SwfRenderer::DeviceBounds(const swf::DisplayObject& o, const QTransform& t, int nesting) const {
+  auto twips = [&t](const swf::Rect& r) {
+    return t.mapRect(QRectF(r.xmin, r.ymin, static_cast<double>(r.Width()), static_cast<double>(r.Height())));
+  };
+  switch (o.kind) {
+    case swf::CharacterKind::Shape:
+      if (const auto it = movie_->shapes.find(o.character); it != movie_->shapes.end()) return twips(it->second.bounds);
+      return {};
+    case swf::CharacterKind::Morph:
+      if (const auto it = movie_->morphs.find(o.character); it != movie_->morphs.end())
+        return twips(it->second.startBounds).united(twips(it->second.endBounds));
+      return {};
+    case swf::CharacterKind::Text:
+      if (const auto it = movie_->texts.find(o.character); it != movie_->texts.end())
+      {
+        // The bounds as given and as moved by the text's matrix, whichever the writer meant.
+        const swf::Rect& b = it->second.bounds;
+        const QRectF r(b.xmin, b.ymin, static_cast<double>(b.Width()), static_cast<double>(b.Height()));
+        return t.mapRect(r).united((ToQt(it->second.matrix) * t).mapRect(r));
+      }
+      return {};
+    case swf::CharacterKind::Bitmap:
+      if (const auto it = movie_->bitmaps.find(o.character); it != movie_->bitmaps.end())
+        return twips({0, it->second.width * swf::kTwipsPerPixel, 0, it->second.height * swf::kTwipsPerPixel});
+      return {};
+    case swf::CharacterKind::Video:
+      if (const auto it = movie_->videos.find(o.character); it != movie_->videos.end())
+        return twips({0, it->second.width * swf::kTwipsPerPixel, 0, it->second.height * swf::kTwipsPerPixel});
+      return {};
+    case swf::CharacterKind::Sprite: {
+      QRectF all;
+      if (!o.sprite || nesting + 1 >= swf::kMaxSpriteNesting) return all;
+      for (const auto& child : o.sprite->objects) {
+        if (child.clipDepth > 0) continue;
+        QRectF b = DeviceBounds(child, ToQt(child.matrix) * t, nesting + 1);
+        if (child.filters && !child.filters->empty()) {
+          const auto m = swf::MarginsOf(*child.filters, effects_.FilterScale());
+          b.adjust(-m.left, -m.top, m.right, m.bottom);
+        }
+        if (b.isValid()) all = all.isValid() ? all.united(b) : b;
+      }
+      return all;
+    }
+    case swf::CharacterKind::EditText:
+      if (const auto it = movie_->editTexts.find(o.character); it != movie_->editTexts.end()) return twips(it->second.bounds);
+      return {};
+    case swf::CharacterKind::Font:
+      return {};
+  }
+  return QRectF(-1e6, -1e6, 2e6, 2e6);  // a kind without bounds: everywhere
+}
+
+void SwfRenderer::PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t) {
+  const auto stream = movie_->videos.find(o.character);
+  if (stream == movie_->videos.end()) return;
+  auto& decoder = videos_[o.character];
+  if (!decoder) decoder = std::make_unique<swf::VideoDecoder>(stream->second);
+  const swf::BitmapImage* frame = decoder->Frame(o.ratio);
+  if (!frame || frame->Empty()) return;
+  const QImage img(reinterpret_cast<const uchar*>(frame->pixels.data()), frame->width, frame->height,
+                   frame->width * 4, QImage::Format_ARGB32_Premultiplied);
+  // Drawn at the stream's size whatever size the packets decode to.
+  const int w = stream->second.width > 0 ? stream->second.width : frame->width;
+  const int h = stream->second.height > 0 ? stream->second.height : frame->height;
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, stream->second.smoothing);
+  p.setTransform(QTransform::fromScale(static_cast<double>(w) * swf::kTwipsPerPixel / frame->width,
+                                       static_cast<double>(h) * swf::kTwipsPerPixel / frame->height) * t);
+  p.drawImage(0, 0, img);
+  p.restore();
 }
 
 void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::FillStyle& f, const QTransform& t,
@@ -481,6 +575,14 @@ void SwfRenderer::AddClipArea(QPainterPath& area, const swf::DisplayObject& o, c
         add(r, t);
       }
       return;
+    case swf::CharacterKind::Video: {
+      const auto v = movie_->videos.find(o.character);
+      if (v == movie_->videos.end()) return;
+      QPainterPath r;
+      r.addRect(0, 0, v->second.width * swf::kTwipsPerPixel, v->second.height * swf::kTwipsPerPixel);
+      add(r, t);
+      return;
+    }
     case swf::CharacterKind::Font:
       return;
   }

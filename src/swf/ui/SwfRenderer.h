@@ -1,9 +1,10 @@
 #pragma once
 // Paints a movie's display list with QPainter: shape outlines with solid,
 // gradient (from their ramps, SwfGradientPainter) and bitmap fills, lines,
-// glyph texts, morph shapes at their ratio, sprites, colour transforms and
-// clip layers, anti-aliased unless the quality is low. Outlines and pictures
-// are made once per character and kept.
+// glyph texts and edit texts, morph shapes at their ratio, sprites, videos at
+// their frame, colour transforms, clip layers, and (through SwfEffectLayer)
+// filters, blend modes and bitmap caching; anti-aliased unless the quality is
+// low. Outlines and pictures are made once per character and kept.
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
@@ -17,6 +18,8 @@
 #include "swf/SwfMovie.h"
 #include "swf/SwfQuality.h"
 #include "swf/ui/SwfTextLayout.h"
+#include "swf/SwfVideo.h"
+#include "swf/ui/SwfEffectLayer.h"
 
 class QPainter;
 
@@ -84,6 +87,13 @@ class SwfRenderer {
                   const swf::ColorTransform& c);
   bool Opaque(const StyledFill& f, const swf::ColorTransform& c) const;
   void StrokeLine(QPainter& p, const StyledLine& l, const QTransform& t, const swf::ColorTransform& c);
+  // Filters, a blend mode or bitmap caching: through a layer.
+  void PaintWithEffects(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c,
+                        int nesting);
+  // The device pixels an object covers (its filters' growth included for
+  // those inside a sprite).
+  QRectF DeviceBounds(const swf::DisplayObject& o, const QTransform& t, int nesting) const;
+  void PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t);
   // The area an object masks, in device pixels.
   void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
 
@@ -101,6 +111,8 @@ class SwfRenderer {
     EditTextLayout layout;
   };
   std::unordered_map<std::uint16_t, LaidText> editLayouts_;  // the last text of each edit text
+  std::unordered_map<std::uint16_t, std::unique_ptr<swf::VideoDecoder>> videos_;
+  SwfEffectLayer effects_;
 };
 
 }  // namespace zodi
