@@ -8,7 +8,7 @@
 namespace zodi {
 
 struct CommandLine {
-  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, Help, Version };
+  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, RunSwf, Help, Version };
   Mode mode = Mode::Play;
   std::optional<std::string> courseFolder;  // Play and Inspect
   std::string lessonArchive;                // InspectLesson and PlayLesson
@@ -16,7 +16,7 @@ struct CommandLine {
   std::optional<std::string> eventsFile;    // --events FILE ("-": standard output)
   std::optional<std::string> archivePassword;
   bool keepDisplay = false;
-  std::vector<std::string> modeArguments;  // what follows --html-layout, --render-html, --inspect-swf, --render-swf
+  std::vector<std::string> modeArguments;  // what follows --html-layout, --render-html, --inspect-swf, --render-swf, --run-swf
   std::string error;                       // a usage error, in Spanish
 };
 

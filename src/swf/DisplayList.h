@@ -2,6 +2,10 @@
 // The display list of a timeline as it stands at one frame: the placed
 // objects by depth, each with its matrix, colour transform, morph ratio,
 // clip depth and name, and for sprites the state of their own timeline.
+//
+// Depths: objects placed by the timeline keep the file's depth (1 to
+// 16383); objects made by script sit at kScriptDepthBase + their script
+// depth, so a script's depth d is the stored depth − kScriptDepthBase.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,9 +17,12 @@
 namespace zodi::swf {
 
 struct TimelineState;
+class ClipObject;
+
+inline constexpr std::int32_t kScriptDepthBase = 16384;
 
 struct DisplayObject {
-  std::uint16_t depth = 0;
+  std::int32_t depth = 0;
   std::uint16_t character = 0;
   CharacterKind kind = CharacterKind::Shape;
   Matrix matrix;
@@ -23,7 +30,9 @@ struct DisplayObject {
   std::uint16_t ratio = 0;
   std::uint16_t clipDepth = 0;  // 0: draws; otherwise masks the depths up to it
   std::string name;
-  std::unique_ptr<TimelineState> sprite;  // sprite instances only
+  bool visible = true;          // _visible
+  bool scripted = false;        // its transform was set by script: the timeline no longer moves it
+  std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
 
   DisplayObject() = default;
   DisplayObject(const DisplayObject& o);
@@ -39,8 +48,21 @@ struct TimelineState {
   std::vector<DisplayObject> objects;  // ordered by depth
   std::size_t total = 0;               // objects here and in nested sprites
 
-  DisplayObject* Find(std::uint16_t depth);
-  const DisplayObject* Find(std::uint16_t depth) const;
+  // The script side of a clip on stage (none in copies: a copied state is
+  // a picture of the display list, not a clip).
+  ClipObject* script = nullptr;
+  TimelineState* parent = nullptr;
+  std::int32_t depth = 0;                     // its depth in the parent
+  std::vector<ClipActionRecord> clipActions;  // onClipEvent handlers of its placement
+  bool loaded = false;                        // its load event has run
+
+  TimelineState() = default;
+  TimelineState(const TimelineState& o);
+  TimelineState& operator=(const TimelineState& o);
+  ~TimelineState();
+
+  DisplayObject* Find(std::int32_t depth);
+  const DisplayObject* Find(std::int32_t depth) const;
 };
 
 }  // namespace zodi::swf

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "swf/SwfBits.h"
+#include "swf/avm1/ActionCodes.h"
 
 namespace zodi::swf {
 
@@ -19,8 +20,17 @@ enum Tag : int {
   kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
   kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43, kSoundStreamHead2 = 45,
   kDefineMorphShape = 46, kDefineFont2 = 48, kPlaceObject3 = 70, kDefineFont3 = 75, kDefineShape4 = 83,
-  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90,
+  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDoInitAction = 59, kExportAssets = 56,
 };
+
+// A copy of an action block: scripts keep the bytes as long as they need them.
+avm1::Code CodeOf(const std::uint8_t* data, std::size_t size) {
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(data, data + size);
+  avm1::Code c;
+  c.end = static_cast<std::uint32_t>(bytes->size());
+  c.bytes = std::move(bytes);
+  return c;
+}
 
 struct TagNameEntry {
   int code;
@@ -132,9 +142,20 @@ class MovieReader {
         pending.ops.push_back(std::move(op));
         return;
       }
-      case kDoAction: {
-        auto actions = ReadFrameActions(r.Here(), r.Remaining());
-        pending.actions.insert(pending.actions.end(), actions.begin(), actions.end());
+      case kDoAction:
+        pending.actions.push_back(CodeOf(r.Here(), r.Remaining()));
+        return;
+      case kDoInitAction: {
+        const std::uint16_t sprite = r.U16();
+        pending.initActions.emplace_back(sprite, CodeOf(r.Here(), r.Remaining()));
+        return;
+      }
+      case kExportAssets: {
+        const int count = r.U16();
+        for (int i = 0; i < count; ++i) {
+          const std::uint16_t id = r.U16();
+          m_.exports.emplace(r.String(), id);
+        }
         return;
       }
       case kFrameLabel:
@@ -252,7 +273,72 @@ class MovieReader {
     if (flags & 0x10) op.ratio = r.U16();
     if (flags & 0x20) op.name = r.String();
     if (flags & 0x40) op.clipDepth = r.U16();
-    return op;  // filters, blend modes and clip actions are not used
+    if (three) {
+      if (flags2 & 0x01) SkipFilters(r);
+      if (flags2 & 0x02) r.U8();  // blend mode
+      if (flags2 & 0x04) r.U8();  // bitmap cache
+    }
+    if (flags & 0x80) ReadClipActions(r, op);
+    return op;
+  }
+
+  static void SkipFilters(BitReader& r) {
+    // Filters are not drawn; their sizes by kind let the clip actions after them be read.
+    const int count = r.U8();
+    for (int i = 0; i < count; ++i) {
+      const int kind = r.U8();
+      switch (kind) {
+        case 0: r.Skip(16); break;   // drop shadow
+        case 1: r.Skip(9); break;    // blur
+        case 2: r.Skip(15); break;   // glow
+        case 3: r.Skip(27); break;   // bevel
+        case 4:
+        case 7: {                    // gradient glow and bevel
+          const int colors = r.U8();
+          r.Skip(static_cast<std::size_t>(colors) * 5 + 19);
+          break;
+        }
+        case 5: {                    // convolution
+          const int x = r.U8(), y = r.U8();
+          r.Skip(8 + static_cast<std::size_t>(x) * y * 4 + 5);
+          break;
+        }
+        case 6: r.Skip(80); break;   // colour matrix
+        default: throw SwfError(kDamagedMovieMessage);
+      }
+    }
+  }
+
+  void ReadClipActions(BitReader& r, PlaceOp& op) {
+    // Event bits come first byte first: the first byte's top bit is key-up.
+    const bool wide = m_.header.version >= 6;
+    auto readEvents = [&]() {
+      std::uint32_t v = static_cast<std::uint32_t>(r.U8()) << 24;
+      v |= static_cast<std::uint32_t>(r.U8()) << 16;
+      if (wide) {
+        v |= static_cast<std::uint32_t>(r.U8()) << 8;
+        v |= r.U8();
+      }
+      return v;
+    };
+    r.U16();
+    readEvents();  // all events together
+    while (r.Remaining() > 0) {
+      const std::uint32_t events = readEvents();
+      if (events == 0) break;
+      const std::uint32_t size = r.U32();
+      r.Require(size);
+      ClipActionRecord rec;
+      rec.events = events;
+      std::size_t skip = 0;
+      if ((events & avm1::kEventKeyPress) && size > 0) {
+        rec.key = r.U8();
+        skip = 1;
+      }
+      rec.code = CodeOf(r.Here(), size - skip);
+      r.Skip(size - skip);
+      op.clipActions.push_back(std::move(rec));
+    }
   }
 
   void ReadBitmap(int code, BitReader& r) {

@@ -19,8 +19,17 @@
 #include "swf/SwfShape.h"
 #include "swf/SwfSound.h"
 #include "swf/SwfText.h"
+#include "swf/avm1/Object.h"
 
 namespace zodi::swf {
+
+// A clip action of PlaceObject2/3: the events it runs on (avm1::ClipEvent
+// bits), the key of a key-press event, its code.
+struct ClipActionRecord {
+  std::uint32_t events = 0;
+  std::uint8_t key = 0;
+  avm1::Code code;
+};
 
 // PlaceObject 1 to 3 and RemoveObject 1 and 2.
 struct PlaceOp {
@@ -33,11 +42,13 @@ struct PlaceOp {
   std::optional<std::uint16_t> ratio;
   std::optional<std::string> name;
   std::optional<std::uint16_t> clipDepth;
+  std::vector<ClipActionRecord> clipActions;
 };
 
 struct Frame {
   std::vector<PlaceOp> ops;
-  std::vector<FrameAction> actions;
+  std::vector<avm1::Code> actions;                             // DoAction blocks in file order
+  std::vector<std::pair<std::uint16_t, avm1::Code>> initActions;  // DoInitAction: sprite, code
   std::vector<SoundStart> sounds;
 };
 
@@ -68,6 +79,7 @@ struct Movie {
   std::unordered_map<std::uint16_t, TextDef> texts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
   std::unordered_map<std::uint16_t, EventSound> sounds;
+  std::unordered_map<std::string, std::uint16_t> exports;  // ExportAssets: linkage name -> character
   Timeline root;
   StreamSound stream;
   std::vector<std::pair<std::string, int>> tagCounts;  // root tags by name, first seen first

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionAssembler.h"
 #include "BitWriter.h"
 #include "ShapeBuilder.h"
 #include "base/Bitmap.h"
@@ -17,6 +18,14 @@
 #include "swf/SwfSound.h"
 
 namespace zodi::swfwriter {
+
+// A clip action of PlaceObject2/3: the events (avm1::ClipEvent bits) it
+// runs on, the key of a key-press event, its code.
+struct ClipAction {
+  std::uint32_t events = 0;
+  std::uint8_t key = 0;
+  Bytes code;  // an action block with its End action (ActionAssembler::Finish)
+};
 
 struct Placement {
   Placement(std::uint16_t character = 0, const swf::Matrix& matrix = {}) : character(character), matrix(matrix) {}
@@ -27,6 +36,7 @@ struct Placement {
   std::string name;
   std::uint16_t clipDepth = 0;
   bool placeObject3 = false;
+  std::vector<ClipAction> clipActions;  // written in the 32-bit event form (version 6 and later)
 };
 
 // A matrix moving by (x, y) pixels, then scaled about the origin.
@@ -45,6 +55,10 @@ class TimelineWriter {
   void Stop() { Actions({{swf::FrameAction::Kind::Stop, 0, {}}}); }
   // Raw action bytes, for actions the engine passes over.
   void RawActions(const Bytes& code);
+  // A DoAction tag of assembled actions.
+  void DoAction(const ActionAssembler& code) { RawActions(code.Finish()); }
+  // A DoInitAction tag: code run once, before the sprite's first instance.
+  void DoInitAction(std::uint16_t sprite, const ActionAssembler& code);
   void StartSound(std::uint16_t sound, int loops = 1, bool stop = false);
   void ShowFrame();
   // A tag of any kind in the current frame.
@@ -91,6 +105,26 @@ class SwfWriter {
   void SetStreamSound(const swf::SoundShape& shape, int samplesPerFrame, std::vector<Bytes> blocks);
 
   TimelineWriter& Root() { return root_; }
+  // ExportAssets: the linkage name of a character (attachMovie uses it).
+  void Export(std::uint16_t character, const std::string& name);
+  // DefineButton2: records of (states bits: up 1, over 2, down 4, hit 8;
+  // character; depth; matrix) and conditions (bits as the format packs
+  // them, key code in bits 9-15) with their code.
+  struct ButtonRecord {
+    std::uint8_t states = 0;
+    std::uint16_t character = 0;
+    std::uint16_t depth = 1;
+    swf::Matrix matrix;
+    std::optional<swf::ColorTransform> color;
+  };
+  struct ButtonCondition {
+    std::uint16_t conditions = 0;
+    Bytes code;  // with its End action
+  };
+  std::uint16_t DefineButton2(const std::vector<ButtonRecord>& records, const std::vector<ButtonCondition>& actions,
+                              bool trackAsMenu = false);
+  // DefineButton (version 1): records and one block of actions run on release.
+  std::uint16_t DefineButton(const std::vector<ButtonRecord>& records, const Bytes& releaseCode);
   // A definition tag of any kind.
   void Definition(int code, const Bytes& data);
 
