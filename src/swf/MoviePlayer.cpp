@@ -370,7 +370,7 @@ void MoviePlayer::RunPending(TickResult& result) {
 }
 
 void MoviePlayer::MaybeCollect() {
-  if (vm_->AllocatedSinceCollect() < 20000) return;
+  if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
   std::vector<avm1::Object*> roots{rootObject_};
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);

@@ -35,6 +35,13 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
   return nullptr;
 }
 
+void ClipObject::Trace(std::vector<avm1::Cell*>& out) {
+  Object::Trace(out);
+  if (!state_) return;
+  for (auto& o : state_->objects)
+    if (o.sprite && o.sprite->script) out.push_back(o.sprite->script);
+}
+
 std::string ClipObject::Name() {
   if (!state_) return "";
   const DisplayObject* o = player_.ObjectOf(*state_);

@@ -37,6 +37,8 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip {
   void CallFrame(int frame) override;
 
   std::string Name();
+  // A clip keeps the script objects of the clips on stage inside it alive.
+  void Trace(std::vector<avm1::Cell*>& out) override;
 
  private:
   MoviePlayer& player_;

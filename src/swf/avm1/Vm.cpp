@@ -88,7 +88,8 @@ void Vm::Link(Cell* c) {
 }
 
 String* Vm::NewString(std::string text) {
-  if (text.size() > kMaxStringBytes) {
+  bytesSinceCollect_ += text.size();
+  if (text.size() > kMaxStringBytes || bytesSinceCollect_ > kMaxBytesBetweenCollections) {
     ReportOnce("string", "Un guion de la película creó un texto demasiado largo y se detuvo.");
     throw ScriptAbort{};
   }
@@ -152,6 +153,7 @@ void Vm::Collect(const std::vector<Object*>& roots) {
     }
   }
   allocatedSinceCollect_ = 0;
+  bytesSinceCollect_ = 0;
 }
 
 // --- conversions -------------------------------------------------------------

@@ -61,6 +61,8 @@ class Vm {
   static constexpr std::size_t kMaxStringBytes = 8u << 20;
   static constexpr std::size_t kMaxArrayLength = 1u << 20;
   static constexpr std::size_t kMaxStack = 1u << 20;
+  // Text made between two collections (scripts stop beyond it).
+  static constexpr std::size_t kMaxBytesBetweenCollections = 256u << 20;
 
   Vm(int version, Host& host);
   ~Vm();
@@ -91,6 +93,7 @@ class Vm {
   void Collect(const std::vector<Object*>& roots);
   std::size_t LiveCells() const { return cells_; }
   std::size_t AllocatedSinceCollect() const { return allocatedSinceCollect_; }
+  std::size_t BytesSinceCollect() const { return bytesSinceCollect_; }
 
   // --- conversions ----------------------------------------------------------
   double ToNumber(const Value& v);
@@ -133,9 +136,9 @@ class Vm {
 
   // Budgets: the frame's is set anew by BeginFrame; each RunBlock and
   // CallHandler has its own on top.
-  void BeginFrame() { frameBudget_ = kFrameBudget; }
+  void BeginFrame() { frameBudget_ = frameBudgetSize_; }
   void SetBudgets(std::int64_t frame, std::int64_t handler) {
-    frameBudget_ = frame;
+    frameBudget_ = frameBudgetSize_ = frame;
     handlerBudgetSize_ = handler;
   }
   std::int64_t ActionsRun() const { return actionsRun_; }
@@ -207,10 +210,12 @@ class Vm {
   Cell* cells_head_ = nullptr;
   std::size_t cells_ = 0;
   std::size_t allocatedSinceCollect_ = 0;
+  std::size_t bytesSinceCollect_ = 0;
   std::vector<Value> stack_;
   std::vector<Activation*> activations_;
   int callDepth_ = 0;
   std::int64_t frameBudget_ = kFrameBudget;
+  std::int64_t frameBudgetSize_ = kFrameBudget;
   std::int64_t handlerBudget_ = kHandlerBudget;
   std::int64_t handlerBudgetSize_ = kHandlerBudget;
   std::int64_t actionsRun_ = 0;
