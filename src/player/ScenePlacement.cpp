@@ -148,6 +148,7 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
         mc.object = player->Object();
       } else {
         IMovie* movie = MovieFactory().CreateMovie(host);
+        movie->OnError = [this](const QString& message) { LogError(message); };
         movie->Widget()->setGeometry(host->rect());
         movie->Widget()->show();
         if (!movie->Load(file)) LogError(QStringLiteral("No se puede leer la animación «%1».").arg(AnsiToQ(resource->Name)));

@@ -80,6 +80,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
   vm_ = std::make_unique<avm1::Vm>(movie_->header.version, *host_);
   InstallClipMethods(*vm_);
   rootObject_ = vm_->Adopt(new ClipObject(vm_->clipProto, *this, &root_));
+  vm_->input.stageWidth = movie_->WidthPixels();
+  vm_->input.stageHeight = movie_->HeightPixels();
   root_.script = rootObject_;
   Seek(0);
   root_.playing = false;
@@ -372,6 +374,8 @@ void MoviePlayer::RunPending(TickResult& result) {
 void MoviePlayer::MaybeCollect() {
   if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
   std::vector<avm1::Object*> roots{rootObject_};
+  if (hovered_) roots.push_back(hovered_);
+  if (pressed_) roots.push_back(pressed_);
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   roots.insert(roots.end(), clips.begin(), clips.end());
@@ -432,6 +436,127 @@ TickResult MoviePlayer::Tick() {
   if (vm_->ActionsRun() != before) clean_ = false;
   MaybeCollect();
   return result;
+}
+
+// --- input ---------------------------------------------------------------------------
+
+bool MoviePlayer::TakesPointer(ClipObject* clip) {
+  for (const char* h : {"onPress", "onRelease", "onRollOver", "onRollOut", "onReleaseOutside"}) {
+    const avm1::Value v = vm_->Get(clip, h);
+    if (v.IsObject() && v.o->kind == avm1::ObjectKind::Function) return true;
+  }
+  if (TimelineState* s = clip->State())
+    for (const auto& rec : s->clipActions)
+      if (rec.events & (avm1::kEventPress | avm1::kEventRelease | avm1::kEventRollOver | avm1::kEventRollOut |
+                        avm1::kEventReleaseOutside))
+        return true;
+  return false;
+}
+
+ClipObject* MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return nullptr;
+  for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) {
+    if (!it->sprite || !it->visible) continue;
+    TimelineState& child = *it->sprite;
+    ClipObject* clip = ScriptOf(child);
+    // A clip with pointer handlers takes the events of everything inside it.
+    const Rect r = StateBounds(child, StageMatrix(child));
+    const bool inside = r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
+    if (!inside) continue;
+    if (TakesPointer(clip)) return clip;
+    if (ClipObject* inner = ClipUnder(child, x, y, nesting + 1)) return inner;
+  }
+  return nullptr;
+}
+
+ClipObject* MoviePlayer::ClipUnderPointer() {
+  return ClipUnder(root_, vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel, 0);
+}
+
+void MoviePlayer::AfterInput() {
+  TickResult ignored;
+  RunPending(ignored);
+  MaybeCollect();
+  clean_ = false;
+}
+
+void MoviePlayer::PointerMove(double x, double y) {
+  vm_->BeginFrame();
+  vm_->input.mouseX = x / kTwipsPerPixel;
+  vm_->input.mouseY = y / kTwipsPerPixel;
+  vm_->Broadcast(vm_->mouseObject, "onMouseMove");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
+  ClipObject* under = ClipUnderPointer();
+  if (under != hovered_ && !pressed_) {
+    if (hovered_ && hovered_->State()) ClipEvent(hovered_, avm1::kEventRollOut, "onRollOut");
+    hovered_ = under;
+    if (hovered_) ClipEvent(hovered_, avm1::kEventRollOver, "onRollOver");
+  }
+  AfterInput();
+}
+
+void MoviePlayer::PointerDown() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
+  hovered_ = ClipUnderPointer();
+  pressed_ = hovered_;
+  if (pressed_) ClipEvent(pressed_, avm1::kEventPress, "onPress");
+  AfterInput();
+}
+
+void MoviePlayer::PointerUp() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
+  ClipObject* pressed = pressed_;
+  pressed_ = nullptr;
+  hovered_ = ClipUnderPointer();
+  if (pressed && pressed->State()) {
+    if (pressed == hovered_)
+      ClipEvent(pressed, avm1::kEventRelease, "onRelease");
+    else
+      ClipEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside");
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyDown(int code, int ascii) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  vm_->input.lastCode = code;
+  vm_->input.lastAscii = ascii;
+  vm_->Broadcast(vm_->keyObject, "onKeyDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+  // on(keyPress "<key>") handlers: the character typed, or the special key's number.
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s) continue;
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions)
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+        vm_->RunBlock(rec.code, c);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyUp(int code) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = false;
+  vm_->input.lastCode = code;
+  vm_->Broadcast(vm_->keyObject, "onKeyUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
+  AfterInput();
 }
 
 // --- clips' operations -------------------------------------------------------------

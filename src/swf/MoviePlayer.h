@@ -50,6 +50,17 @@ class MoviePlayer {
   // intervals run.
   TickResult Tick();
 
+  // The learner's input: the pointer in stage twips, buttons and keys
+  // (Flash key codes: the Windows virtual-key numbers; `ascii` the
+  // character typed, 0 for none). Handlers run at once.
+  void PointerMove(double x, double y);
+  void PointerDown();
+  void PointerUp();
+  void KeyDown(int code, int ascii);
+  void KeyUp(int code);
+  // Mouse.hide() is in force: the pointer is hidden over the movie.
+  bool PointerHidden() const { return vm_->input.pointerHidden; }
+
   // Where trace lines and problems (once per kind) go.
   void SetTraceHandler(std::function<void(const std::string&)> f) { onTrace_ = std::move(f); }
   void SetProblemHandler(std::function<void(const std::string&)> f) { onProblem_ = std::move(f); }
@@ -107,6 +118,10 @@ class MoviePlayer {
   void ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler);
   void CollectClips(TimelineState& s, std::vector<ClipObject*>& out);
   void MaybeCollect();
+  ClipObject* ClipUnderPointer();
+  ClipObject* ClipUnder(TimelineState& s, double x, double y, int nesting);
+  bool TakesPointer(ClipObject* clip);
+  void AfterInput();
   int SnapshotStep() const;
 
   std::shared_ptr<const Movie> movie_;
@@ -122,6 +137,8 @@ class MoviePlayer {
   std::vector<Pending> pending_;     // frames entered whose actions are still to run
   std::vector<ClipObject*> loaded_;  // clips placed whose load event is still to run
   std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
+  ClipObject* hovered_ = nullptr;  // the clip with pointer handlers under the pointer
+  ClipObject* pressed_ = nullptr;  // the clip the button went down on
   double elapsedMs_ = 0;
   double wallClock_ = 0;
   std::string quality_ = "HIGH";

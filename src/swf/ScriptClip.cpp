@@ -70,6 +70,19 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 double Round(double v, double step) { return std::round(v / step) * step; }
 
+Matrix InverseOf(const Matrix& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return Matrix{};
+  Matrix r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.c = -m.c / det;
+  r.d = m.a / det;
+  r.tx = -(m.tx * r.a + m.ty * r.c);
+  r.ty = -(m.tx * r.b + m.ty * r.d);
+  return r;
+}
+
 }  // namespace
 
 Value ClipObject::GetClipProperty(int index) {
@@ -107,7 +120,13 @@ Value ClipObject::GetClipProperty(int index) {
     case avm1::kPropSoundBufTime: return Value(5);
     case avm1::kPropQuality: return vm.Str(player_.Quality());
     case avm1::kPropXMouse:
-    case avm1::kPropYMouse: return Value(0);  // no pointer in the movie's own space yet
+    case avm1::kPropYMouse: {
+      // The pointer in the clip's own space.
+      const Matrix inv = InverseOf(player_.StageMatrix(*state_));
+      const double x = vm.input.mouseX * kTwipsPerPixel, y = vm.input.mouseY * kTwipsPerPixel;
+      const double local = index == avm1::kPropXMouse ? inv.a * x + inv.c * y + inv.tx : inv.b * x + inv.d * y + inv.ty;
+      return Value(Round(local / kTwipsPerPixel, 0.05));
+    }
   }
   return {};
 }
@@ -340,19 +359,7 @@ Value BoundsObject(Vm& vm, const Rect& r) {
   return Value(o);
 }
 
-// The matrix that takes a clip's own coordinates into another clip's (or the stage's).
-Matrix Inverse(const Matrix& m) {
-  const double det = m.a * m.d - m.b * m.c;
-  if (det == 0) return Matrix{};
-  Matrix r;
-  r.a = m.d / det;
-  r.b = -m.b / det;
-  r.c = -m.c / det;
-  r.d = m.a / det;
-  r.tx = -(m.tx * r.a + m.ty * r.c);
-  r.ty = -(m.tx * r.b + m.ty * r.d);
-  return r;
-}
+Matrix Inverse(const Matrix& m) { return InverseOf(m); }
 
 Value ClipGetBounds(Vm&, const Value& self, Args a, int n, avm1::Object*);
 

@@ -767,6 +767,22 @@ Value BroadcasterInitialize(Vm& vm, const Value&, Args a, int n, Object*) {
   return {};
 }
 
+// Key, Mouse, Stage
+Value KeyIsDown(Vm& vm, const Value&, Args a, int n, Object*) {
+  const int code = static_cast<int>(vm.ToNumber(Arg(a, n, 0)));
+  return Value(code >= 0 && code < 256 && vm.input.keys[code]);
+}
+Value KeyGetCode(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.input.lastCode); }
+Value KeyGetAscii(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.input.lastAscii); }
+Value MouseShow(Vm& vm, const Value&, Args, int, Object* f) {
+  vm.input.pointerHidden = static_cast<Function*>(f)->magic == 0;
+  return Value(1);
+}
+Value StageSize(Vm& vm, const Value&, Args, int, Object* f) {
+  return Value(static_cast<Function*>(f)->magic ? vm.input.stageHeight : vm.input.stageWidth);
+}
+Value StageScaleMode(Vm& vm, const Value&, Args, int, Object*) { return vm.Str("exactFit"); }
+
 Function* Ctor(Vm& vm, const std::string& name, NativeFn fn, Object* proto) {
   Function* f = vm.NewNative(fn);
   vm.Hidden(f, "prototype", Value(proto));
@@ -903,6 +919,35 @@ void InstallStandardBuiltins(Vm& vm) {
   vm.Method(broadcaster, "addListener", BroadcasterAddListener);
   vm.Method(broadcaster, "removeListener", BroadcasterRemoveListener);
   vm.Method(broadcaster, "broadcastMessage", BroadcasterBroadcast);
+  // Key, Mouse and Stage: broadcasters the player feeds.
+  auto broadcasterObject = [&](const char* name) {
+    Object* o = vm.NewObject();
+    vm.Hidden(g, name, Value(o));
+    const Value args[1] = {Value(o)};
+    BroadcasterInitialize(vm, Value(), args, 1, nullptr);
+    return o;
+  };
+  vm.keyObject = broadcasterObject("Key");
+  vm.Method(vm.keyObject, "isDown", KeyIsDown);
+  vm.Method(vm.keyObject, "getCode", KeyGetCode);
+  vm.Method(vm.keyObject, "getAscii", KeyGetAscii);
+  for (auto [name, v] : std::initializer_list<std::pair<const char*, int>>{
+           {"BACKSPACE", 8}, {"TAB", 9}, {"ENTER", 13}, {"SHIFT", 16}, {"CONTROL", 17}, {"CAPSLOCK", 20},
+           {"ESCAPE", 27}, {"SPACE", 32}, {"PGUP", 33}, {"PGDN", 34}, {"END", 35}, {"HOME", 36}, {"LEFT", 37},
+           {"UP", 38}, {"RIGHT", 39}, {"DOWN", 40}, {"INSERT", 45}, {"DELETEKEY", 46}})
+    vm.Hidden(vm.keyObject, name, Value(v), fixed);
+  vm.mouseObject = broadcasterObject("Mouse");
+  vm.Method(vm.mouseObject, "hide", MouseShow, 0);
+  vm.Method(vm.mouseObject, "show", MouseShow, 1);
+  vm.stageObject = broadcasterObject("Stage");
+  {
+    Property& w = vm.stageObject->Put(vm.Key("width"), "width", Value());
+    w.getter = vm.NewNative(StageSize, 0);
+    Property& h = vm.stageObject->Put(vm.Key("height"), "height", Value());
+    h.getter = vm.NewNative(StageSize, 1);
+    Property& m = vm.stageObject->Put(vm.Key("scaleMode"), "scaleMode", Value());
+    m.getter = vm.NewNative(StageScaleMode);
+  }
   // System.capabilities: a plausible Flash Player 8 on Linux.
   Object* system = vm.NewObject();
   vm.Hidden(g, "System", Value(system));

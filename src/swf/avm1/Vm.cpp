@@ -126,7 +126,8 @@ void Vm::Collect(const std::vector<Object*>& roots) {
   work.insert(work.end(), roots.begin(), roots.end());
   work.insert(work.end(), extraRoots_.begin(), extraRoots_.end());
   for (Object* o : {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
-                    dateProto, errorProto, clipProto, buttonProto, textFieldProto, soundProto, colorProto})
+                    dateProto, errorProto, clipProto, buttonProto, textFieldProto, soundProto, colorProto, keyObject,
+                    mouseObject, stageObject})
     if (o) work.push_back(o);
   for (const auto& v : stack_) add(v);
   for (const auto& t : timers_) {

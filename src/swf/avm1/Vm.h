@@ -46,6 +46,18 @@ class Host {
   virtual std::string Quality() { return "HIGH"; }
 };
 
+// What scripts read of the learner's input: keys held (virtual-key codes
+// as Flash numbers them), the last key, the pointer on the stage (pixels),
+// and whether the movie hid the pointer.
+struct InputState {
+  bool keys[256] = {};
+  int lastCode = 0;
+  int lastAscii = 0;
+  double mouseX = 0, mouseY = 0;
+  bool pointerHidden = false;
+  double stageWidth = 0, stageHeight = 0;
+};
+
 // A thrown script value unwinding the C++ stack.
 struct ScriptThrow {
   Value value;
@@ -163,6 +175,10 @@ class Vm {
   Object* textFieldProto = nullptr;
   Object* soundProto = nullptr;
   Object* colorProto = nullptr;
+  Object* keyObject = nullptr;    // Key, Mouse and Stage broadcast to their listeners
+  Object* mouseObject = nullptr;
+  Object* stageObject = nullptr;
+  InputState input;
 
   // The clip a running script targets (for the stage's natives), nullptr
   // between scripts.
