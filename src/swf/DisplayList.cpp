@@ -9,6 +9,7 @@ namespace zodi::swf {
 DisplayObject::DisplayObject(const DisplayObject& o)
     : depth(o.depth), character(o.character), kind(o.kind), matrix(o.matrix), color(o.color), ratio(o.ratio),
       clipDepth(o.clipDepth), name(o.name), visible(o.visible), scripted(o.scripted),
+      buttonState(o.buttonState),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {

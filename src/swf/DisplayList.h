@@ -32,6 +32,7 @@ struct DisplayObject {
   std::string name;
   bool visible = true;          // _visible
   bool scripted = false;        // its transform was set by script: the timeline no longer moves it
+  std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
   std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
 
   DisplayObject() = default;

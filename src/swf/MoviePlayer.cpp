@@ -374,8 +374,10 @@ void MoviePlayer::RunPending(TickResult& result) {
 void MoviePlayer::MaybeCollect() {
   if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
   std::vector<avm1::Object*> roots{rootObject_};
-  if (hovered_) roots.push_back(hovered_);
-  if (pressed_) roots.push_back(pressed_);
+  for (const Target* t : {&hovered_, &pressed_}) {
+    if (t->clip) roots.push_back(t->clip);
+    if (t->owner) roots.push_back(t->owner);
+  }
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   roots.insert(roots.end(), clips.begin(), clips.end());
@@ -453,24 +455,60 @@ bool MoviePlayer::TakesPointer(ClipObject* clip) {
   return false;
 }
 
-ClipObject* MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
-  if (nesting > kMaxSpriteNesting + 4) return nullptr;
+MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return {};
+  auto inside = [x, y](const Rect& r) {
+    return r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
+  };
   for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) {
-    if (!it->sprite || !it->visible) continue;
+    if (!it->visible) continue;
+    if (it->kind == CharacterKind::Button) {
+      const auto def = movie_->buttons.find(it->character);
+      if (def == movie_->buttons.end()) continue;
+      const Matrix m = it->matrix.Then(StageMatrix(s));
+      for (const auto& rec : def->second.records) {
+        if (!(rec.states & 8)) continue;
+        const auto kind = movie_->characters.find(rec.character);
+        if (kind == movie_->characters.end()) continue;
+        DisplayObject part;
+        part.character = rec.character;
+        part.kind = kind->second;
+        part.matrix = rec.matrix;
+        if (part.kind != CharacterKind::Sprite && part.kind != CharacterKind::Button && inside(BoundsOf(part, m)))
+          return {nullptr, ScriptOf(s), it->depth};
+      }
+      continue;
+    }
+    if (!it->sprite) continue;
     TimelineState& child = *it->sprite;
     ClipObject* clip = ScriptOf(child);
     // A clip with pointer handlers takes the events of everything inside it.
-    const Rect r = StateBounds(child, StageMatrix(child));
-    const bool inside = r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
-    if (!inside) continue;
-    if (TakesPointer(clip)) return clip;
-    if (ClipObject* inner = ClipUnder(child, x, y, nesting + 1)) return inner;
+    if (!inside(StateBounds(child, StageMatrix(child)))) continue;
+    if (TakesPointer(clip)) return {clip, nullptr, 0};
+    if (Target inner = ClipUnder(child, x, y, nesting + 1)) return inner;
   }
-  return nullptr;
+  return {};
 }
 
-ClipObject* MoviePlayer::ClipUnderPointer() {
+MoviePlayer::Target MoviePlayer::ClipUnderPointer() {
   return ClipUnder(root_, vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel, 0);
+}
+
+void MoviePlayer::PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                               std::uint8_t state) {
+  if (t.clip) {
+    if (t.clip->State()) ClipEvent(t.clip, clipEvent, handler);
+    return;
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  if (!o || o->kind != CharacterKind::Button) return;
+  o->buttonState = state;
+  const auto def = movie_->buttons.find(o->character);
+  if (def == movie_->buttons.end()) return;
+  const auto actions = def->second.actions;  // the movie outlives the copy; scripts may remove the button
+  for (const auto& a : actions)
+    if ((a.conditions & condition) && t.owner->State()) vm_->RunBlock(a.code, t.owner);
 }
 
 void MoviePlayer::AfterInput() {
@@ -488,11 +526,17 @@ void MoviePlayer::PointerMove(double x, double y) {
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
-  ClipObject* under = ClipUnderPointer();
-  if (under != hovered_ && !pressed_) {
-    if (hovered_ && hovered_->State()) ClipEvent(hovered_, avm1::kEventRollOut, "onRollOut");
+  const Target under = ClipUnderPointer();
+  if (pressed_) {
+    // While the button is held, the pressed target shows down over it and over outside.
+    if (!pressed_.clip) {
+      TimelineState* owner = pressed_.owner->State();
+      if (DisplayObject* o = owner ? owner->Find(pressed_.depth) : nullptr) o->buttonState = under == pressed_ ? 4 : 2;
+    }
+  } else if (!(under == hovered_)) {
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
     hovered_ = under;
-    if (hovered_) ClipEvent(hovered_, avm1::kEventRollOver, "onRollOver");
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
   }
   AfterInput();
 }
@@ -505,7 +549,7 @@ void MoviePlayer::PointerDown() {
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
   hovered_ = ClipUnderPointer();
   pressed_ = hovered_;
-  if (pressed_) ClipEvent(pressed_, avm1::kEventPress, "onPress");
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
   AfterInput();
 }
 
@@ -515,14 +559,14 @@ void MoviePlayer::PointerUp() {
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
-  ClipObject* pressed = pressed_;
-  pressed_ = nullptr;
+  const Target pressed = pressed_;
+  pressed_ = {};
   hovered_ = ClipUnderPointer();
-  if (pressed && pressed->State()) {
+  if (pressed) {
     if (pressed == hovered_)
-      ClipEvent(pressed, avm1::kEventRelease, "onRelease");
+      PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
     else
-      ClipEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside");
+      PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
   }
   AfterInput();
 }

@@ -118,10 +118,23 @@ class MoviePlayer {
   void ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler);
   void CollectClips(TimelineState& s, std::vector<ClipObject*>& out);
   void MaybeCollect();
-  ClipObject* ClipUnderPointer();
-  ClipObject* ClipUnder(TimelineState& s, double x, double y, int nesting);
+  // What the pointer acts on: a clip with pointer handlers, or a button
+  // (its owner clip and depth).
+  struct Target {
+    ClipObject* clip = nullptr;
+    ClipObject* owner = nullptr;
+    std::int32_t depth = 0;
+    bool operator==(const Target&) const = default;
+    explicit operator bool() const { return clip || owner; }
+  };
+  Target ClipUnderPointer();
+  Target ClipUnder(TimelineState& s, double x, double y, int nesting);
   bool TakesPointer(ClipObject* clip);
   void AfterInput();
+  // A pointer event on a target: the clip's handler and clip actions, or
+  // the button's new state and the actions of the condition.
+  void PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                    std::uint8_t state);
   int SnapshotStep() const;
 
   std::shared_ptr<const Movie> movie_;
@@ -137,8 +150,8 @@ class MoviePlayer {
   std::vector<Pending> pending_;     // frames entered whose actions are still to run
   std::vector<ClipObject*> loaded_;  // clips placed whose load event is still to run
   std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
-  ClipObject* hovered_ = nullptr;  // the clip with pointer handlers under the pointer
-  ClipObject* pressed_ = nullptr;  // the clip the button went down on
+  Target hovered_;  // what is under the pointer
+  Target pressed_;  // what the pointer's button went down on
   double elapsedMs_ = 0;
   double wallClock_ = 0;
   std::string quality_ = "HIGH";

@@ -20,7 +20,8 @@ enum Tag : int {
   kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
   kDefineBitsLossless2 = 36, kDefineSprite = 39, kFrameLabel = 43, kSoundStreamHead2 = 45,
   kDefineMorphShape = 46, kDefineFont2 = 48, kPlaceObject3 = 70, kDefineFont3 = 75, kDefineShape4 = 83,
-  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDoInitAction = 59, kExportAssets = 56,
+  kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDoInitAction = 59, kExportAssets = 56, kDefineButton = 7,
+  kDefineButton2 = 34, kDefineButtonCxform = 23,
 };
 
 // A copy of an action block: scripts keep the bytes as long as they need them.
@@ -231,6 +232,60 @@ class MovieReader {
       case kDefineText2: {
         const std::uint16_t id = r.U16();
         if (Define(id, CharacterKind::Text)) m_.texts[id] = ReadText(r, code == kDefineText ? 1 : 2);
+        return;
+      }
+      case kDefineButton:
+      case kDefineButton2: {
+        const std::uint16_t id = r.U16();
+        if (!Define(id, CharacterKind::Button)) return;
+        ButtonDef& b = m_.buttons[id];
+        const bool two = code == kDefineButton2;
+        std::size_t actionOffset = 0;
+        if (two) {
+          b.trackAsMenu = r.U8() & 1;
+          actionOffset = r.U16();
+        }
+        const std::size_t recordsStart = r.Remaining();
+        while (r.Remaining() > 0) {
+          const int flags = r.U8();
+          if (flags == 0) break;
+          ButtonRecord rec;
+          rec.states = static_cast<std::uint8_t>(flags & 0x0F);
+          rec.character = r.U16();
+          rec.depth = r.U16();
+          rec.matrix = r.ReadMatrix();
+          if (two) rec.color = r.ReadColorTransform(true);
+          if (two && (flags & 0x10)) SkipFilters(r);
+          if (two && (flags & 0x20)) r.U8();  // blend mode
+          b.records.push_back(rec);
+        }
+        std::stable_sort(b.records.begin(), b.records.end(),
+                         [](const ButtonRecord& x, const ButtonRecord& y) { return x.depth < y.depth; });
+        if (!two) {
+          b.actions.push_back({kButtonRelease, CodeOf(r.Here(), r.Remaining())});
+          return;
+        }
+        if (actionOffset == 0) return;
+        // The offset counts from the offset field (2 bytes before the records).
+        const std::size_t used = recordsStart - r.Remaining();
+        if (actionOffset < 2 + used) return;
+        r.Skip(actionOffset - 2 - used);
+        while (r.Remaining() >= 4) {
+          const std::size_t size = r.U16();
+          const std::uint16_t conditions = r.U16();
+          const std::size_t length = size == 0 ? r.Remaining() : size < 4 ? 0 : std::min(size - 4, r.Remaining());
+          b.actions.push_back({conditions, CodeOf(r.Here(), length)});
+          r.Skip(length);
+          if (size == 0) break;
+        }
+        return;
+      }
+      case kDefineButtonCxform: {
+        const std::uint16_t id = r.U16();
+        const auto it = m_.buttons.find(id);
+        if (it == m_.buttons.end()) return;
+        const ColorTransform c = r.ReadColorTransform(false);
+        for (auto& rec : it->second.records) rec.color = c;
         return;
       }
       case kDefineSprite: {

@@ -66,7 +66,31 @@ struct Timeline {
   }
 };
 
-enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite };
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, Button };
+
+// DefineButton and DefineButton2: the characters of each state (bits: up 1,
+// over 2, down 4, hit 8) and the actions of each condition (the format's
+// 16-bit field: idle to over 0x01, over to idle 0x02, press 0x04, release
+// 0x08, drag out 0x10, drag over 0x20, release outside 0x40, key in bits
+// 9 to 15).
+struct ButtonRecord {
+  std::uint8_t states = 0;
+  std::uint16_t character = 0;
+  std::uint16_t depth = 0;
+  Matrix matrix;
+  ColorTransform color;
+};
+struct ButtonCondition {
+  std::uint16_t conditions = 0;
+  avm1::Code code;
+};
+struct ButtonDef {
+  std::vector<ButtonRecord> records;  // by depth
+  std::vector<ButtonCondition> actions;
+  bool trackAsMenu = false;
+};
+inline constexpr std::uint16_t kButtonRollOver = 0x01, kButtonRollOut = 0x02, kButtonPress = 0x04,
+                               kButtonRelease = 0x08, kButtonReleaseOutside = 0x40;
 
 struct Movie {
   SwfHeader header;
@@ -78,6 +102,7 @@ struct Movie {
   std::unordered_map<std::uint16_t, FontDef> fonts;
   std::unordered_map<std::uint16_t, TextDef> texts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
+  std::unordered_map<std::uint16_t, ButtonDef> buttons;
   std::unordered_map<std::uint16_t, EventSound> sounds;
   std::unordered_map<std::string, std::uint16_t> exports;  // ExportAssets: linkage name -> character
   Timeline root;

@@ -253,3 +253,51 @@ TEST(SwfScript, InitActionsRunOnceAndTargetsFollowPaths) {
   // The root loops: frame 0's actions run again, init actions do not.
   EXPECT_EQ(out, Lines({"init", "/hijo", "1", "hijo", "/hijo", "1", "hijo", "/hijo", "1", "hijo"}));
 }
+
+TEST(SwfScript, ButtonsShowTheirStatesAndRunTheirConditions) {
+  SwfWriter w(60, 40, 10, 8);
+  w.SetBackground({255, 255, 255, 255});
+  const auto up = SolidRect(w, 0, 0, 20, 20, {255, 0, 0, 255});
+  const auto over = SolidRect(w, 0, 0, 20, 20, {0, 160, 0, 255});
+  const auto down = SolidRect(w, 0, 0, 20, 20, {0, 0, 255, 255});
+  ActionAssembler press, release;
+  press.Trace(Str("pulsado"));
+  release.Trace(Str("soltado")).GotoFrame(1).Do(Op::Play);
+  const auto button = w.DefineButton2(
+      {{1, up, 1, {}, {}}, {2, over, 1, {}, {}}, {4 | 8, down, 1, {}, {}}},
+      {{swf::kButtonPress, press.Finish()}, {swf::kButtonRelease, release.Finish()}});
+  w.Root().Place(1, {button, Translate(10, 10)});
+  w.Root().Stop();
+  w.Root().ShowFrame();
+  ActionAssembler second;
+  second.Trace(Str("segundo")).Do(Op::Stop);
+  w.Root().DoAction(second);
+  w.Root().ShowFrame();
+  const auto movie = Read(w.Finish());
+  swf::MoviePlayer p(movie);
+  std::vector<std::string> out;
+  p.SetTraceHandler([&](const std::string& s) { out.push_back(s); });
+  p.SetPlaying(true);
+  p.Start();
+  SwfRenderer r(movie);
+  auto pixel = [&] { return At(r.Render(p.State(), QSize(60, 40), true), 20, 20); };
+  const auto twips = [](double px) { return px * 20; };
+  EXPECT_EQ(pixel(), qRgb(255, 0, 0));
+  p.PointerMove(twips(50), twips(5));
+  EXPECT_EQ(pixel(), qRgb(255, 0, 0));
+  p.PointerMove(twips(15), twips(15));
+  EXPECT_EQ(pixel(), qRgb(0, 160, 0));
+  p.PointerDown();
+  EXPECT_EQ(pixel(), qRgb(0, 0, 255));
+  p.PointerUp();
+  EXPECT_EQ(pixel(), qRgb(0, 160, 0));
+  EXPECT_EQ(out, Lines({"pulsado", "soltado", "segundo"}));
+  EXPECT_EQ(p.CurrentFrame(), 1);
+  // A release away from the button runs no release actions.
+  out.clear();
+  p.PointerDown();
+  p.PointerMove(twips(55), twips(35));
+  p.PointerUp();
+  EXPECT_EQ(out, Lines({"pulsado"}));
+  EXPECT_EQ(pixel(), qRgb(255, 0, 0));
+}
