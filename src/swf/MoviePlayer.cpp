@@ -580,6 +580,26 @@ void MoviePlayer::KeyDown(int code, int ascii) {
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+  // Buttons' key conditions (the key's number in bits 9 to 15): the
+  // character typed, or the special key's number.
+  std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
+    for (auto& o : states[i]->objects) {
+      if (o.sprite) states.push_back(o.sprite.get());
+      if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+    }
+  for (const auto& [owner, depth] : buttons) {
+    TimelineState* s = owner->State();
+    const DisplayObject* o = s ? s->Find(depth) : nullptr;
+    const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+    if (def == movie_->buttons.end()) continue;
+    const auto actions = def->second.actions;
+    for (const auto& a : actions) {
+      const int key = a.conditions >> 9;
+      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+    }
+  }
   // on(keyPress "<key>") handlers: the character typed, or the special key's number.
   for (ClipObject* c : clips) {
     TimelineState* s = c->State();

@@ -265,7 +265,8 @@ TEST(SwfScript, ButtonsShowTheirStatesAndRunTheirConditions) {
   release.Trace(Str("soltado")).GotoFrame(1).Do(Op::Play);
   const auto button = w.DefineButton2(
       {{1, up, 1, {}, {}}, {2, over, 1, {}, {}}, {4 | 8, down, 1, {}, {}}},
-      {{swf::kButtonPress, press.Finish()}, {swf::kButtonRelease, release.Finish()}});
+      {{swf::kButtonPress, press.Finish()}, {swf::kButtonRelease, release.Finish()},
+       {static_cast<std::uint16_t>('r' << 9), ActionAssembler().Trace(Str("tecla r")).Finish()}});
   w.Root().Place(1, {button, Translate(10, 10)});
   w.Root().Stop();
   w.Root().ShowFrame();
@@ -300,4 +301,7 @@ TEST(SwfScript, ButtonsShowTheirStatesAndRunTheirConditions) {
   p.PointerUp();
   EXPECT_EQ(out, Lines({"pulsado"}));
   EXPECT_EQ(pixel(), qRgb(255, 0, 0));
+  p.KeyDown('R', 'r');
+  p.KeyUp('R');
+  EXPECT_EQ(out.back(), "tecla r");
 }
