@@ -29,7 +29,7 @@ class MoviePlayer::Host final : public avm1::Host {
   }
   void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
     auto* c = dynamic_cast<ClipObject*>(source);
-    if (c && c->State()) p_.DuplicateClip(*c->State(), name, depth);
+    if (c && c->State()) p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
   }
   void RemoveSprite(avm1::Object* clip) override {
     auto* c = dynamic_cast<ClipObject*>(clip);

@@ -147,7 +147,8 @@ void ClipObject::SetClipProperty(int index, const Value& v) {
     return;
   }
   if (!o) return;  // the root's transform stays
-  const double d = vm.ToNumber(v);
+  // Positions and scales stay within what a picture can show.
+  const double d = std::clamp(vm.ToNumber(v), -1e8, 1e8);
   Matrix& m = o->matrix;
   auto finite = [](double x) { return std::isfinite(x); };
   switch (index) {
@@ -247,12 +248,12 @@ ClipObject* This(const Value& self) {
 Value Arg(Args a, int n, int i) { return i < n ? a[i] : Value(); }
 
 int FrameOf(Vm& vm, ClipObject* c, const Value& v) {
-  if (v.IsNumber()) return static_cast<int>(v.n) - 1;
+  if (v.IsNumber()) return avm1::ClampToInt(v.n) - 1;
   const std::string s = vm.ToString(v);
   const int label = c->FindLabel(s);
   if (label >= 0) return label;
   const double d = avm1::StringToNumber(s, vm.Version());
-  return std::isnan(d) ? -1 : static_cast<int>(d) - 1;
+  return std::isnan(d) ? -1 : avm1::ClampToInt(d) - 1;
 }
 
 Value ClipGoto(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {

@@ -479,7 +479,7 @@ double ThisNumber(Vm& vm, const Value& self) {
 }
 Value NumberToString(Vm& vm, const Value& self, Args a, int n, Object*) {
   const double d = ThisNumber(vm, self);
-  const int radix = n > 0 && !a[0].IsUndefined() ? static_cast<int>(vm.ToNumber(a[0])) : 10;
+  const int radix = n > 0 && !a[0].IsUndefined() ? ClampToInt(vm.ToNumber(a[0])) : 10;
   return vm.Str(NumberToRadix(d, radix));
 }
 Value NumberValueOf(Vm& vm, const Value& self, Args, int, Object*) { return Value(ThisNumber(vm, self)); }
@@ -546,7 +546,7 @@ double ThisTime(const Value& self) {
   return self.IsObject() && self.o->kind == ObjectKind::Date && self.o->primitive.IsNumber() ? self.o->primitive.n : Nan();
 }
 std::tm LocalParts(double ms) {
-  const auto secs = static_cast<std::time_t>(std::floor(ms / 1000));
+  const auto secs = static_cast<std::time_t>(std::clamp(std::floor(ms / 1000), -1e13, 1e13));
   std::tm t{};
   localtime_r(&secs, &t);
   return t;
@@ -564,12 +564,12 @@ Value DateCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
     time = vm.ToNumber(a[0]);
   } else {
     std::tm t{};
-    t.tm_year = static_cast<int>(vm.ToNumber(a[0])) - 1900;
-    t.tm_mon = static_cast<int>(vm.ToNumber(a[1]));
-    t.tm_mday = n > 2 ? static_cast<int>(vm.ToNumber(a[2])) : 1;
-    t.tm_hour = n > 3 ? static_cast<int>(vm.ToNumber(a[3])) : 0;
-    t.tm_min = n > 4 ? static_cast<int>(vm.ToNumber(a[4])) : 0;
-    t.tm_sec = n > 5 ? static_cast<int>(vm.ToNumber(a[5])) : 0;
+    t.tm_year = ClampToInt(vm.ToNumber(a[0])) - 1900;
+    t.tm_mon = ClampToInt(vm.ToNumber(a[1]));
+    t.tm_mday = n > 2 ? ClampToInt(vm.ToNumber(a[2])) : 1;
+    t.tm_hour = n > 3 ? ClampToInt(vm.ToNumber(a[3])) : 0;
+    t.tm_min = n > 4 ? ClampToInt(vm.ToNumber(a[4])) : 0;
+    t.tm_sec = n > 5 ? ClampToInt(vm.ToNumber(a[5])) : 0;
     time = MakeLocal(t, n > 6 ? vm.ToNumber(a[6]) : 0);
   }
   Object* o = self.AsObject();
@@ -616,7 +616,7 @@ Value DateSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
   std::tm t = LocalParts(ms);
   double frac = std::fmod(ms, 1000);
   if (frac < 0) frac += 1000;
-  const int v = static_cast<int>(value);
+  const int v = ClampToInt(value);
   switch (magic) {
     case 0: t.tm_year = v - 1900; break;
     case 1: t.tm_mon = v; break;
@@ -645,12 +645,12 @@ Value DateToString(Vm& vm, const Value& self, Args, int, Object*) {
 }
 Value DateUtc(Vm& vm, const Value&, Args a, int n, Object*) {
   std::tm t{};
-  t.tm_year = static_cast<int>(vm.ToNumber(Arg(a, n, 0))) - 1900;
-  t.tm_mon = static_cast<int>(vm.ToNumber(Arg(a, n, 1)));
-  t.tm_mday = n > 2 ? static_cast<int>(vm.ToNumber(a[2])) : 1;
-  t.tm_hour = n > 3 ? static_cast<int>(vm.ToNumber(a[3])) : 0;
-  t.tm_min = n > 4 ? static_cast<int>(vm.ToNumber(a[4])) : 0;
-  t.tm_sec = n > 5 ? static_cast<int>(vm.ToNumber(a[5])) : 0;
+  t.tm_year = ClampToInt(vm.ToNumber(Arg(a, n, 0))) - 1900;
+  t.tm_mon = ClampToInt(vm.ToNumber(Arg(a, n, 1)));
+  t.tm_mday = n > 2 ? ClampToInt(vm.ToNumber(a[2])) : 1;
+  t.tm_hour = n > 3 ? ClampToInt(vm.ToNumber(a[3])) : 0;
+  t.tm_min = n > 4 ? ClampToInt(vm.ToNumber(a[4])) : 0;
+  t.tm_sec = n > 5 ? ClampToInt(vm.ToNumber(a[5])) : 0;
   return Value(static_cast<double>(timegm(&t)) * 1000 + (n > 6 ? vm.ToNumber(a[6]) : 0));
 }
 
@@ -669,7 +669,7 @@ Value ErrorToString(Vm& vm, const Value& self, Args, int, Object*) {
 // --- global functions ---
 
 Value GlobalParseInt(Vm& vm, const Value&, Args a, int n, Object*) {
-  const int radix = n > 1 && !a[1].IsUndefined() ? static_cast<int>(vm.ToNumber(a[1])) : 0;
+  const int radix = n > 1 && !a[1].IsUndefined() ? ClampToInt(vm.ToNumber(a[1])) : 0;
   return Value(ParseInt(vm.ToString(Arg(a, n, 0)), radix));
 }
 Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) { return Value(ParseFloat(vm.ToString(Arg(a, n, 0)))); }
@@ -715,7 +715,7 @@ Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object*) {
   return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest)));
 }
 Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
-  vm.RemoveTimer(static_cast<int>(vm.ToNumber(Arg(a, n, 0))));
+  vm.RemoveTimer(ClampToInt(vm.ToNumber(Arg(a, n, 0))));
   return {};
 }
 Value GlobalGetTimer(Vm& vm, const Value&, Args, int, Object*) { return Value(std::floor(vm.GetHost().Timer())); }
@@ -769,7 +769,7 @@ Value BroadcasterInitialize(Vm& vm, const Value&, Args a, int n, Object*) {
 
 // Key, Mouse, Stage
 Value KeyIsDown(Vm& vm, const Value&, Args a, int n, Object*) {
-  const int code = static_cast<int>(vm.ToNumber(Arg(a, n, 0)));
+  const int code = ClampToInt(vm.ToNumber(Arg(a, n, 0)));
   return Value(code >= 0 && code < 256 && vm.input.keys[code]);
 }
 Value KeyGetCode(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.input.lastCode); }

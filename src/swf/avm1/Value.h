@@ -72,5 +72,14 @@ double ParseInt(std::string_view text, int radix);
 double ParseFloat(std::string_view text);
 // ToInt32 of ECMAScript (bit operations).
 std::int32_t ToInt32(double d);
+// A number as an int within [lo, hi] (by default ±2^30, so that small sums
+// stay in range): NaN is 0, out-of-range values the nearest bound; never an
+// undefined conversion.
+inline int ClampToInt(double d, int lo = -(1 << 30), int hi = 1 << 30) {
+  if (d != d) d = 0;
+  if (d < lo) return lo;
+  if (d > hi) return hi;
+  return static_cast<int>(d);
+}
 
 }  // namespace zodi::swf::avm1

@@ -1147,8 +1147,8 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         // 1-based index; out-of-range parts are cut.
         if (std::isnan(index)) index = 1;
         if (std::isnan(count)) count = 0;
-        const auto i = static_cast<std::int64_t>(std::max(1.0, std::floor(index))) - 1;
-        const auto n = count < 0 ? static_cast<std::int64_t>(s.size()) : static_cast<std::int64_t>(std::floor(count));
+        const auto i = static_cast<std::int64_t>(ClampToInt(std::floor(index), 1)) - 1;
+        const auto n = count < 0 ? static_cast<std::int64_t>(s.size()) : static_cast<std::int64_t>(ClampToInt(std::floor(count)));
         if (i >= static_cast<std::int64_t>(s.size()) || n <= 0)
           push(Str(""));
         else
@@ -1189,7 +1189,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         break;
       }
       case Op::GetProperty: {
-        const int index = static_cast<int>(popNumber());
+        const int index = ClampToInt(popNumber());
         const Value t = pop();
         Object* o = t.AsObject();
         if (!o) {
@@ -1202,7 +1202,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
       }
       case Op::SetProperty: {
         const Value v = pop();
-        const int index = static_cast<int>(popNumber());
+        const int index = ClampToInt(popNumber());
         const Value t = pop();
         Object* o = t.AsObject();
         if (!o) {
@@ -1213,7 +1213,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         break;
       }
       case Op::CloneSprite: {
-        const int depth = static_cast<int>(popNumber());
+        const int depth = ClampToInt(popNumber());
         const std::string name = popString();
         const Value src = pop();
         Object* o = src.AsObject();
@@ -1407,7 +1407,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
           int n = clip->clip->FindLabel(frame);
           if (n < 0) {
             const double d = StringToNumber(frame, version_);
-            n = std::isnan(d) ? -1 : static_cast<int>(d) - 1;
+            n = std::isnan(d) ? -1 : ClampToInt(d) - 1;
           }
           if (n >= 0) clip->clip->CallFrame(n);
         }
@@ -1421,7 +1421,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         Object* clip = a.target;
         int frame = -1;
         if (f.IsNumber()) {
-          frame = static_cast<int>(f.n) - 1;
+          frame = ClampToInt(f.n) - 1;
         } else {
           std::string text = ToString(f);
           const std::size_t colon = text.rfind(':');
@@ -1433,7 +1433,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
             frame = clip->clip->FindLabel(text);
             if (frame < 0) {
               const double d = StringToNumber(text, version_);
-              frame = std::isnan(d) ? -1 : static_cast<int>(d) - 1;
+              frame = std::isnan(d) ? -1 : ClampToInt(d) - 1;
             }
           }
         }
@@ -1474,7 +1474,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
       }
       case Op::CallFunction: {
         const std::string name = popString();
-        const int n = static_cast<int>(std::clamp(popNumber(), 0.0, 65535.0));
+        const int n = ClampToInt(popNumber(), 0, 65535);
         std::vector<Value> args(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) args[static_cast<std::size_t>(i)] = pop();
         const Value fn = GetVariable(a, name);
@@ -1507,7 +1507,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
       }
       case Op::NewObject: {
         const std::string name = popString();
-        const int n = static_cast<int>(std::clamp(popNumber(), 0.0, 65535.0));
+        const int n = ClampToInt(popNumber(), 0, 65535);
         std::vector<Value> args(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) args[static_cast<std::size_t>(i)] = pop();
         const Value ctor = GetVariable(a, name);
@@ -1665,7 +1665,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
       case Op::NewMethod: {
         const Value nameValue = pop();
         const Value object = pop();
-        const int n = static_cast<int>(std::clamp(popNumber(), 0.0, 65535.0));
+        const int n = ClampToInt(popNumber(), 0, 65535);
         std::vector<Value> args(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) args[static_cast<std::size_t>(i)] = pop();
         const bool anonymous = nameValue.IsUndefined() || (nameValue.IsString() && nameValue.s->text.empty());
@@ -1832,7 +1832,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
       }
       case Op::ImplementsOp: {
         Object* ctor = pop().AsObject();
-        const int n = static_cast<int>(std::clamp(popNumber(), 0.0, 65535.0));
+        const int n = ClampToInt(popNumber(), 0, 65535);
         std::vector<Object*> interfaces;
         for (int i = 0; i < n; ++i)
           if (Object* o = pop().AsObject()) interfaces.push_back(o);
