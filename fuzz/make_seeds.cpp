@@ -356,6 +356,54 @@ Bytes SwfEffectsSeed() {
   return w.Finish();
 }
 
+// A movie with scripts: a constant pool, functions with registers, objects,
+// arrays, a loop, try/catch, clip events, init actions and attachMovie.
+Bytes ScriptSeed() {
+  using namespace swfwriter;
+  using swf::avm1::Op;
+  SwfWriter w(40, 30, 12, 8);
+  ShapeBuilder dot;
+  dot.Rectangle(0, 0, 4, 4, dot.AddFill(Fill::Solid({0, 0, 255, 255})));
+  const auto dotId = w.DefineShape(dot);
+  TimelineWriter sprite;
+  sprite.Place(1, {dotId});
+  sprite.ShowFrame();
+  sprite.ShowFrame();
+  const auto spriteId = w.DefineSprite(sprite);
+  w.Export(spriteId, "punto");
+  ActionAssembler init;
+  init.Push({Str("contador"), 0.0}).Do(Op::SetVariable);
+  w.Root().DoInitAction(spriteId, init);
+  ActionAssembler enter;
+  enter.Push({Str("_x")}).GetVar("_x").Push({1.0}).Do(Op::Add2).Do(Op::SetVariable);
+  Placement p{spriteId};
+  p.name = "p";
+  p.clipActions = {{swf::avm1::kEventEnterFrame, 0, enter.Finish()}};
+  w.Root().Place(1, p);
+  ActionAssembler body;
+  body.Push({Reg(1), Reg(2)}).Do(Op::Multiply).Do(Op::Return);
+  ActionAssembler a;
+  a.Constants({"i", "suma", "lista", "punto"});
+  a.DefineFunction2("por", 3, swf::avm1::kSuppressThis, {{1, "a"}, {2, "b"}}, body);
+  a.Push({Const(0), 0.0}).Do(Op::SetVariable).Push({Const(2), 0}).Do(Op::InitArray).Do(Op::SetVariable);
+  a.Label("bucle").Push({Const(0)}).Do(Op::GetVariable).Push({10.0}).Do(Op::Less2).Do(Op::Not).If("fin");
+  a.Push({Const(0)}).Do(Op::GetVariable).Push({2.0, 2, Str("por")}).Do(Op::CallFunction);
+  a.Push({1}).Push({Const(2)}).Do(Op::GetVariable).Push({Str("push")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({Const(0), Const(0)}).Do(Op::GetVariable).Do(Op::Increment).Do(Op::SetVariable).Jump("bucle");
+  a.Label("fin").Push({Const(2)}).Do(Op::GetVariable).Do(Op::Trace);
+  ActionAssembler t, c, f;
+  t.Push({Str("x")}).Do(Op::Throw);
+  c.GetVar("e").Do(Op::Trace);
+  f.Trace(Str("fin"));
+  a.Try(t, c, f, "e");
+  a.Push({3.0, Str("q"), Const(3), 3, Str("_root")}).Do(Op::GetVariable).Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.SetTarget("p").Do(Op::Stop).SetTarget("");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  w.Root().ShowFrame();
+  return w.Finish();
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   root = argv[1];
@@ -387,6 +435,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "lzma", SwfSeed(swf::Compression::Lzma));
   Save("swf_fuzz", "draw", SwfDrawSeed());
   Save("swf_fuzz", "effects", SwfEffectsSeed());
+  Save("swf_fuzz", "scripts", ScriptSeed());
 
   CourseIndexContent index;
   index.Users = {{"ana", "secreta"}};

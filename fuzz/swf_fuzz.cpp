@@ -1,6 +1,6 @@
 // The movie reader, its timelines and the renderer: any bytes are read (or
 // refused with the reader's own error), played a few frames with their
-// actions, sought and painted without a crash, a hang or a huge allocation.
+// actions run by the interpreter, sought and painted without a crash, a hang or a huge allocation.
 #include <QImage>
 #include <QPainter>
 #include <cstddef>
@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)swf::InspectMovie(*movie).Dump();
   swf::MoviePlayer player(movie);
+  // Scripts run with small budgets: a looping script costs little here.
+  player.Script().SetBudgets(20000, 5000);
   SwfRenderer renderer(movie);
   QImage canvas(48, 36, QImage::Format_ARGB32_Premultiplied);
   player.SetPlaying(true);

@@ -13,6 +13,7 @@ declare -A below=(
   [interactivity]="base interactivity"
   [screen]="base screen"
   [swf]="base swf"
+  [swf/avm1]="base swf/avm1"
   [lesson]="base interactivity screen lesson"
   [progress]="base progress"
 )
@@ -34,9 +35,14 @@ for layer in "${!below[@]}"; do
           problem="Qt in a plain layer"
         fi
       elif [[ "$target" == */* ]]; then
-        home="${target%%/*}"
-        rest="${target#*/}"
-        if [[ " ${below[$layer]} " != *" $home "* || "$rest" == ui/* ]]; then
+        # Allowed when it lies in one of the permitted folders (the longest
+        # match decides), never in a ui/ folder.
+        allowed=""
+        for home in ${below[$layer]}; do
+          if [[ "$target" == "$home/"* ]]; then allowed="$home"; fi
+        done
+        rest="${target#"$allowed"/}"
+        if [[ -z "$allowed" || "$rest" == ui/* ]]; then
           problem="'$layer' may include only from: ${below[$layer]}"
         fi
       fi

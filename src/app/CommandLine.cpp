@@ -20,6 +20,8 @@ const char* UsageText() {
          "  --inspect-swf ARCHIVO        muestra una película Flash como JSON\n"
          "  --render-swf ARCHIVO --frame N --out IMAGEN.png [--width W --height H]\n"
          "                               dibuja un fotograma de una película Flash\n"
+         "  --run-swf ARCHIVO --frames N [--out IMAGEN.png] [--width W --height H] [--quality Q]\n"
+         "                               reproduce N fotogramas de una película Flash con sus guiones\n"
          "  --archive-password TEXTO     contraseña de los archivos del curso\n"
          "  --display scale|switch|centre  lección y catálogo ampliados a la pantalla (scale, por\n"
          "                               omisión), con cambio de resolución (switch) o centrados (centre)\n"
@@ -42,7 +44,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
-        cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf) {
+        cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf ||
+        cl.mode == CommandLine::Mode::RunSwf) {
       if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress" || a == "--display") {
         // not used by these modes, but accepted
         if (a == "--archive-password" || a == "--display") ++i;
@@ -122,6 +125,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       setMode(CommandLine::Mode::InspectSwf, a);
     } else if (a == "--render-swf") {
       setMode(CommandLine::Mode::RenderSwf, a);
+    } else if (a == "--run-swf") {
+      setMode(CommandLine::Mode::RunSwf, a);
     } else if (a.size() > 1 && a[0] == '-') {
       cl.error = "Opción desconocida: " + a;
     } else {

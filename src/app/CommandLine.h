@@ -8,7 +8,7 @@
 namespace zodi {
 
 struct CommandLine {
-  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, Help, Version, Progress };
+  enum class Mode { Play, PlayLesson, Inspect, InspectLesson, HtmlLayout, RenderHtml, InspectSwf, RenderSwf, RunSwf, Help, Version, Progress };
   Mode mode = Mode::Play;
   std::optional<std::string> courseFolder;  // Play, Inspect and Progress
   std::string lessonArchive;                // InspectLesson and PlayLesson
@@ -20,7 +20,7 @@ struct CommandLine {
   bool noProgress = false;  // --no-progress: learner progress neither read nor written
   bool resume = false;      // PlayLesson: --resume at the recorded scene
   bool csv = false;         // Progress: --csv
-  std::vector<std::string> modeArguments;  // what follows --html-layout, --render-html, --inspect-swf, --render-swf
+  std::vector<std::string> modeArguments;  // what follows --html-layout, --render-html, --inspect-swf, --render-swf, --run-swf
   std::string error;                       // a usage error, in Spanish
 };
 

@@ -233,13 +233,15 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::HtmlLayout:
     case CommandLine::Mode::RenderHtml:
     case CommandLine::Mode::InspectSwf:
-    case CommandLine::Mode::RenderSwf: {
+    case CommandLine::Mode::RenderSwf:
+    case CommandLine::Mode::RunSwf: {
       QStringList rest;
       for (const auto& a : cl.modeArguments) rest << QString::fromLocal8Bit(a.c_str());
       switch (cl.mode) {
         case CommandLine::Mode::HtmlLayout: return RunHtmlLayoutCommand(rest);
         case CommandLine::Mode::RenderHtml: return RunRenderHtmlCommand(rest);
         case CommandLine::Mode::InspectSwf: return RunInspectSwfCommand(rest);
+        case CommandLine::Mode::RunSwf: return RunRunSwfCommand(rest);
         default: return RunRenderSwfCommand(rest);
       }
     }

@@ -5,6 +5,7 @@
 // The program installs the real engine at start-up; tests install a fake.
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -33,6 +34,9 @@ class IMovie {
   virtual void SetExactFit(bool on) = 0;
   // The widget showing the movie; deleting it frees the movie.
   virtual QWidget* Widget() = 0;
+  // Problems of the running movie (a script that was stopped, an action
+  // that would leave the program), each kind once per movie.
+  std::function<void(const QString&)> OnError;
 };
 
 class IMovieFactory {

@@ -190,6 +190,7 @@ void TfrmLessonViewer::BuildPlacement(TRecursoEscena& placement, int index) {
         mc.object = player->Object();
       } else {
         IMovie* movie = MovieFactory().CreateMovie(host);
+        movie->OnError = [this](const QString& message) { LogError(message); };
         movie->Widget()->setGeometry(host->rect());
         movie->Widget()->show();
         // A movie read only in part plays what was read; either way the

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "swf/ScriptClip.h"
+
 namespace zodi::swf {
 
 DisplayObject::DisplayObject(const DisplayObject& o)
     : depth(o.depth), character(o.character), kind(o.kind), matrix(o.matrix), color(o.color), ratio(o.ratio),
       clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
-      cacheAsBitmap(o.cacheAsBitmap), sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr) {}
+      cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
+      buttonState(o.buttonState),
+      sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);
@@ -16,13 +20,29 @@ DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
 
 DisplayObject::~DisplayObject() = default;
 
-DisplayObject* TimelineState::Find(std::uint16_t depth) {
+TimelineState::TimelineState(const TimelineState& o)
+    : frame(o.frame), playing(o.playing), objects(o.objects), total(o.total), depth(o.depth), clipActions(o.clipActions) {}
+
+TimelineState& TimelineState::operator=(const TimelineState& o) {
+  if (this == &o) return *this;
+  frame = o.frame;
+  playing = o.playing;
+  objects = o.objects;
+  total = o.total;
+  return *this;
+}
+
+TimelineState::~TimelineState() {
+  if (script) script->Detach();
+}
+
+DisplayObject* TimelineState::Find(std::int32_t depth) {
   auto it = std::lower_bound(objects.begin(), objects.end(), depth,
-                             [](const DisplayObject& o, std::uint16_t d) { return o.depth < d; });
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
   return it != objects.end() && it->depth == depth ? &*it : nullptr;
 }
 
-const DisplayObject* TimelineState::Find(std::uint16_t depth) const {
+const DisplayObject* TimelineState::Find(std::int32_t depth) const {
   return const_cast<TimelineState*>(this)->Find(depth);
 }
 

@@ -3,6 +3,10 @@
 // objects by depth, each with its matrix, colour transform, morph ratio
 // (for videos the frame shown), clip depth, name, filters, blend mode and
 // bitmap caching, and for sprites the state of their own timeline.
+//
+// Depths: objects placed by the timeline keep the file's depth (1 to
+// 16383); objects made by script sit at kScriptDepthBase + their script
+// depth, so a script's depth d is the stored depth − kScriptDepthBase.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,9 +19,12 @@
 namespace zodi::swf {
 
 struct TimelineState;
+class ClipObject;
+
+inline constexpr std::int32_t kScriptDepthBase = 16384;
 
 struct DisplayObject {
-  std::uint16_t depth = 0;
+  std::int32_t depth = 0;
   std::uint16_t character = 0;
   CharacterKind kind = CharacterKind::Shape;
   Matrix matrix;
@@ -28,7 +35,10 @@ struct DisplayObject {
   std::shared_ptr<const std::vector<Filter>> filters;  // none when null
   BlendMode blend = BlendMode::Normal;
   bool cacheAsBitmap = false;
-  std::unique_ptr<TimelineState> sprite;  // sprite instances only
+  bool visible = true;          // _visible
+  bool scripted = false;        // its transform was set by script: the timeline no longer moves it
+  std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
+  std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
   std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
 
   DisplayObject() = default;
@@ -45,8 +55,21 @@ struct TimelineState {
   std::vector<DisplayObject> objects;  // ordered by depth
   std::size_t total = 0;               // objects here and in nested sprites
 
-  DisplayObject* Find(std::uint16_t depth);
-  const DisplayObject* Find(std::uint16_t depth) const;
+  // The script side of a clip on stage (none in copies: a copied state is
+  // a picture of the display list, not a clip).
+  ClipObject* script = nullptr;
+  TimelineState* parent = nullptr;
+  std::int32_t depth = 0;                     // its depth in the parent
+  std::vector<ClipActionRecord> clipActions;  // onClipEvent handlers of its placement
+  bool loaded = false;                        // its load event has run
+
+  TimelineState() = default;
+  TimelineState(const TimelineState& o);
+  TimelineState& operator=(const TimelineState& o);
+  ~TimelineState();
+
+  DisplayObject* Find(std::int32_t depth);
+  const DisplayObject* Find(std::int32_t depth) const;
 };
 
 }  // namespace zodi::swf

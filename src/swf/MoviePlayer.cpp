@@ -1,22 +1,96 @@
 #include "swf/MoviePlayer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "swf/ScriptClip.h"
+#include "swf/avm1/ActionCodes.h"
 
 namespace zodi::swf {
 
+class MoviePlayer::Host final : public avm1::Host {
+ public:
+  explicit Host(MoviePlayer& p) : p_(p) {}
+  void Trace(const std::string& line) override {
+    if (p_.onTrace_) p_.onTrace_(line);
+  }
+  double Timer() override { return p_.elapsedMs_; }
+  avm1::Object* Level(int n) override { return n == 0 ? p_.rootObject_ : nullptr; }
+  void Problem(const std::string& message) override {
+    if (p_.onProblem_) p_.onProblem_(message);
+  }
+  double WallClock() override {
+    if (p_.wallClock_ > 0) return p_.wallClock_ + p_.elapsedMs_;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+  }
+  void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
+    auto* c = dynamic_cast<ClipObject*>(source);
+    if (c && c->State()) p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+  }
+  void RemoveSprite(avm1::Object* clip) override {
+    auto* c = dynamic_cast<ClipObject*>(clip);
+    if (c && c->State()) p_.RemoveClip(*c->State());
+  }
+  void SetQuality(const std::string& q) override { p_.quality_ = q; }
+  std::string Quality() override { return p_.quality_; }
+
+ private:
+  MoviePlayer& p_;
+};
+
 namespace {
 
-void CollectStates(const TimelineState& s, std::vector<const TimelineState*>& out) {
-  out.push_back(&s);
-  for (const auto& o : s.objects)
-    if (o.sprite) CollectStates(*o.sprite, out);
+Rect EmptyRect() { return {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}; }
+bool IsEmpty(const Rect& r) { return r.xmin > r.xmax; }
+
+Rect Transform(const Rect& r, const Matrix& m) {
+  if (IsEmpty(r)) return r;
+  double xs[4] = {double(r.xmin), double(r.xmax), double(r.xmin), double(r.xmax)};
+  double ys[4] = {double(r.ymin), double(r.ymin), double(r.ymax), double(r.ymax)};
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double x = m.a * xs[i] + m.c * ys[i] + m.tx;
+    const double y = m.b * xs[i] + m.d * ys[i] + m.ty;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  auto clampInt = [](double v) { return static_cast<std::int32_t>(std::clamp(v, -2e9, 2e9)); };
+  return {clampInt(x0), clampInt(x1), clampInt(y0), clampInt(y1)};
+}
+
+void Unite(Rect& into, const Rect& r) {
+  if (IsEmpty(r)) return;
+  if (IsEmpty(into)) {
+    into = r;
+    return;
+  }
+  into.xmin = std::min(into.xmin, r.xmin);
+  into.xmax = std::max(into.xmax, r.xmax);
+  into.ymin = std::min(into.ymin, r.ymin);
+  into.ymax = std::max(into.ymax, r.ymax);
 }
 
 }  // namespace
 
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+  host_ = std::make_unique<Host>(*this);
+  vm_ = std::make_unique<avm1::Vm>(movie_->header.version, *host_);
+  InstallClipMethods(*vm_);
+  rootObject_ = vm_->Adopt(new ClipObject(vm_->clipProto, *this, &root_));
+  vm_->input.stageWidth = movie_->WidthPixels();
+  vm_->input.stageHeight = movie_->HeightPixels();
+  root_.script = rootObject_;
   Seek(0);
   root_.playing = false;
+}
+
+MoviePlayer::~MoviePlayer() {
+  // The clips leave the stage before the interpreter's heap goes.
+  root_.objects.clear();
+  root_.script = nullptr;
 }
 
 int MoviePlayer::SnapshotStep() const { return std::max(8, (FrameCount() + 255) / 256); }
@@ -28,30 +102,53 @@ void MoviePlayer::Recount(TimelineState& s) {
   s.total = total;
 }
 
-void MoviePlayer::StartSprite(DisplayObject& o, int nesting, std::vector<Pending>* pending) {
+int MoviePlayer::Nesting(const TimelineState& s) const {
+  int n = 0;
+  for (const TimelineState* p = s.parent; p && n < kMaxSpriteNesting + 64; p = p->parent) ++n;
+  return n;
+}
+
+const Timeline* MoviePlayer::TimelineOf(const TimelineState& s) const {
+  if (&s == &root_) return &movie_->root;
+  const TimelineState* parent = s.parent;
+  if (!parent) return nullptr;
+  const DisplayObject* o = parent->Find(s.depth);
+  if (!o || o->character == 0) return nullptr;
+  const auto it = movie_->sprites.find(o->character);
+  return it == movie_->sprites.end() ? nullptr : &it->second;
+}
+
+DisplayObject* MoviePlayer::ObjectOf(const TimelineState& s) {
+  return s.parent ? s.parent->Find(s.depth) : nullptr;
+}
+
+ClipObject* MoviePlayer::ScriptOf(TimelineState& s) {
+  if (!s.script) {
+    s.script = vm_->Adopt(new ClipObject(vm_->clipProto, *this, &s));
+  }
+  return s.script;
+}
+
+void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
   o.sprite = std::make_unique<TimelineState>();
+  TimelineState& s = *o.sprite;
+  s.parent = &parent;
+  s.depth = o.depth;
+  ClipObject* clip = ScriptOf(s);
+  if (collect) loaded_.push_back(clip);
   if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
   const auto it = movie_->sprites.find(o.character);
   if (it == movie_->sprites.end()) return;
-  ApplyFrame(*o.sprite, it->second, 0, nesting + 1, pending);
+  ApplyFrame(s, it->second, 0, nesting + 1, collect);
 }
 
-void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, std::vector<Pending>* pending) {
-  auto forget = [pending](const DisplayObject& gone) {
-    if (!pending || !gone.sprite) return;
-    std::vector<const TimelineState*> states;
-    CollectStates(*gone.sprite, states);
-    for (auto& p : *pending)
-      if (std::find(states.begin(), states.end(), p.state) != states.end()) p.state = nullptr;
-  };
-  auto at = std::lower_bound(s.objects.begin(), s.objects.end(), op.depth,
-                             [](const DisplayObject& o, std::uint16_t d) { return o.depth < d; });
-  const bool exists = at != s.objects.end() && at->depth == op.depth;
+void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect) {
+  const std::int32_t depth = op.depth;
+  auto at = std::lower_bound(s.objects.begin(), s.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  const bool exists = at != s.objects.end() && at->depth == depth;
   if (op.remove) {
-    if (exists) {
-      forget(*at);
-      s.objects.erase(at);
-    }
+    if (exists) s.objects.erase(at);
     return;
   }
   DisplayObject* o = exists ? &*at : nullptr;
@@ -63,81 +160,138 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, std::v
       if (budget_ == 0) return;
       --budget_;
       o = &*s.objects.insert(at, DisplayObject{});
-      o->depth = op.depth;
+      o->depth = depth;
     } else {
-      forget(*o);
       if (!op.move) *o = DisplayObject{};
-      o->depth = op.depth;
+      o->depth = depth;
       o->sprite.reset();
+      o->scripted = false;
     }
     o->character = *op.character;
     o->kind = kind->second;
   } else if (!o || !op.move) {
     return;  // a change to an empty depth, or a placement without a character
   }
-  if (op.matrix) o->matrix = *op.matrix;
-  if (op.color) o->color = *op.color;
+  if (!o->scripted || newCharacter) {
+    if (op.matrix) o->matrix = *op.matrix;
+    if (op.color) o->color = *op.color;
+  }
   if (op.ratio) o->ratio = *op.ratio;
   if (op.name) o->name = *op.name;
   if (op.clipDepth) o->clipDepth = *op.clipDepth;
   if (op.filters) o->filters = *op.filters;
   if (op.blend) o->blend = *op.blend;
   if (op.cacheAsBitmap) o->cacheAsBitmap = *op.cacheAsBitmap;
-  if (newCharacter && o->kind == CharacterKind::Sprite) StartSprite(*o, nesting, pending);
+  if (newCharacter && o->kind == CharacterKind::Sprite) {
+    StartSprite(s, *o, nesting, collect);
+    if (o->sprite) o->sprite->clipActions = op.clipActions;
+  }
 }
 
-void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting,
-                             std::vector<Pending>* pending) {
+void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
   s.frame = frame;
   if (const Frame* f = t.At(frame)) {
-    for (const auto& op : f->ops) Place(s, op, nesting, pending);
-    if (pending) pending->push_back({&s, &t, f, nesting});
+    // A parent's frame actions run before those of the children it places.
+    if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
+    for (const auto& op : f->ops) Place(s, op, nesting, collect);
   }
   Recount(s);
 }
 
-void MoviePlayer::StepChildren(TimelineState& s, int nesting, std::vector<Pending>* pending) {
+void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
   if (nesting + 1 >= kMaxSpriteNesting) return;
   for (auto& o : s.objects) {
     if (!o.sprite || !o.sprite->playing) continue;
     const auto it = movie_->sprites.find(o.character);
-    if (it != movie_->sprites.end()) Advance(*o.sprite, it->second, nesting + 1, pending);
+    if (it != movie_->sprites.end()) Advance(*o.sprite, it->second, nesting + 1, collect);
   }
   Recount(s);
 }
 
-void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, std::vector<Pending>* pending) {
+void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, bool collect) {
   const int length = t.Length();
   if (s.frame + 1 < length) {
-    StepChildren(s, nesting, pending);
-    ApplyFrame(s, t, s.frame + 1, nesting, pending);
+    StepChildren(s, nesting, collect);
+    ApplyFrame(s, t, s.frame + 1, nesting, collect);
   } else if (length <= 1) {
-    StepChildren(s, nesting, pending);  // a single frame is not entered again
+    StepChildren(s, nesting, collect);  // a single frame is not entered again
   } else {
-    s.objects.clear();  // after the last frame: the first again, built anew
-    ApplyFrame(s, t, 0, nesting, pending);
+    Rewind(s, t, 0, nesting);  // after the last frame: the first again
+    if (collect)
+      if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
   }
 }
 
-void MoviePlayer::Rebuild(TimelineState& s, const Timeline& t, int frame, int nesting,
-                          std::vector<Pending>* pending) {
-  if (frame < s.frame || s.frame < 0) {
-    s.objects.clear();
-    ApplyFrame(s, t, 0, nesting, frame == 0 ? pending : nullptr);
+void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
+  // The timeline's own objects as they stand at `frame`, built afresh;
+  // objects that are there in both keep their identity (and script state),
+  // objects made by script stay.
+  TimelineState fresh;
+  const std::size_t saved = budget_;
+  budget_ = kMaxObjects;
+  for (int f = 0; f <= frame; ++f) {
+    fresh.frame = f;
+    if (const Frame* fr = t.At(f))
+      for (const auto& op : fr->ops) Place(fresh, op, nesting, false);
   }
-  while (s.frame < frame) {
-    const bool last = s.frame + 1 == frame;
-    StepChildren(s, nesting, nullptr);
-    ApplyFrame(s, t, s.frame + 1, nesting, last ? pending : nullptr);
+  budget_ = saved;
+  std::vector<DisplayObject> merged;
+  merged.reserve(fresh.objects.size() + s.objects.size());
+  auto old = s.objects.begin();
+  for (auto& n : fresh.objects) {
+    while (old != s.objects.end() && old->depth < n.depth) {
+      if (old->depth >= kScriptDepthBase) merged.push_back(std::move(*old));
+      ++old;
+    }
+    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind) {
+      DisplayObject keep = std::move(*old);
+      ++old;
+      if (!keep.scripted) {
+        keep.matrix = n.matrix;
+        keep.color = n.color;
+      }
+      keep.ratio = n.ratio;
+      keep.clipDepth = n.clipDepth;
+      merged.push_back(std::move(keep));
+    } else {
+      if (old != s.objects.end() && old->depth == n.depth) ++old;
+      if (n.sprite) {
+        n.sprite->parent = &s;
+        loaded_.push_back(ScriptOf(*n.sprite));
+        if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
+          if (const Frame* f0 = st->second.At(n.sprite->frame))
+            pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
+      }
+      merged.push_back(std::move(n));
+    }
+  }
+  for (; old != s.objects.end(); ++old)
+    if (old->depth >= kScriptDepthBase) merged.push_back(std::move(*old));
+  s.objects = std::move(merged);
+  s.frame = frame;
+  Recount(s);
+}
+
+void MoviePlayer::Adopt(TimelineState& s, int nesting) {
+  for (auto& o : s.objects) {
+    if (!o.sprite) continue;
+    o.sprite->parent = &s;
+    o.sprite->depth = o.depth;
+    ScriptOf(*o.sprite);
+    Adopt(*o.sprite, nesting + 1);
   }
 }
 
 void MoviePlayer::Seek(int frame) {
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  pending_.clear();
+  loaded_.clear();
   const int length = FrameCount();
   const bool playing = root_.playing;
   if (length <= 0) {
-    root_ = TimelineState{};
+    root_.objects.clear();
+    root_.frame = -1;
+    root_.total = 0;
     root_.playing = playing;
     return;
   }
@@ -151,9 +305,10 @@ void MoviePlayer::Seek(int frame) {
     if (snapshots_[k]) {
       root_ = *snapshots_[k];
     } else {
-      root_ = TimelineState{};
+      root_.objects.clear();
+      root_.frame = -1;
       budget_ = kMaxObjects;
-      ApplyFrame(root_, movie_->root, 0, 0, nullptr);
+      ApplyFrame(root_, movie_->root, 0, 0, false);
     }
   }
   auto keep = [this, step]() {
@@ -166,76 +321,465 @@ void MoviePlayer::Seek(int frame) {
   keep();
   while (root_.frame < frame) {
     budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-    Advance(root_, movie_->root, 0, nullptr);
+    Advance(root_, movie_->root, 0, false);
     keep();
   }
+  pending_.clear();
+  loaded_.clear();
+  Adopt(root_, 0);
   root_.playing = playing;
   clean_ = true;
 }
 
-TickResult MoviePlayer::Tick() {
+void MoviePlayer::CollectClips(TimelineState& s, std::vector<ClipObject*>& out) {
+  for (auto& o : s.objects)
+    if (o.sprite) {
+      out.push_back(ScriptOf(*o.sprite));
+      CollectClips(*o.sprite, out);
+    }
+}
+
+void MoviePlayer::ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler) {
+  TimelineState* s = clip ? clip->State() : nullptr;
+  if (!s) return;
+  if (!s->clipActions.empty()) {
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions) {
+      if (!(rec.events & event) || !clip->State()) continue;
+      vm_->RunBlock(rec.code, clip);
+    }
+  }
+  if (handler && clip->State()) vm_->CallHandler(clip, handler);
+}
+
+void MoviePlayer::RunPending(TickResult& result) {
+  for (int round = 0; round < 64 && (!pending_.empty() || !loaded_.empty()); ++round) {
+    const std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    for (const auto& p : batch) {
+      if (!p.clip || p.clip->State() != p.state) continue;
+      for (const auto& [sprite, code] : p.frame->initActions)
+        if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
+      result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
+      for (const auto& code : p.frame->actions) {
+        if (p.clip->State() != p.state) break;
+        vm_->RunBlock(code, p.clip);
+      }
+    }
+    const std::vector<ClipObject*> loads = std::move(loaded_);
+    loaded_.clear();
+    for (ClipObject* c : loads) ClipEvent(c, avm1::kEventLoad, "onLoad");
+  }
+  pending_.clear();
+  loaded_.clear();
+}
+
+void MoviePlayer::MaybeCollect() {
+  if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
+  std::vector<avm1::Object*> roots{rootObject_};
+  for (const Target* t : {&hovered_, &pressed_}) {
+    if (t->clip) roots.push_back(t->clip);
+    if (t->owner) roots.push_back(t->owner);
+  }
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  roots.insert(roots.end(), clips.begin(), clips.end());
+  vm_->Collect(roots);
+}
+
+TickResult MoviePlayer::Start() {
   TickResult result;
-  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-  std::vector<Pending> pending;
-  const bool rootMoves = root_.playing && FrameCount() > 1;
-  if (rootMoves) {
-    const bool wraps = root_.frame + 1 >= FrameCount();
-    Advance(root_, movie_->root, 0, &pending);
-    if (wraps) clean_ = true;
-    result.rootEntered = true;
-  } else {
-    StepChildren(root_, 0, &pending);
-    if (root_.total != root_.objects.size()) clean_ = false;  // sprites moved on their own
+  if (started_) return result;
+  started_ = true;
+  vm_->BeginFrame();
+  const std::int64_t before = vm_->ActionsRun();
+  // Every timeline's current frame, parents first, then the load events.
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size(); ++i)
+    for (auto& o : states[i]->objects)
+      if (o.sprite) states.push_back(o.sprite.get());
+  for (TimelineState* s : states) {
+    const Timeline* t = TimelineOf(*s);
+    if (!t) continue;
+    if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
+    if (s != &root_) loaded_.push_back(ScriptOf(*s));
   }
-  int jumps = kMaxJumpsPerTick;
-  for (const auto& p : pending) {
-    if (!p.state) continue;
-    if (!p.frame->actions.empty()) clean_ = false;
-    RunActions(*p.state, *p.timeline, *p.frame, p.nesting, p.state == &root_, jumps, result);
-  }
+  RunPending(result);
+  result.rootEntered = true;
+  if (vm_->ActionsRun() != before) clean_ = false;
+  MaybeCollect();
   return result;
 }
 
-void MoviePlayer::Jump(TimelineState& s, const Timeline& t, int frame, int nesting, bool root) {
-  const int length = t.Length();
-  if (length <= 0) return;
-  frame = std::clamp(frame, 0, length - 1);
-  if (root) {
-    Seek(frame);
-    clean_ = false;
-    return;
+TickResult MoviePlayer::Tick() {
+  TickResult result;
+  if (!started_) result = Start();
+  const std::int64_t before = vm_->ActionsRun();
+  vm_->BeginFrame();
+  const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
+  elapsedMs_ += 1000.0 / rate;
+  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  // Clips on stage before the timelines move get their enterFrame events.
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  const bool rootMoves = root_.playing && FrameCount() > 1;
+  if (rootMoves) {
+    const bool wraps = root_.frame + 1 >= FrameCount();
+    Advance(root_, movie_->root, 0, true);
+    if (wraps && before == vm_->ActionsRun() && clean_) clean_ = true;
+    result.rootEntered = true;
+  } else {
+    StepChildren(root_, 0, true);
+    if (root_.total != root_.objects.size()) clean_ = false;  // sprites moved on their own
   }
-  const bool playing = s.playing;
-  Rebuild(s, t, frame, nesting, nullptr);
-  s.playing = playing;
+  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventEnterFrame, "onEnterFrame");
+  const int rootFrame = root_.frame;
+  RunPending(result);
+  vm_->RunTimers(elapsedMs_);
+  if (root_.frame != rootFrame) result.rootEntered = true;
+  if (vm_->ActionsRun() != before) clean_ = false;
+  MaybeCollect();
+  return result;
 }
 
-void MoviePlayer::RunActions(TimelineState& s, const Timeline& t, const Frame& f, int nesting, bool root,
-                             int& jumps, TickResult& result) {
-  result.sounds.insert(result.sounds.end(), f.sounds.begin(), f.sounds.end());
-  for (const auto& a : f.actions) {
-    int target = -1;
-    switch (a.kind) {
-      case FrameAction::Kind::Stop: s.playing = false; continue;
-      case FrameAction::Kind::Play: s.playing = true; continue;
-      case FrameAction::Kind::GotoFrame: target = a.frame; break;
-      case FrameAction::Kind::GotoLabel: target = t.FindLabel(a.label); break;
-      case FrameAction::Kind::NextFrame:
-        s.playing = false;
-        target = s.frame + 1 < t.Length() ? s.frame + 1 : -1;
-        break;
-      case FrameAction::Kind::PreviousFrame:
-        s.playing = false;
-        target = s.frame > 0 ? s.frame - 1 : -1;
-        break;
-    }
-    if (target < 0 || jumps <= 0) continue;
-    --jumps;
-    Jump(s, t, target, nesting, root);
-    if (root) result.rootEntered = true;
-    // The frame jumped to runs its own actions.
-    if (const Frame* landed = t.At(s.frame)) RunActions(s, t, *landed, nesting, root, jumps, result);
+// --- input ---------------------------------------------------------------------------
+
+bool MoviePlayer::TakesPointer(ClipObject* clip) {
+  for (const char* h : {"onPress", "onRelease", "onRollOver", "onRollOut", "onReleaseOutside"}) {
+    const avm1::Value v = vm_->Get(clip, h);
+    if (v.IsObject() && v.o->kind == avm1::ObjectKind::Function) return true;
   }
+  if (TimelineState* s = clip->State())
+    for (const auto& rec : s->clipActions)
+      if (rec.events & (avm1::kEventPress | avm1::kEventRelease | avm1::kEventRollOver | avm1::kEventRollOut |
+                        avm1::kEventReleaseOutside))
+        return true;
+  return false;
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return {};
+  auto inside = [x, y](const Rect& r) {
+    return r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
+  };
+  for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) {
+    if (!it->visible) continue;
+    if (it->kind == CharacterKind::Button) {
+      const auto def = movie_->buttons.find(it->character);
+      if (def == movie_->buttons.end()) continue;
+      const Matrix m = it->matrix.Then(StageMatrix(s));
+      for (const auto& rec : def->second.records) {
+        if (!(rec.states & 8)) continue;
+        const auto kind = movie_->characters.find(rec.character);
+        if (kind == movie_->characters.end()) continue;
+        DisplayObject part;
+        part.character = rec.character;
+        part.kind = kind->second;
+        part.matrix = rec.matrix;
+        if (part.kind != CharacterKind::Sprite && part.kind != CharacterKind::Button && inside(BoundsOf(part, m)))
+          return {nullptr, ScriptOf(s), it->depth};
+      }
+      continue;
+    }
+    if (!it->sprite) continue;
+    TimelineState& child = *it->sprite;
+    ClipObject* clip = ScriptOf(child);
+    // A clip with pointer handlers takes the events of everything inside it.
+    if (!inside(StateBounds(child, StageMatrix(child)))) continue;
+    if (TakesPointer(clip)) return {clip, nullptr, 0};
+    if (Target inner = ClipUnder(child, x, y, nesting + 1)) return inner;
+  }
+  return {};
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnderPointer() {
+  return ClipUnder(root_, vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel, 0);
+}
+
+void MoviePlayer::PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                               std::uint8_t state) {
+  if (t.clip) {
+    if (t.clip->State()) ClipEvent(t.clip, clipEvent, handler);
+    return;
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  if (!o || o->kind != CharacterKind::Button) return;
+  o->buttonState = state;
+  const auto def = movie_->buttons.find(o->character);
+  if (def == movie_->buttons.end()) return;
+  const auto actions = def->second.actions;  // the movie outlives the copy; scripts may remove the button
+  for (const auto& a : actions)
+    if ((a.conditions & condition) && t.owner->State()) vm_->RunBlock(a.code, t.owner);
+}
+
+void MoviePlayer::AfterInput() {
+  TickResult ignored;
+  RunPending(ignored);
+  MaybeCollect();
+  clean_ = false;
+}
+
+void MoviePlayer::PointerMove(double x, double y) {
+  vm_->BeginFrame();
+  vm_->input.mouseX = x / kTwipsPerPixel;
+  vm_->input.mouseY = y / kTwipsPerPixel;
+  vm_->Broadcast(vm_->mouseObject, "onMouseMove");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
+  const Target under = ClipUnderPointer();
+  if (pressed_) {
+    // While the button is held, the pressed target shows down over it and over outside.
+    if (!pressed_.clip) {
+      TimelineState* owner = pressed_.owner->State();
+      if (DisplayObject* o = owner ? owner->Find(pressed_.depth) : nullptr) o->buttonState = under == pressed_ ? 4 : 2;
+    }
+  } else if (!(under == hovered_)) {
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    hovered_ = under;
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::PointerDown() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
+  hovered_ = ClipUnderPointer();
+  pressed_ = hovered_;
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  AfterInput();
+}
+
+void MoviePlayer::PointerUp() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
+  const Target pressed = pressed_;
+  pressed_ = {};
+  hovered_ = ClipUnderPointer();
+  if (pressed) {
+    if (pressed == hovered_)
+      PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
+    else
+      PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyDown(int code, int ascii) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  vm_->input.lastCode = code;
+  vm_->input.lastAscii = ascii;
+  vm_->Broadcast(vm_->keyObject, "onKeyDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+  // Buttons' key conditions (the key's number in bits 9 to 15): the
+  // character typed, or the special key's number.
+  std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
+    for (auto& o : states[i]->objects) {
+      if (o.sprite) states.push_back(o.sprite.get());
+      if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+    }
+  for (const auto& [owner, depth] : buttons) {
+    TimelineState* s = owner->State();
+    const DisplayObject* o = s ? s->Find(depth) : nullptr;
+    const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+    if (def == movie_->buttons.end()) continue;
+    const auto actions = def->second.actions;
+    for (const auto& a : actions) {
+      const int key = a.conditions >> 9;
+      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+    }
+  }
+  // on(keyPress "<key>") handlers: the character typed, or the special key's number.
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s) continue;
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions)
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+        vm_->RunBlock(rec.code, c);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyUp(int code) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = false;
+  vm_->input.lastCode = code;
+  vm_->Broadcast(vm_->keyObject, "onKeyUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
+  AfterInput();
+}
+
+// --- clips' operations -------------------------------------------------------------
+
+void MoviePlayer::ScriptGoto(TimelineState& s, int frame, bool play) {
+  const Timeline* t = TimelineOf(s);
+  s.playing = play;
+  if (!t) return;
+  const int length = t->Length();
+  if (length <= 0) return;
+  frame = std::clamp(frame, 0, length - 1);
+  if (frame == s.frame) return;
+  if (&s == &root_) clean_ = false;
+  const int nesting = Nesting(s);
+  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  if (frame < s.frame) {
+    Rewind(s, *t, frame, nesting);
+  } else {
+    // Frames passed over run no actions; clips they place start as usual.
+    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, false);
+  }
+  if (const Frame* f = t->At(frame)) pending_.push_back({ScriptOf(s), &s, t, f});
+  // Recount the totals up the tree.
+  for (TimelineState* p = &s; p; p = p->parent) Recount(*p);
+}
+
+void MoviePlayer::CallFrame(TimelineState& s, int frame) {
+  const Timeline* t = TimelineOf(s);
+  const Frame* f = t ? t->At(frame) : nullptr;
+  if (!f) return;
+  ClipObject* clip = ScriptOf(s);
+  for (const auto& code : f->actions) {
+    if (clip->State() != &s) break;
+    vm_->RunBlock(code, clip);
+  }
+}
+
+ClipObject* MoviePlayer::CreateClip(TimelineState& parent, std::uint16_t character, const std::string& name,
+                                    std::int32_t depth) {
+  if (root_.total >= kMaxObjects) return nullptr;
+  if (character) {
+    const auto kind = movie_->characters.find(character);
+    if (kind == movie_->characters.end() || kind->second != CharacterKind::Sprite) return nullptr;
+  }
+  const int nesting = Nesting(parent);
+  if (nesting + 1 >= kMaxSpriteNesting + 4) return nullptr;
+  auto at = std::lower_bound(parent.objects.begin(), parent.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  if (at != parent.objects.end() && at->depth == depth) at = parent.objects.erase(at);
+  DisplayObject* o = &*parent.objects.insert(at, DisplayObject{});
+  o->depth = depth;
+  o->character = character;
+  o->kind = CharacterKind::Sprite;
+  o->name = name;
+  budget_ = std::max<std::size_t>(budget_, 1);
+  StartSprite(parent, *o, nesting, true);
+  for (TimelineState* p = &parent; p; p = p->parent) Recount(*p);
+  return o->sprite ? o->sprite->script : nullptr;
+}
+
+ClipObject* MoviePlayer::DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth) {
+  TimelineState* parent = s.parent;
+  const DisplayObject* src = ObjectOf(s);
+  if (!parent || !src) return nullptr;
+  const DisplayObject copy = [&] {
+    DisplayObject d;
+    d.character = src->character;
+    d.matrix = src->matrix;
+    d.color = src->color;
+    d.visible = src->visible;
+    return d;
+  }();
+  const auto actions = s.clipActions;
+  ClipObject* clip = CreateClip(*parent, copy.character, name, depth);
+  if (!clip || !clip->State()) return clip;
+  if (DisplayObject* o = ObjectOf(*clip->State())) {
+    o->matrix = copy.matrix;
+    o->color = copy.color;
+    o->visible = copy.visible;
+    o->scripted = true;
+  }
+  clip->State()->clipActions = actions;
+  return clip;
+}
+
+void MoviePlayer::RemoveClip(TimelineState& s) {
+  TimelineState* parent = s.parent;
+  if (!parent || s.depth < 0) return;
+  const std::int32_t depth = s.depth;
+  auto at = std::lower_bound(parent->objects.begin(), parent->objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  if (at != parent->objects.end() && at->depth == depth) parent->objects.erase(at);
+  for (TimelineState* p = parent; p; p = p->parent) Recount(*p);
+}
+
+bool MoviePlayer::SwapDepths(TimelineState& s, std::int32_t depth) {
+  TimelineState* parent = s.parent;
+  if (!parent) return false;
+  DisplayObject* self = parent->Find(s.depth);
+  if (!self) return false;
+  const std::int32_t from = s.depth;
+  if (DisplayObject* other = parent->Find(depth)) {
+    other->depth = from;
+    if (other->sprite) other->sprite->depth = from;
+  }
+  self->depth = depth;
+  s.depth = depth;
+  std::stable_sort(parent->objects.begin(), parent->objects.end(),
+                   [](const DisplayObject& a, const DisplayObject& b) { return a.depth < b.depth; });
+  return true;
+}
+
+Rect MoviePlayer::BoundsOf(const DisplayObject& o, const Matrix& m, int nesting) const {
+  const Matrix full = o.matrix.Then(m);
+  switch (o.kind) {
+    case CharacterKind::Shape:
+      if (auto it = movie_->shapes.find(o.character); it != movie_->shapes.end()) return Transform(it->second.bounds, full);
+      break;
+    case CharacterKind::Morph:
+      if (auto it = movie_->morphs.find(o.character); it != movie_->morphs.end()) {
+        Rect r = Transform(it->second.startBounds, full);
+        Unite(r, Transform(it->second.endBounds, full));
+        return r;
+      }
+      break;
+    case CharacterKind::Text:
+      if (auto it = movie_->texts.find(o.character); it != movie_->texts.end()) return Transform(it->second.bounds, full);
+      break;
+    case CharacterKind::Bitmap:
+      if (auto it = movie_->bitmaps.find(o.character); it != movie_->bitmaps.end())
+        return Transform({0, it->second.width * kTwipsPerPixel, 0, it->second.height * kTwipsPerPixel}, full);
+      break;
+    case CharacterKind::Sprite:
+      if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
+      break;
+    default: break;
+  }
+  return EmptyRect();
+}
+
+Rect MoviePlayer::StateBounds(const TimelineState& s, const Matrix& m, int nesting) const {
+  Rect r = EmptyRect();
+  for (const auto& o : s.objects)
+    if (o.visible || true) Unite(r, BoundsOf(o, m, nesting));
+  return r;
+}
+
+Matrix MoviePlayer::StageMatrix(const TimelineState& s) const {
+  Matrix m;
+  int guard = 0;
+  for (const TimelineState* cur = &s; cur->parent && guard < 64; cur = cur->parent, ++guard) {
+    const DisplayObject* o = cur->parent->Find(cur->depth);
+    if (!o) break;
+    m = m.Then(o->matrix);
+  }
+  return m;
 }
 
 }  // namespace zodi::swf

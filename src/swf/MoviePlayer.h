@@ -1,16 +1,25 @@
 #pragma once
-// Runs a movie's timelines: the root display list frame by frame, sprites
-// stepping on their own, frame actions of the root and of sprites, and
-// seeking to any root frame from the nearest kept state. Frames set from
-// outside (Seek) run no actions and start no sounds.
+// Runs a movie: the root display list frame by frame, sprites stepping on
+// their own, and its ActionScript through the interpreter (swf/avm1):
+// frame actions, init actions once per sprite definition, clip events of
+// placements, onEnterFrame and the other handlers, intervals. Seeking from
+// outside (Seek) builds the display list of a frame from the nearest kept
+// state and runs no actions.
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "swf/DisplayList.h"
 #include "swf/SwfMovie.h"
+#include "swf/avm1/Vm.h"
 
 namespace zodi::swf {
+
+class ClipObject;
 
 // What one tick started or stopped: event sounds of the frames entered.
 struct TickResult {
@@ -20,8 +29,9 @@ struct TickResult {
 
 class MoviePlayer {
  public:
-  // Shows frame 0 (no actions run), stopped.
+  // Shows frame 0, stopped; its actions run with the first Start or Tick.
   explicit MoviePlayer(std::shared_ptr<const Movie> movie);
+  ~MoviePlayer();
 
   const Movie& GetMovie() const { return *movie_; }
   const TimelineState& State() const { return root_; }
@@ -33,41 +43,120 @@ class MoviePlayer {
   // The display list of `frame` (clamped to the movie) as shown when played
   // from the start without actions; the play state stays.
   void Seek(int frame);
-  // One frame's time: sprites step, the root moves on while playing (back to
-  // frame 0 after the last), and the entered frames' actions run.
+  // Runs the first frame's actions (once; Tick does it when not done yet).
+  TickResult Start();
+  // One frame's time: the timelines move on (the root back to frame 0
+  // after the last while playing), then clip events, frame actions and
+  // intervals run.
   TickResult Tick();
+
+  // The learner's input: the pointer in stage twips, buttons and keys
+  // (Flash key codes: the Windows virtual-key numbers; `ascii` the
+  // character typed, 0 for none). Handlers run at once.
+  void PointerMove(double x, double y);
+  void PointerDown();
+  void PointerUp();
+  void KeyDown(int code, int ascii);
+  void KeyUp(int code);
+  // Mouse.hide() is in force: the pointer is hidden over the movie.
+  bool PointerHidden() const { return vm_->input.pointerHidden; }
+
+  // Where trace lines and problems (once per kind) go.
+  void SetTraceHandler(std::function<void(const std::string&)> f) { onTrace_ = std::move(f); }
+  void SetProblemHandler(std::function<void(const std::string&)> f) { onProblem_ = std::move(f); }
+  // Wall-clock milliseconds since 1970 for Date (tests fix it); 0: the system clock.
+  void SetWallClock(double ms) { wallClock_ = ms; }
+  // Milliseconds of movie time (frames shown × frame interval).
+  double Timer() const { return elapsedMs_; }
+  avm1::Vm& Script() { return *vm_; }
+  // The movie's quality as scripts set it ("LOW", "MEDIUM", "HIGH", "BEST").
+  const std::string& Quality() const { return quality_; }
+  void SetQuality(const std::string& q) { quality_ = q; }
 
   // Limits that keep a damaged movie's work bounded.
   static constexpr std::size_t kMaxObjects = 20000;        // in one display list, nested included
   static constexpr std::size_t kMaxSnapshotObjects = 2000000;  // kept for seeking, all together
-  static constexpr int kMaxJumpsPerTick = 8;
+
+  // --- for the clips' script objects (ScriptClip) ---
+  // The display object of a clip's state (nullptr for the root).
+  DisplayObject* ObjectOf(const TimelineState& s);
+  const Timeline* TimelineOf(const TimelineState& s) const;
+  ClipObject* RootObject() { return rootObject_; }
+  ClipObject* ScriptOf(TimelineState& s);
+  void ScriptGoto(TimelineState& s, int frame, bool play);
+  void CallFrame(TimelineState& s, int frame);
+  // A new clip by script: a sprite from the library (character 0: empty).
+  ClipObject* CreateClip(TimelineState& parent, std::uint16_t character, const std::string& name, std::int32_t depth);
+  ClipObject* DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth);
+  void RemoveClip(TimelineState& s);
+  bool SwapDepths(TimelineState& s, std::int32_t depth);
+  // Bounds in twips of a display object in its parent's space (or with `m`).
+  Rect BoundsOf(const DisplayObject& o, const Matrix& m, int nesting = 0) const;
+  Rect StateBounds(const TimelineState& s, const Matrix& m, int nesting = 0) const;
+  // The whole transform from a clip's space to the stage.
+  Matrix StageMatrix(const TimelineState& s) const;
 
  private:
   struct Pending {
+    ClipObject* clip;  // nullptr once gone
     TimelineState* state;
     const Timeline* timeline;
     const Frame* frame;
-    int nesting;
   };
+  class Host;
 
-  void Rebuild(TimelineState& s, const Timeline& t, int frame, int nesting, std::vector<Pending>* pending);
-  void Advance(TimelineState& s, const Timeline& t, int nesting, std::vector<Pending>* pending);
-  void StepChildren(TimelineState& s, int nesting, std::vector<Pending>* pending);
-  void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, std::vector<Pending>* pending);
-  void Place(TimelineState& s, const PlaceOp& op, int nesting, std::vector<Pending>* pending);
-  void StartSprite(DisplayObject& o, int nesting, std::vector<Pending>* pending);
+  void Advance(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  void StepChildren(TimelineState& s, int nesting, bool collect);
+  void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
+  void Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect);
+  void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
+  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
   static void Recount(TimelineState& s);
-  void RunActions(TimelineState& s, const Timeline& t, const Frame& f, int nesting, bool root, int& jumps,
-                  TickResult& result);
-  void Jump(TimelineState& s, const Timeline& t, int frame, int nesting, bool root);
+  int Nesting(const TimelineState& s) const;
+  void Adopt(TimelineState& s, int nesting);
+  void RunPending(TickResult& result);
+  void ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler);
+  void CollectClips(TimelineState& s, std::vector<ClipObject*>& out);
+  void MaybeCollect();
+  // What the pointer acts on: a clip with pointer handlers, or a button
+  // (its owner clip and depth).
+  struct Target {
+    ClipObject* clip = nullptr;
+    ClipObject* owner = nullptr;
+    std::int32_t depth = 0;
+    bool operator==(const Target&) const = default;
+    explicit operator bool() const { return clip || owner; }
+  };
+  Target ClipUnderPointer();
+  Target ClipUnder(TimelineState& s, double x, double y, int nesting);
+  bool TakesPointer(ClipObject* clip);
+  void AfterInput();
+  // A pointer event on a target: the clip's handler and clip actions, or
+  // the button's new state and the actions of the condition.
+  void PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                    std::uint8_t state);
   int SnapshotStep() const;
 
   std::shared_ptr<const Movie> movie_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<avm1::Vm> vm_;
   TimelineState root_;
+  ClipObject* rootObject_ = nullptr;
+  bool started_ = false;
   bool clean_ = true;  // root_ is what Seek would build (no actions ran)
   std::vector<std::unique_ptr<TimelineState>> snapshots_;  // root at frames k × SnapshotStep()
   std::size_t snapshotObjects_ = 0;
   std::size_t budget_ = 0;  // objects the current operation may still create
+  std::vector<Pending> pending_;     // frames entered whose actions are still to run
+  std::vector<ClipObject*> loaded_;  // clips placed whose load event is still to run
+  std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
+  Target hovered_;  // what is under the pointer
+  Target pressed_;  // what the pointer's button went down on
+  double elapsedMs_ = 0;
+  double wallClock_ = 0;
+  std::string quality_ = "HIGH";
+  std::function<void(const std::string&)> onTrace_;
+  std::function<void(const std::string&)> onProblem_;
 };
 
 }  // namespace zodi::swf

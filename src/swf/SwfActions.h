@@ -1,11 +1,10 @@
 #pragma once
-// Frame actions: the timeline control of DoAction code (stop, play, go to a
-// frame or a label, next and previous frame). Every other action is passed
-// over, so a movie's timeline plays on whatever its scripts would have done.
-#include <cstddef>
+// The timeline-control actions (stop, play, go to a frame or a label, next
+// and previous frame) as plain records: our writer turns them into
+// DoAction code. The engine runs every action through its interpreter
+// (swf/avm1).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zodi::swf {
 
@@ -14,9 +13,5 @@ struct FrameAction {
   int frame = 0;       // GotoFrame, 0-based
   std::string label;   // GotoLabel
 };
-
-// The action records of a DoAction tag, up to the end action or the end of
-// the data; a record whose length runs past the data ends the list.
-std::vector<FrameAction> ReadFrameActions(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zodi::swf

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "swf/SwfBits.h"
+#include "swf/avm1/ActionCodes.h"
 
 namespace zodi::swf {
 
@@ -21,7 +22,17 @@ enum Tag : int {
   kDefineMorphShape = 46, kDefineFont2 = 48, kPlaceObject3 = 70, kDefineFont3 = 75, kDefineShape4 = 83,
   kDefineFontInfo = 13, kDefineEditText = 37, kDefineFontInfo2 = 62, kDefineFontAlignZones = 73,
   kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDefineVideoStream = 60, kVideoFrame = 61,
+  kDoInitAction = 59, kExportAssets = 56, kDefineButton = 7, kDefineButton2 = 34, kDefineButtonCxform = 23,
 };
+
+// A copy of an action block: scripts keep the bytes as long as they need them.
+avm1::Code CodeOf(const std::uint8_t* data, std::size_t size) {
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(data, data + size);
+  avm1::Code c;
+  c.end = static_cast<std::uint32_t>(bytes->size());
+  c.bytes = std::move(bytes);
+  return c;
+}
 
 struct TagNameEntry {
   int code;
@@ -133,9 +144,20 @@ class MovieReader {
         pending.ops.push_back(std::move(op));
         return;
       }
-      case kDoAction: {
-        auto actions = ReadFrameActions(r.Here(), r.Remaining());
-        pending.actions.insert(pending.actions.end(), actions.begin(), actions.end());
+      case kDoAction:
+        pending.actions.push_back(CodeOf(r.Here(), r.Remaining()));
+        return;
+      case kDoInitAction: {
+        const std::uint16_t sprite = r.U16();
+        pending.initActions.emplace_back(sprite, CodeOf(r.Here(), r.Remaining()));
+        return;
+      }
+      case kExportAssets: {
+        const int count = r.U16();
+        for (int i = 0; i < count; ++i) {
+          const std::uint16_t id = r.U16();
+          m_.exports.emplace(r.String(), id);
+        }
         return;
       }
       case kFrameLabel:
@@ -237,6 +259,60 @@ class MovieReader {
         if (Define(id, CharacterKind::Text)) m_.texts[id] = ReadText(r, code == kDefineText ? 1 : 2);
         return;
       }
+      case kDefineButton:
+      case kDefineButton2: {
+        const std::uint16_t id = r.U16();
+        if (!Define(id, CharacterKind::Button)) return;
+        ButtonDef& b = m_.buttons[id];
+        const bool two = code == kDefineButton2;
+        std::size_t actionOffset = 0;
+        if (two) {
+          b.trackAsMenu = r.U8() & 1;
+          actionOffset = r.U16();
+        }
+        const std::size_t recordsStart = r.Remaining();
+        while (r.Remaining() > 0) {
+          const int flags = r.U8();
+          if (flags == 0) break;
+          ButtonRecord rec;
+          rec.states = static_cast<std::uint8_t>(flags & 0x0F);
+          rec.character = r.U16();
+          rec.depth = r.U16();
+          rec.matrix = r.ReadMatrix();
+          if (two) rec.color = r.ReadColorTransform(true);
+          if (two && (flags & 0x10)) SkipFilters(r);
+          if (two && (flags & 0x20)) r.U8();  // blend mode
+          b.records.push_back(rec);
+        }
+        std::stable_sort(b.records.begin(), b.records.end(),
+                         [](const ButtonRecord& x, const ButtonRecord& y) { return x.depth < y.depth; });
+        if (!two) {
+          b.actions.push_back({kButtonRelease, CodeOf(r.Here(), r.Remaining())});
+          return;
+        }
+        if (actionOffset == 0) return;
+        // The offset counts from the offset field (2 bytes before the records).
+        const std::size_t used = recordsStart - r.Remaining();
+        if (actionOffset < 2 + used) return;
+        r.Skip(actionOffset - 2 - used);
+        while (r.Remaining() >= 4) {
+          const std::size_t size = r.U16();
+          const std::uint16_t conditions = r.U16();
+          const std::size_t length = size == 0 ? r.Remaining() : size < 4 ? 0 : std::min(size - 4, r.Remaining());
+          b.actions.push_back({conditions, CodeOf(r.Here(), length)});
+          r.Skip(length);
+          if (size == 0) break;
+        }
+        return;
+      }
+      case kDefineButtonCxform: {
+        const std::uint16_t id = r.U16();
+        const auto it = m_.buttons.find(id);
+        if (it == m_.buttons.end()) return;
+        const ColorTransform c = r.ReadColorTransform(false);
+        for (auto& rec : it->second.records) rec.color = c;
+        return;
+      }
       case kDefineSprite: {
         const std::uint16_t id = r.U16();
         Timeline sprite;
@@ -293,7 +369,42 @@ class MovieReader {
     if (flags2 & 0x01) op.filters = std::make_shared<const std::vector<Filter>>(ReadFilterList(r));
     if (flags2 & 0x02) op.blend = BlendModeFromByte(r.U8());
     if (flags2 & 0x04) op.cacheAsBitmap = r.U8() != 0;
-    return op;  // visibility, its background colour and clip actions are not used
+    if (flags2 & 0x20) r.U8();   // visibility (later players)
+    if (flags2 & 0x40) r.U32();  // background colour (later players)
+    if (flags & 0x80) ReadClipActions(r, op);
+    return op;
+  }
+
+  void ReadClipActions(BitReader& r, PlaceOp& op) {
+    // Event bits come first byte first: the first byte's top bit is key-up.
+    const bool wide = m_.header.version >= 6;
+    auto readEvents = [&]() {
+      std::uint32_t v = static_cast<std::uint32_t>(r.U8()) << 24;
+      v |= static_cast<std::uint32_t>(r.U8()) << 16;
+      if (wide) {
+        v |= static_cast<std::uint32_t>(r.U8()) << 8;
+        v |= r.U8();
+      }
+      return v;
+    };
+    r.U16();
+    readEvents();  // all events together
+    while (r.Remaining() > 0) {
+      const std::uint32_t events = readEvents();
+      if (events == 0) break;
+      const std::uint32_t size = r.U32();
+      r.Require(size);
+      ClipActionRecord rec;
+      rec.events = events;
+      std::size_t skip = 0;
+      if ((events & avm1::kEventKeyPress) && size > 0) {
+        rec.key = r.U8();
+        skip = 1;
+      }
+      rec.code = CodeOf(r.Here(), size - skip);
+      r.Skip(size - skip);
+      op.clipActions.push_back(std::move(rec));
+    }
   }
 
   void ReadBitmap(int code, BitReader& r) {

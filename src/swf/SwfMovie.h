@@ -23,8 +23,17 @@
 #include "swf/SwfSound.h"
 #include "swf/SwfText.h"
 #include "swf/SwfVideo.h"
+#include "swf/avm1/Object.h"
 
 namespace zodi::swf {
+
+// A clip action of PlaceObject2/3: the events it runs on (avm1::ClipEvent
+// bits), the key of a key-press event, its code.
+struct ClipActionRecord {
+  std::uint32_t events = 0;
+  std::uint8_t key = 0;
+  avm1::Code code;
+};
 
 // PlaceObject 1 to 3 and RemoveObject 1 and 2.
 struct PlaceOp {
@@ -42,11 +51,13 @@ struct PlaceOp {
   std::optional<std::shared_ptr<const std::vector<Filter>>> filters;
   std::optional<BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
+  std::vector<ClipActionRecord> clipActions;
 };
 
 struct Frame {
   std::vector<PlaceOp> ops;
-  std::vector<FrameAction> actions;
+  std::vector<avm1::Code> actions;                             // DoAction blocks in file order
+  std::vector<std::pair<std::uint16_t, avm1::Code>> initActions;  // DoInitAction: sprite, code
   std::vector<SoundStart> sounds;
 };
 
@@ -64,7 +75,31 @@ struct Timeline {
   }
 };
 
-enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, EditText, Video };
+enum class CharacterKind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, Sprite, EditText, Video, Button };
+
+// DefineButton and DefineButton2: the characters of each state (bits: up 1,
+// over 2, down 4, hit 8) and the actions of each condition (the format's
+// 16-bit field: idle to over 0x01, over to idle 0x02, press 0x04, release
+// 0x08, drag out 0x10, drag over 0x20, release outside 0x40, key in bits
+// 9 to 15).
+struct ButtonRecord {
+  std::uint8_t states = 0;
+  std::uint16_t character = 0;
+  std::uint16_t depth = 0;
+  Matrix matrix;
+  ColorTransform color;
+};
+struct ButtonCondition {
+  std::uint16_t conditions = 0;
+  avm1::Code code;
+};
+struct ButtonDef {
+  std::vector<ButtonRecord> records;  // by depth
+  std::vector<ButtonCondition> actions;
+  bool trackAsMenu = false;
+};
+inline constexpr std::uint16_t kButtonRollOver = 0x01, kButtonRollOut = 0x02, kButtonPress = 0x04,
+                               kButtonRelease = 0x08, kButtonReleaseOutside = 0x40;
 
 struct Movie {
   SwfHeader header;
@@ -77,8 +112,10 @@ struct Movie {
   std::unordered_map<std::uint16_t, TextDef> texts;
   std::unordered_map<std::uint16_t, EditTextDef> editTexts;
   std::unordered_map<std::uint16_t, Timeline> sprites;
+  std::unordered_map<std::uint16_t, ButtonDef> buttons;
   std::unordered_map<std::uint16_t, EventSound> sounds;
   std::unordered_map<std::uint16_t, VideoStream> videos;
+  std::unordered_map<std::string, std::uint16_t> exports;  // ExportAssets: linkage name -> character
   Timeline root;
   StreamSound stream;
   std::vector<std::pair<std::string, int>> tagCounts;  // root tags by name, first seen first

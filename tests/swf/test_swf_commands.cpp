@@ -124,3 +124,40 @@ TEST(SwfCommands, RenderQualityDecidesAntiAliasing) {
       EXPECT_LE(Distance(edge, qRgb(255, 128, 128)), 10);
   }
 }
+
+TEST(SwfCommands, RunPlaysScriptsPrintsTracesAndPaintsTheStage) {
+  using swf::avm1::Op;
+  using swfwriter::ActionAssembler;
+  using swfwriter::Str;
+  SwfWriter w(40, 20, 10, 6);  // version 6: undefined counts as 0
+  w.SetBackground({255, 255, 255, 255});
+  const auto red = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter box;
+  box.Place(1, {red});
+  box.ShowFrame();
+  const auto boxId = w.DefineSprite(box);
+  // Each frame: n = n + 1; trace("frame " + n); caja._x = n * 10 (clip "caja").
+  Placement pl{boxId};
+  pl.name = "caja";
+  w.Root().Place(1, pl);
+  ActionAssembler a;
+  a.Push({Str("n")}).Push({Str("n")}).Do(Op::GetVariable).Do(Op::Increment).Do(Op::SetVariable);
+  a.Push({Str("frame ")}).Push({Str("n")}).Do(Op::GetVariable).Do(Op::Add2).Do(Op::Trace);
+  a.Push({Str("caja")}).Do(Op::GetVariable).Push({Str("_x"), Str("n")}).Do(Op::GetVariable).Push({10.0}).Do(Op::Multiply).Do(Op::SetMember);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  w.Root().ShowFrame();  // frame 2 has no script: the root loops back and runs frame 1 again
+  QTemporaryDir dir;
+  const QString file = Write(dir, "s.swf", w.Finish());
+  const QString png = dir.filePath("s.png");
+  const ProgramRun r = Program({"--run-swf", file, "--frames", "3", "--out", png, "--quality", "low"});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("frame 1\nframe 2\n"));
+  const QImage img(png);
+  ASSERT_EQ(img.size(), QSize(40, 20));
+  EXPECT_EQ(At(img, 25, 5), qRgb(255, 0, 0));  // the box at x = 20
+  EXPECT_EQ(At(img, 15, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(Program({"--run-swf", file, "--frames", "0"}).status, 2);
+  EXPECT_EQ(Program({"--run-swf", file}).status, 2);
+  EXPECT_EQ(Program({"--run-swf", file, "--frames", "1", "--quality", "ultra"}).status, 2);
+}

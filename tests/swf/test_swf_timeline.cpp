@@ -48,9 +48,14 @@ TEST(SwfTimeline, SeekingMatchesPlayingFromTheStart) {
   EXPECT_EQ(seeker.CurrentFrame(), 0);
   seeker.Seek(1000);
   EXPECT_EQ(seeker.CurrentFrame(), 299);
-  // Playing on from the last frame starts the movie again.
+  // Playing on from the last frame starts the movie again; the sprite placed
+  // on the first frame stays on stage throughout, so it keeps its own
+  // timeline going instead of being made anew.
   sequential.Tick();
-  EXPECT_EQ(Describe(sequential.State()), expected[0]);
+  EXPECT_EQ(Describe(sequential.State()), "0: 1/1@0,400 2/2@1000,40 3/4@1600,800[1: 1/3@120,0]");
+  swf::MoviePlayer fresh(movie);
+  fresh.Seek(0);
+  EXPECT_EQ(Describe(fresh.State()), expected[0]);
 }
 
 TEST(SwfTimeline, FrameActionsSteerTheRoot) {

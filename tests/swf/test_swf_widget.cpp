@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <zlib.h>
+#include <QTest>
 
 #include "SwfTestMovies.h"
 #include "platform/testing/FakeClock.h"
@@ -154,4 +155,53 @@ TEST(SwfMovieWidget, AMovieReadInPartLoadsAndSaysWhy) {
   SwfMovieWidget movie(&host);
   EXPECT_TRUE(movie.Load(f.fileName()));
   EXPECT_TRUE(movie.LoadError().isEmpty());
+}
+
+TEST(SwfMovieWidget, PointerAndKeysReachTheMovieInItsCoordinates) {
+  using swf::avm1::Op;
+  using swfwriter::ActionAssembler;
+  using swfwriter::Str;
+  // A 10 x 10 box at (40, 20) of a 100 x 50 movie: onRelease traces, a key
+  // listener traces the code, Mouse.hide on press.
+  SwfWriter w(100, 50, 10, 8);
+  const auto red = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter box;
+  box.Place(1, {red});
+  box.ShowFrame();
+  const auto boxId = w.DefineSprite(box);
+  Placement pl{boxId, Translate(40, 20)};
+  pl.name = "caja";
+  w.Root().Place(1, pl);
+  ActionAssembler release, press, key, a;
+  release.Trace(Str("soltado"));
+  press.Trace(Str("pulsado")).Push({0, Str("Mouse")}).Do(Op::GetVariable).Push({Str("hide")}).Do(Op::CallMethod).Do(Op::Pop);
+  key.Push({Str("tecla ")}).Push({0, Str("Key")}).Do(Op::GetVariable).Push({Str("getCode")}).Do(Op::CallMethod)
+      .Do(Op::Add2).Do(Op::Trace);
+  a.GetVar("caja").Push({Str("onRelease")}).DefineFunction("", {}, release).Do(Op::SetMember);
+  a.GetVar("caja").Push({Str("onPress")}).DefineFunction("", {}, press).Do(Op::SetMember);
+  a.Push({Str("oyente"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.GetVar("oyente").Push({Str("onKeyDown")}).DefineFunction("", {}, key).Do(Op::SetMember);
+  a.GetVar("oyente").Push({1, Str("Key")}).Do(Op::GetVariable).Push({Str("addListener")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Do(Op::Stop);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  FakeClock clock;
+  QWidget host;
+  host.resize(200, 200);  // exact fit: two pixels across and four down per movie pixel
+  SwfMovieWidget movie(&host);
+  movie.SetExactFit(true);
+  ASSERT_TRUE(movie.LoadBytes(ToQt(w.Finish())));
+  std::vector<std::string> lines;
+  movie.Play();
+  clock.Advance(100);
+  movie.TraceHandlerForTests([&](const std::string& s) { lines.push_back(s); });
+  // Outside the box: nothing; on the box (movie 45, 25 = control 90, 100): press and release.
+  QTest::mouseClick(&movie, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(lines.empty());
+  QTest::mouseClick(&movie, Qt::LeftButton, {}, QPoint(90, 100));
+  EXPECT_EQ(lines, (std::vector<std::string>{"pulsado", "soltado"}));
+  EXPECT_EQ(movie.cursor().shape(), Qt::BlankCursor);  // Mouse.hide: over the movie only
+  EXPECT_NE(host.cursor().shape(), Qt::BlankCursor);
+  QTest::keyClick(&movie, Qt::Key_Right);
+  EXPECT_EQ(lines.back(), "tecla 39");
 }

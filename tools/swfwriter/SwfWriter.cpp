@@ -21,7 +21,8 @@ enum Tag : int {
   kSoundStreamHead2 = 45, kSoundStreamBlock = 19, kDefineMorphShape = 46, kFileAttributes = 69,
   kPlaceObject3 = 70, kDefineShape4 = 83, kDefineBitsJpeg4 = 90, kDefineText = 11, kDefineFontInfo = 13,
   kDefineEditText = 37, kDefineFont2 = 48, kDefineFontAlignZones = 73, kDefineFont3 = 75,
-  kDefineVideoStream = 60, kVideoFrame = 61,
+  kDefineVideoStream = 60, kVideoFrame = 61, kDoInitAction = 59, kExportAssets = 56, kDefineButton = 7,
+  kDefineButton2 = 34,
 };
 
 Bytes Deflate(const Bytes& in) {
@@ -205,7 +206,7 @@ void TimelineWriter::VideoFrame(std::uint16_t stream, std::uint16_t number, cons
 void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   BitWriter w;
   const int flags = (p.character ? 0x02 : 0x01) | 0x04 | (p.color ? 0x08 : 0) | (p.ratio ? 0x10 : 0) |
-                    (p.name.empty() ? 0 : 0x20) | (p.clipDepth ? 0x40 : 0);
+                    (p.name.empty() ? 0 : 0x20) | (p.clipDepth ? 0x40 : 0) | (p.clipActions.empty() ? 0 : 0x80);
   const int flags2 = (p.filters.empty() ? 0 : 0x01) | (p.blend ? 0x02 : 0) | (p.cacheAsBitmap ? 0x04 : 0);
   const bool three = p.placeObject3 || flags2 != 0;
   w.U8(static_cast<std::uint8_t>(flags));
@@ -220,6 +221,24 @@ void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   if (!p.filters.empty()) WriteFilterList(w, p.filters);
   if (p.blend) w.U8(static_cast<std::uint8_t>(*p.blend));
   if (p.cacheAsBitmap) w.U8(*p.cacheAsBitmap ? 1 : 0);
+  if (!p.clipActions.empty()) {
+    std::uint32_t all = 0;
+    for (const auto& a : p.clipActions) all |= a.events;
+    // Event bits first byte first (key-up is the first byte's top bit).
+    auto events = [&w](std::uint32_t e) {
+      for (int shift = 24; shift >= 0; shift -= 8) w.U8(static_cast<std::uint8_t>(e >> shift));
+    };
+    w.U16(0);
+    events(all);
+    for (const auto& a : p.clipActions) {
+      events(a.events);
+      const bool key = a.events & 0x200;
+      w.U32(static_cast<std::uint32_t>(a.code.size() + (key ? 1 : 0)));
+      if (key) w.U8(a.key);
+      w.Append(a.code);
+    }
+    w.U32(0);
+  }
   Tag(three ? kPlaceObject3 : kPlaceObject2, w.Data());
 }
 
@@ -256,6 +275,13 @@ void TimelineWriter::Actions(const std::vector<swf::FrameAction>& actions) { Tag
 
 void TimelineWriter::RawActions(const Bytes& code) { Tag(kDoAction, code); }
 
+void TimelineWriter::DoInitAction(std::uint16_t sprite, const ActionAssembler& code) {
+  BitWriter w;
+  w.U16(sprite);
+  w.Append(code.Finish());
+  Tag(kDoInitAction, w.Data());
+}
+
 void TimelineWriter::StartSound(std::uint16_t sound, int loops, bool stop) {
   BitWriter w;
   w.U16(sound);
@@ -273,6 +299,60 @@ void TimelineWriter::ShowFrame() {
 
 SwfWriter::SwfWriter(int widthPx, int heightPx, double frameRate, int version)
     : width_(widthPx), height_(heightPx), version_(version), rate_(frameRate) {}
+
+void SwfWriter::Export(std::uint16_t character, const std::string& name) {
+  BitWriter w;
+  w.U16(1);
+  w.U16(character);
+  w.String(name);
+  Define(kExportAssets, w.Data());
+}
+
+namespace {
+
+void ButtonRecords(BitWriter& w, const std::vector<SwfWriter::ButtonRecord>& records, bool withColor) {
+  for (const auto& r : records) {
+    w.U8(r.states & 0x0F);
+    w.U16(r.character);
+    w.U16(r.depth);
+    w.Matrix(r.matrix);
+    if (withColor) w.ColorTransform(r.color.value_or(swf::ColorTransform{}), true);
+  }
+  w.U8(0);
+}
+
+}  // namespace
+
+std::uint16_t SwfWriter::DefineButton2(const std::vector<ButtonRecord>& records,
+                                       const std::vector<ButtonCondition>& actions, bool trackAsMenu) {
+  const std::uint16_t id = NextId();
+  BitWriter recs;
+  ButtonRecords(recs, records, true);
+  BitWriter w;
+  w.U16(id);
+  w.U8(trackAsMenu ? 1 : 0);
+  const Bytes& r = recs.Data();
+  w.U16(actions.empty() ? 0 : static_cast<std::uint16_t>(r.size() + 2));
+  w.Append(r);
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const bool last = i + 1 == actions.size();
+    w.U16(last ? 0 : static_cast<std::uint16_t>(actions[i].code.size() + 4));
+    w.U16(actions[i].conditions);
+    w.Append(actions[i].code);
+  }
+  Define(kDefineButton2, w.Data());
+  return id;
+}
+
+std::uint16_t SwfWriter::DefineButton(const std::vector<ButtonRecord>& records, const Bytes& releaseCode) {
+  const std::uint16_t id = NextId();
+  BitWriter w;
+  w.U16(id);
+  ButtonRecords(w, records, false);
+  w.Append(releaseCode);
+  Define(kDefineButton, w.Data());
+  return id;
+}
 
 void SwfWriter::Define(int code, const Bytes& data) { AppendTag(defs_, code, data); }
 void SwfWriter::Definition(int code, const Bytes& data) { Define(code, data); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionAssembler.h"
 #include "BitWriter.h"
 #include "ShapeBuilder.h"
 #include "base/Bitmap.h"
@@ -21,6 +22,14 @@
 #include "swf/SwfSound.h"
 
 namespace zodi::swfwriter {
+
+// A clip action of PlaceObject2/3: the events (avm1::ClipEvent bits) it
+// runs on, the key of a key-press event, its code.
+struct ClipAction {
+  std::uint32_t events = 0;
+  std::uint8_t key = 0;
+  Bytes code;  // an action block with its End action (ActionAssembler::Finish)
+};
 
 struct Placement {
   Placement(std::uint16_t character = 0, const swf::Matrix& matrix = {}) : character(character), matrix(matrix) {}
@@ -34,6 +43,7 @@ struct Placement {
   std::vector<swf::Filter> filters;
   std::optional<swf::BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
+  std::vector<ClipAction> clipActions;  // written in the 32-bit event form (version 6 and later)
 };
 
 // A FILTERLIST: count and records.
@@ -55,6 +65,10 @@ class TimelineWriter {
   void Stop() { Actions({{swf::FrameAction::Kind::Stop, 0, {}}}); }
   // Raw action bytes, for actions the engine passes over.
   void RawActions(const Bytes& code);
+  // A DoAction tag of assembled actions.
+  void DoAction(const ActionAssembler& code) { RawActions(code.Finish()); }
+  // A DoInitAction tag: code run once, before the sprite's first instance.
+  void DoInitAction(std::uint16_t sprite, const ActionAssembler& code);
   void StartSound(std::uint16_t sound, int loops = 1, bool stop = false);
   void ShowFrame();
   // VideoFrame: packet `number` of video stream `stream`.
@@ -147,6 +161,26 @@ class SwfWriter {
                                   bool smoothing = false);
 
   TimelineWriter& Root() { return root_; }
+  // ExportAssets: the linkage name of a character (attachMovie uses it).
+  void Export(std::uint16_t character, const std::string& name);
+  // DefineButton2: records of (states bits: up 1, over 2, down 4, hit 8;
+  // character; depth; matrix) and conditions (bits as the format packs
+  // them, key code in bits 9-15) with their code.
+  struct ButtonRecord {
+    std::uint8_t states = 0;
+    std::uint16_t character = 0;
+    std::uint16_t depth = 1;
+    swf::Matrix matrix;
+    std::optional<swf::ColorTransform> color;
+  };
+  struct ButtonCondition {
+    std::uint16_t conditions = 0;
+    Bytes code;  // with its End action
+  };
+  std::uint16_t DefineButton2(const std::vector<ButtonRecord>& records, const std::vector<ButtonCondition>& actions,
+                              bool trackAsMenu = false);
+  // DefineButton (version 1): records and one block of actions run on release.
+  std::uint16_t DefineButton(const std::vector<ButtonRecord>& records, const Bytes& releaseCode);
   // A definition tag of any kind.
   void Definition(int code, const Bytes& data);
 

@@ -22,11 +22,15 @@ void PrintError(const QString& message) { std::fprintf(stderr, "%s\n", message.t
 
 QString U8(const char* text) { return QString::fromUtf8(text); }
 
-int Usage(bool render, const QString& problem) {
+enum class Mode { Inspect, Render, Run };
+
+int Usage(Mode mode, const QString& problem) {
   if (!problem.isEmpty()) PrintError(problem);
-  PrintError(render ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO] "
-                         "[--quality low|medium|high|best]")
-                    : U8("Uso: zodidavudozi --inspect-swf ARCHIVO"));
+  PrintError(mode == Mode::Render
+                 ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO] [--quality Q]")
+             : mode == Mode::Run
+                 ? U8("Uso: zodidavudozi --run-swf ARCHIVO --frames N [--out IMAGEN.png] [--width ANCHO --height ALTO] [--quality Q]")
+                 : U8("Uso: zodidavudozi --inspect-swf ARCHIVO"));
   return 2;
 }
 
@@ -36,14 +40,18 @@ struct Options {
   swf::Quality quality = swf::Quality::High;
 };
 
-std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
-  const QString mode = render ? QStringLiteral("--render-swf") : QStringLiteral("--inspect-swf");
+std::optional<int> ParseArgs(const QStringList& args, Mode mode, Options& o) {
+  const bool render = mode != Mode::Inspect;
+  const QString modeName = mode == Mode::Render ? QStringLiteral("--render-swf")
+                           : mode == Mode::Run  ? QStringLiteral("--run-swf")
+                                                : QStringLiteral("--inspect-swf");
+  const QString frameName = mode == Mode::Run ? QStringLiteral("--frames") : QStringLiteral("--frame");
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == mode) continue;
-    const bool number = a == QLatin1String("--frame") || a == QLatin1String("--width") || a == QLatin1String("--height");
+    if (a == modeName) continue;
+    const bool number = a == frameName || a == QLatin1String("--width") || a == QLatin1String("--height");
     if (render && (number || a == QLatin1String("--out") || a == QLatin1String("--quality"))) {
-      if (i + 1 >= args.size()) return Usage(render, U8("Falta el valor de %1.").arg(a));
+      if (i + 1 >= args.size()) return Usage(mode, U8("Falta el valor de %1.").arg(a));
       const QString value = args[++i];
       if (a == QLatin1String("--out")) {
         o.out = value;
@@ -51,29 +59,30 @@ std::optional<int> ParseArgs(const QStringList& args, bool render, Options& o) {
       }
       if (a == QLatin1String("--quality")) {
         const auto q = swf::ParseQuality(value.toStdString());
-        if (!q) return Usage(render, U8("Valor inválido para %1: %2").arg(a, value));
+        if (!q) return Usage(mode, U8("Valor inválido para %1: %2").arg(a, value));
         o.quality = *q;
         continue;
       }
       bool ok = false;
       const int v = value.toInt(&ok);
-      const bool frame = a == QLatin1String("--frame");
-      if (!ok || v < (frame ? 0 : 1) || (!frame && v > kMaxSide))
-        return Usage(render, U8("Valor inválido para %1: %2").arg(a, value));
+      const bool frame = a == frameName;
+      const int least = frame ? (mode == Mode::Run ? 1 : 0) : 1;
+      if (!ok || v < least || (!frame && v > kMaxSide))
+        return Usage(mode, U8("Valor inválido para %1: %2").arg(a, value));
       (frame ? o.frame : a == QLatin1String("--width") ? o.width : o.height) = v;
     } else if (a.startsWith(QLatin1String("--"))) {
-      return Usage(render, U8("Opción desconocida: %1").arg(a));
+      return Usage(mode, U8("Opción desconocida: %1").arg(a));
     } else if (o.file.isEmpty()) {
       o.file = a;
     } else {
-      return Usage(render, U8("Sobra el argumento: %1").arg(a));
+      return Usage(mode, U8("Sobra el argumento: %1").arg(a));
     }
   }
-  if (o.file.isEmpty()) return Usage(render, U8("Falta el archivo."));
+  if (o.file.isEmpty()) return Usage(mode, U8("Falta el archivo."));
   if (render) {
-    if (!o.frame) return Usage(render, U8("Falta --frame."));
-    if (o.out.isEmpty()) return Usage(render, U8("Falta --out."));
-    if (o.width.has_value() != o.height.has_value()) return Usage(render, U8("--width y --height van juntos."));
+    if (!o.frame) return Usage(mode, U8("Falta %1.").arg(frameName));
+    if (mode == Mode::Render && o.out.isEmpty()) return Usage(mode, U8("Falta --out."));
+    if (o.width.has_value() != o.height.has_value()) return Usage(mode, U8("--width y --height van juntos."));
   }
   return std::nullopt;
 }
@@ -105,7 +114,7 @@ std::optional<QByteArray> ReadFile(const QString& name) {
 
 int RunInspectSwfCommand(const QStringList& args) {
   Options o;
-  if (auto status = ParseArgs(args, false, o)) return *status;
+  if (auto status = ParseArgs(args, Mode::Inspect, o)) return *status;
   const auto bytes = ReadFile(o.file);
   if (!bytes) return 1;
   Json out;
@@ -120,7 +129,7 @@ int RunInspectSwfCommand(const QStringList& args) {
 
 int RunRenderSwfCommand(const QStringList& args) {
   Options o;
-  if (auto status = ParseArgs(args, true, o)) return *status;
+  if (auto status = ParseArgs(args, Mode::Render, o)) return *status;
   const auto bytes = ReadFile(o.file);
   if (!bytes) return 1;
   std::shared_ptr<const swf::Movie> movie;
@@ -132,7 +141,7 @@ int RunRenderSwfCommand(const QStringList& args) {
     return 1;
   }
   if (*o.frame >= movie->FrameCount())
-    return Usage(true, U8("La película tiene %1 fotogramas; no existe el fotograma %2.")
+    return Usage(Mode::Render, U8("La película tiene %1 fotogramas; no existe el fotograma %2.")
                            .arg(movie->FrameCount())
                            .arg(*o.frame));
   const QSize size = o.width ? QSize(*o.width, *o.height)
@@ -147,6 +156,51 @@ int RunRenderSwfCommand(const QStringList& args) {
   if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
     PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
     return 1;
+  }
+  if (!movie->error.empty()) {
+    PrintError(QString::fromUtf8(movie->error.c_str()));
+    return 1;
+  }
+  return 0;
+}
+
+int RunRunSwfCommand(const QStringList& args) {
+  Options o;
+  if (auto status = ParseArgs(args, Mode::Run, o)) return *status;
+  const auto bytes = ReadFile(o.file);
+  if (!bytes) return 1;
+  std::shared_ptr<const swf::Movie> movie;
+  try {
+    movie = swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                           static_cast<std::size_t>(bytes->size()));
+  } catch (const Exception& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    return 1;
+  }
+  swf::MoviePlayer player(movie);
+  player.SetTraceHandler([](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  player.SetProblemHandler([](const std::string& message) { PrintError(QString::fromUtf8(message.c_str())); });
+  // The quality asked for is where the movie starts; scripts may change it.
+  player.SetQuality(QString::fromLatin1(swf::QualityName(o.quality)).toUpper().toStdString());
+  player.SetPlaying(true);
+  player.Start();
+  for (int i = 1; i < *o.frame; ++i) player.Tick();
+  std::fflush(stdout);
+  if (!o.out.isEmpty()) {
+    const QSize size = o.width ? QSize(*o.width, *o.height)
+                               : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
+                                       std::clamp(movie->HeightPixels(), 1, kMaxSide));
+    SwfRenderer renderer(movie);
+    // The quality the movie stands at after its scripts ran.
+    renderer.SetQuality(swf::ParseQuality(player.Quality()).value_or(o.quality));
+    const QImage image = renderer.Render(player.State(), size, true);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
+      PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
+      return 1;
+    }
   }
   if (!movie->error.empty()) {
     PrintError(QString::fromUtf8(movie->error.c_str()));

@@ -7,7 +7,10 @@
 //   zodidavudozi --render-swf FILE --frame N --out IMAGE.png [--width W --height H]
 //       paints frame N (0-based) as shown from the start, frame actions not
 //       run, at the movie's size or stretched to W x H; a frame outside the
-//       movie is a usage error.
+//       movie is a usage error;
+//   zodidavudozi --run-swf FILE --frames N [--out IMAGE.png] [--width W --height H] [--quality Q]
+//       plays N frames from the start with the movie's scripts, one line on
+//       stdout per trace, and paints the stage after the last frame.
 //
 // Usage errors give status 2 with a Spanish message on stderr. args are the
 // program's arguments after its name; the mode switch may be among them.
@@ -17,5 +20,6 @@ namespace zodi {
 
 int RunInspectSwfCommand(const QStringList& args);
 int RunRenderSwfCommand(const QStringList& args);
+int RunRunSwfCommand(const QStringList& args);
 
 }  // namespace zodi

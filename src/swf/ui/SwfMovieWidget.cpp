@@ -1,6 +1,8 @@
 #include "swf/ui/SwfMovieWidget.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QFile>
 #include <QPainter>
@@ -25,6 +27,8 @@ SwfMovieWidget::SwfMovieWidget(QWidget* host) : QWidget(host) {
     host->installEventFilter(this);
   }
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);  // keys reach the movie once the learner clicks it
 }
 
 SwfMovieWidget::~SwfMovieWidget() {
@@ -66,6 +70,9 @@ bool SwfMovieWidget::LoadBytes(const QByteArray& bytes) {
   }
   error_ = QString::fromUtf8(movie_->error.c_str());
   player_ = std::make_unique<swf::MoviePlayer>(movie_);
+  player_->SetProblemHandler([this](const std::string& message) {
+    if (OnError) OnError(QString::fromStdString(message));
+  });
   renderer_ = std::make_unique<SwfRenderer>(movie_);
   update();
   return true;
@@ -81,6 +88,7 @@ int SwfMovieWidget::FrameInterval() const {
 void SwfMovieWidget::Play() {
   if (!player_) return;
   player_->SetPlaying(true);
+  player_->Start();  // the first frame's actions, once
   if (running_) return;
   running_ = true;
   nextDue_ = Clock().NowMs();
@@ -139,8 +147,106 @@ void SwfMovieWidget::OnTick() {
     sound_->Start();
   }
   if (result.rootEntered) SyncStream();
+  FollowPointerShape();
   update();
   Schedule();
+}
+
+namespace {
+
+// Flash key codes (the Windows virtual-key numbers) of Qt keys; 0 for none.
+int FlashKeyCode(const QKeyEvent* e) {
+  const int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void SwfMovieWidget::TraceHandlerForTests(std::function<void(const std::string&)> f) {
+  if (player_) player_->SetTraceHandler(std::move(f));
+}
+
+void SwfMovieWidget::SendPointer(const QPointF& at) {
+  if (!player_ || !renderer_) return;
+  bool invertible = false;
+  const QTransform toMovie = renderer_->ViewTransform(QSizeF(size()), exactFit_).inverted(&invertible);
+  if (!invertible) return;
+  const QPointF p = toMovie.map(at);
+  player_->PointerMove(p.x(), p.y());
+}
+
+void SwfMovieWidget::FollowPointerShape() {
+  // Mouse.hide() hides the pointer over the movie only.
+  const bool hidden = player_ && player_->PointerHidden();
+  if (hidden && cursor().shape() != Qt::BlankCursor)
+    setCursor(Qt::BlankCursor);
+  else if (!hidden && testAttribute(Qt::WA_SetCursor))
+    unsetCursor();
+}
+
+void SwfMovieWidget::mouseMoveEvent(QMouseEvent* e) {
+  SendPointer(e->position());
+  FollowPointerShape();
+  update();
+}
+
+void SwfMovieWidget::mousePressEvent(QMouseEvent* e) {
+  if (!player_ || e->button() != Qt::LeftButton) return;
+  SendPointer(e->position());
+  player_->PointerDown();
+  FollowPointerShape();
+  update();
+}
+
+void SwfMovieWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (!player_ || e->button() != Qt::LeftButton) return;
+  SendPointer(e->position());
+  player_->PointerUp();
+  FollowPointerShape();
+  update();
+}
+
+void SwfMovieWidget::keyPressEvent(QKeyEvent* e) {
+  const int code = FlashKeyCode(e);
+  if (!player_ || (!code && e->text().isEmpty())) return QWidget::keyPressEvent(e);
+  const QString text = e->text();
+  const int ascii = text.size() == 1 && text[0].unicode() < 256 ? text[0].unicode() : 0;
+  player_->KeyDown(code ? code : std::toupper(ascii), ascii);
+  FollowPointerShape();
+  update();
+}
+
+void SwfMovieWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  const int code = FlashKeyCode(e);
+  if (!player_ || !code) return QWidget::keyReleaseEvent(e);
+  player_->KeyUp(code);
+  update();
 }
 
 void SwfMovieWidget::SyncStream() {

@@ -41,15 +41,25 @@ class SwfMovieWidget : public QWidget, public IMovie {
   int FrameInterval() const;
   // The message of a damaged movie (what was read is shown), empty otherwise.
   QString LoadError() const override { return error_; }
+  // Where the movie's trace lines go (tests read them).
+  void TraceHandlerForTests(std::function<void(const std::string&)> f);
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  // The learner's pointer and keys reach the movie (in its coordinates).
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Schedule();
   void OnTick();
   void SyncStream();
+  void SendPointer(const QPointF& at);
+  void FollowPointerShape();
 
   std::shared_ptr<const swf::Movie> movie_;
   std::unique_ptr<swf::MoviePlayer> player_;

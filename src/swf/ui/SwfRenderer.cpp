@@ -230,6 +230,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
                             int nesting) {
   std::vector<std::uint16_t> clips;  // clip depths of the masks in force
   for (const auto& o : s.objects) {
+    if (!o.visible) continue;  // hidden by script (_visible)
     while (!clips.empty() && o.depth > clips.back()) {
       p.restore();
       clips.pop_back();
@@ -284,6 +285,21 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
     }
     case swf::CharacterKind::Video:
       PaintVideo(p, o, t);
+      return;
+    case swf::CharacterKind::Button:
+      // The records of the state shown, each a character of its own.
+      if (const auto it = movie_->buttons.find(o.character); it != movie_->buttons.end() && nesting + 1 < swf::kMaxSpriteNesting)
+        for (const auto& rec : it->second.records) {
+          if (!(rec.states & o.buttonState)) continue;
+          const auto kind = movie_->characters.find(rec.character);
+          if (kind == movie_->characters.end() || kind->second == swf::CharacterKind::Button ||
+              kind->second == swf::CharacterKind::Sprite)
+            continue;
+          swf::DisplayObject part;
+          part.character = rec.character;
+          part.kind = kind->second;
+          PaintObject(p, part, ToQt(rec.matrix) * t, rec.color.IsIdentity() ? c : c.After(rec.color), nesting + 1);
+        }
       return;
     case swf::CharacterKind::Font:
       return;
@@ -583,6 +599,7 @@ void SwfRenderer::AddClipArea(QPainterPath& area, const swf::DisplayObject& o, c
       add(r, t);
       return;
     }
+    case swf::CharacterKind::Button:
     case swf::CharacterKind::Font:
       return;
   }

@@ -1,0 +1,52 @@
+#pragma once
+// The script object of a movie clip on stage (the root, sprites, clips
+// made by script): a MovieClip for the interpreter, reaching its display
+// object through the movie player. It stays a plain object once its clip
+// leaves the stage.
+#include <string>
+
+#include "swf/avm1/DisplayClip.h"
+#include "swf/avm1/Vm.h"
+
+namespace zodi::swf {
+
+class MoviePlayer;
+struct TimelineState;
+struct Timeline;
+
+class ClipObject final : public avm1::Object, public avm1::DisplayClip {
+ public:
+  ClipObject(avm1::Object* proto, MoviePlayer& player, TimelineState* state);
+
+  TimelineState* State() const { return state_; }
+  MoviePlayer* Player() const { return &player_; }
+  void Detach() { state_ = nullptr; }
+
+  bool OnStage() const override { return state_ != nullptr; }
+  avm1::Object* ParentObject() override;
+  avm1::Object* ChildObject(const std::string& name) override;
+  avm1::Value GetClipProperty(int index) override;
+  void SetClipProperty(int index, const avm1::Value& v) override;
+  std::string TargetPath(bool slash) override;
+  void GotoFrame(int frame, bool play) override;
+  int FindLabel(const std::string& label) override;
+  void SetPlaying(bool on) override;
+  bool Playing() override;
+  int CurrentFrame() override;
+  int TotalFrames() override;
+  void CallFrame(int frame) override;
+
+  std::string Name();
+  // A clip keeps the script objects of the clips on stage inside it alive.
+  void Trace(std::vector<avm1::Cell*>& out) override;
+
+ private:
+  MoviePlayer& player_;
+  TimelineState* state_;
+};
+
+// MovieClip.prototype's methods (timeline, depths, attach/duplicate/remove,
+// bounds, hit tests, coordinates) and the MovieClip constructor.
+void InstallClipMethods(avm1::Vm& vm);
+
+}  // namespace zodi::swf

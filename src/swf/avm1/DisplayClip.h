@@ -1,0 +1,49 @@
+#pragma once
+// What the interpreter sees of an object on the stage (a movie clip, a
+// button, a text field): the display-list side that the movie player
+// implements. A clip's script object points at its DisplayClip; the player
+// tells the clip when its object leaves the stage.
+#include <string>
+
+#include "swf/avm1/Value.h"
+
+namespace zodi::swf::avm1 {
+
+// The numbered properties of GetProperty/SetProperty (SWF 4), in the
+// format's order.
+enum ClipProperty : int {
+  kPropX, kPropY, kPropXScale, kPropYScale, kPropCurrentFrame, kPropTotalFrames, kPropAlpha, kPropVisible,
+  kPropWidth, kPropHeight, kPropRotation, kPropTarget, kPropFramesLoaded, kPropName, kPropDropTarget, kPropUrl,
+  kPropHighQuality, kPropFocusRect, kPropSoundBufTime, kPropQuality, kPropXMouse, kPropYMouse, kPropCount
+};
+// "_x" ... "_ymouse" by index.
+const char* ClipPropertyName(int index);
+// The index of a property name ("_X" too), or -1.
+int ClipPropertyIndex(const std::string& name);
+
+class DisplayClip {
+ public:
+  virtual ~DisplayClip() = default;
+  // False once the object has left the stage.
+  virtual bool OnStage() const = 0;
+  // The parent's script object, nullptr for a level.
+  virtual Object* ParentObject() = 0;
+  // A child of this clip by instance name (names compare as the movie's
+  // version says), nullptr when there is none.
+  virtual Object* ChildObject(const std::string& name) = 0;
+  virtual Value GetClipProperty(int index) = 0;
+  virtual void SetClipProperty(int index, const Value& v) = 0;
+  // "_level0.a.b" (dot) or "/a/b" (slash).
+  virtual std::string TargetPath(bool slash) = 0;
+  // Timeline control; frames 0-based. A clip without a timeline ignores it.
+  virtual void GotoFrame(int frame, bool play) = 0;
+  virtual int FindLabel(const std::string& label) = 0;  // -1 when there is none
+  virtual void SetPlaying(bool on) = 0;
+  virtual bool Playing() = 0;
+  virtual int CurrentFrame() = 0;  // 0-based
+  virtual int TotalFrames() = 0;
+  // Runs the frame's actions now (the Call action).
+  virtual void CallFrame(int frame) = 0;
+};
+
+}  // namespace zodi::swf::avm1

@@ -1,0 +1,123 @@
+#pragma once
+// Objects of AVM1: named properties (with the flags of ASSetPropFlags and
+// getter/setter pairs of addProperty), a prototype link (__proto__), and the
+// special kinds: functions (native or script), arrays, wrappers of
+// primitive values and dates, and movie clips (which reach the display list
+// through a DisplayClip).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "swf/avm1/Value.h"
+
+namespace zodi::swf::avm1 {
+
+class Vm;
+class DisplayClip;
+
+enum PropertyFlags : std::uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+
+struct Property {
+  std::string key;   // the lookup key
+  std::string name;  // as first written
+  Value value;
+  Object* getter = nullptr;  // addProperty
+  Object* setter = nullptr;
+  std::uint8_t flags = 0;
+  bool live = true;  // false once deleted (the slot is reused by the next add)
+};
+
+enum class ObjectKind : std::uint8_t {
+  Object, Function, Array, String, Number, Boolean, Date, Clip, Button, TextField, Arguments, Error, Sound,
+  Color, Xml, Other
+};
+
+class Object : public Cell {
+ public:
+  explicit Object(Object* proto, ObjectKind kind = ObjectKind::Object) : proto(proto), kind(kind) {}
+
+  Object* proto;
+  ObjectKind kind;
+  Value primitive;                  // String/Number/Boolean wrappers; the time of a Date
+  DisplayClip* clip = nullptr;      // movie clips, buttons and text fields
+  std::vector<Object*> interfaces;  // implementsOp
+
+  // Own properties by lookup key (the name folded to lower case where
+  // names ignore case).
+  Property* FindOwn(const std::string& key);
+  // Adds or replaces an own value (no setter, no watch); flags kept when it exists.
+  Property& Put(const std::string& key, const std::string& name, const Value& v, std::uint8_t flags = 0);
+  bool RemoveOwn(const std::string& key);
+  // Own properties in the order a for-in visits them (the newest first).
+  template <class F>
+  void ForEachOwn(F&& f) {
+    for (std::size_t i = props_.size(); i-- > 0;)
+      if (props_[i].live) f(props_[i]);
+  }
+  std::size_t OwnCount() const { return live_; }
+
+  // watch(): the handler per key.
+  struct Watch {
+    Object* handler;
+    Value data;
+  };
+  std::unordered_map<std::string, Watch>* Watches() { return watches_.get(); }
+  void SetWatch(const std::string& key, Object* handler, const Value& data);
+  bool RemoveWatch(const std::string& key);
+
+  // The cells this object keeps alive.
+  virtual void Trace(std::vector<Cell*>& out);
+
+ private:
+  std::vector<Property> props_;
+  std::unordered_map<std::string, std::uint32_t> index_;
+  std::size_t live_ = 0;
+  std::unique_ptr<std::unordered_map<std::string, Watch>> watches_;
+};
+
+// The shared bytes of an action block (a DoAction body, a clip action...).
+struct Code {
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::uint32_t begin = 0, end = 0;
+  const std::uint8_t* Data() const { return bytes->data(); }
+};
+
+using NativeFn = Value (*)(Vm& vm, const Value& self, const Value* args, int count, Object* callee);
+
+class Function final : public Object {
+ public:
+  Function(Object* proto) : Object(proto, ObjectKind::Function) {}
+
+  NativeFn native = nullptr;
+  int magic = 0;  // a number a native function shares between several names
+
+  // Script functions.
+  Code code;
+  std::string name;
+  std::vector<std::string> params;
+  std::vector<std::uint8_t> paramRegisters;  // DefineFunction2: 0 keeps the parameter a variable
+  bool v2 = false;
+  std::uint16_t flags = 0;
+  std::uint8_t registers = 0;
+  std::vector<Object*> scope;     // the scope chain at definition (innermost last)
+  std::vector<String*> pool;      // the constant pool at definition
+  Object* timeline = nullptr;     // the clip whose code defined it
+  int version = 6;
+
+  void Trace(std::vector<Cell*>& out) override;
+};
+
+class ArrayObject final : public Object {
+ public:
+  explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
+  std::vector<Value> items;
+  void Trace(std::vector<Cell*>& out) override;
+};
+
+// An array index written as a key ("0", "12"), or -1.
+std::int64_t ArrayIndex(const std::string& key);
+
+}  // namespace zodi::swf::avm1

@@ -1,0 +1,187 @@
+#include "swf/avm1/Value.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace zodi::swf::avm1 {
+
+std::string NumberToString(double d) {
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  if (d == 0) return "0";
+  if (std::fabs(d) < 1e15 && d == std::floor(d)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", d);
+    return buf;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", d);  // 15 significant digits
+  // Split into digits and exponent.
+  std::string mant;
+  const char* p = buf;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') mant.push_back(*p);
+  int exp = std::atoi(p + 1);
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  std::string out = negative ? "-" : "";
+  const int digits = static_cast<int>(mant.size());
+  if (exp >= 15 || exp < -5) {
+    out += mant[0];
+    if (digits > 1) out += "." + mant.substr(1);
+    out += "e";
+    out += exp >= 0 ? "+" : "-";
+    out += std::to_string(std::abs(exp));
+  } else if (exp >= 0) {
+    if (digits <= exp + 1) {
+      out += mant + std::string(static_cast<std::size_t>(exp + 1 - digits), '0');
+    } else {
+      out += mant.substr(0, static_cast<std::size_t>(exp + 1)) + "." + mant.substr(static_cast<std::size_t>(exp + 1));
+    }
+  } else {
+    out += "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + mant;
+  }
+  return out;
+}
+
+std::string NumberToRadix(double d, int radix) {
+  if (radix == 10 || radix < 2 || radix > 36) return NumberToString(d);
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  // Integers only, as the player prints them.
+  std::int64_t v = static_cast<std::int64_t>(std::trunc(std::fabs(d)) < 9e18 ? std::trunc(d) : 0);
+  const bool negative = v < 0;
+  std::uint64_t u = negative ? static_cast<std::uint64_t>(-v) : static_cast<std::uint64_t>(v);
+  std::string out;
+  do {
+    const int digit = static_cast<int>(u % static_cast<std::uint64_t>(radix));
+    out.insert(out.begin(), static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10));
+    u /= static_cast<std::uint64_t>(radix);
+  } while (u);
+  if (negative) out.insert(out.begin(), '-');
+  return out;
+}
+
+namespace {
+
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+double StringToNumber(std::string_view t, int version) {
+  std::size_t a = 0, b = t.size();
+  while (a < b && Space(t[a])) ++a;
+  while (b > a && Space(t[b - 1])) --b;
+  t = t.substr(a, b - a);
+  if (t.empty()) return version >= 5 ? std::numeric_limits<double>::quiet_NaN() : 0;
+  if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    double v = 0;
+    for (std::size_t i = 2; i < t.size(); ++i) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+      int digit;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else
+        return std::numeric_limits<double>::quiet_NaN();
+      v = v * 16 + digit;
+    }
+    return v;
+  }
+  std::string s(t);
+  if (s == "Infinity" || s == "+Infinity") return std::numeric_limits<double>::infinity();
+  if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+  // Only decimal forms: no "inf", "nan" or hexadecimal floats of strtod.
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  }
+  if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j >= s.size() || !std::isdigit(static_cast<unsigned char>(s[j]))) return std::numeric_limits<double>::quiet_NaN();
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    i = j;
+  }
+  if (i != s.size()) return std::numeric_limits<double>::quiet_NaN();
+  return std::strtod(s.c_str(), nullptr);
+}
+
+double ParseInt(std::string_view t, int radix) {
+  std::size_t i = 0;
+  while (i < t.size() && Space(t[i])) ++i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (radix == 0) {
+    radix = 10;
+    if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+      radix = 16;
+      i += 2;
+    } else if (i + 1 < t.size() && t[i] == '0') {
+      radix = 8;  // a leading zero reads octal
+    }
+  } else if (radix == 16 && i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    i += 2;
+  }
+  if (radix < 2 || radix > 36) return std::numeric_limits<double>::quiet_NaN();
+  double v = 0;
+  bool any = false;
+  for (; i < t.size(); ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : 99;
+    if (digit >= radix) break;
+    v = v * radix + digit;
+    any = true;
+  }
+  if (!any) return std::numeric_limits<double>::quiet_NaN();
+  return negative ? -v : v;
+}
+
+double ParseFloat(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && Space(t[i])) ++i;
+  std::size_t j = i;
+  if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+  if (t.substr(j, 8) == "Infinity") return t[i] == '-' ? -std::numeric_limits<double>::infinity()
+                                                       : std::numeric_limits<double>::infinity();
+  bool digits = false;
+  while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
+  if (j < t.size() && t[j] == '.') {
+    ++j;
+    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
+  }
+  if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
+    std::size_t k = j + 1;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    if (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
+      while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+      j = k;
+    }
+  }
+  return std::strtod(std::string(t.substr(i, j - i)).c_str(), nullptr);
+}
+
+std::int32_t ToInt32(double d) {
+  if (!std::isfinite(d)) return 0;
+  if (d >= -2147483648.0 && d <= 2147483647.0) return static_cast<std::int32_t>(d);
+  double m = std::fmod(std::trunc(d), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(m));
+}
+
+}  // namespace zodi::swf::avm1

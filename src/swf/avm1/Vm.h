@@ -1,0 +1,263 @@
+#pragma once
+// The AVM1 interpreter: runs action blocks (frame actions, init actions,
+// clip and button actions, event handlers) of one movie with its heap,
+// globals, built-in objects and limits. Plain C++; the movie player (or a
+// test) is its Host and gives clips their DisplayClip.
+//
+// Limits that keep a damaged or hostile script from freezing the lesson:
+// an action budget per frame and per handler (the running script is
+// aborted and the abort reported once), 256 nested calls, strings of at
+// most kMaxStringBytes and arrays of at most kMaxArrayLength, a stack of at
+// most kMaxStack values; a damaged action record ends its block.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "swf/avm1/DisplayClip.h"
+#include "swf/avm1/Object.h"
+#include "swf/avm1/Value.h"
+
+namespace zodi::swf::avm1 {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // One trace() line.
+  virtual void Trace(const std::string& line) = 0;
+  // Milliseconds since the movie started (getTimer, Date).
+  virtual double Timer() = 0;
+  // The root clip object of _levelN, nullptr when there is none.
+  virtual Object* Level(int n) = 0;
+  // A problem reported to the player (once per kind and movie).
+  virtual void Problem(const std::string& message) = 0;
+  // Wall-clock time in milliseconds since 1970 for Date (tests fix it).
+  virtual double WallClock() = 0;
+  // Actions that need the player's stage (clip methods, CloneSprite,
+  // RemoveSprite, StartDrag...) go through these; the defaults do nothing.
+  virtual void CloneSprite(Object* source, const std::string& name, int depth) {}
+  virtual void RemoveSprite(Object* clip) {}
+  virtual void StartDrag(Object* clip, bool lockCenter, const double* rect) {}
+  virtual void StopDrag() {}
+  virtual void StopSounds() {}
+  virtual void SetQuality(const std::string& quality) {}
+  virtual std::string Quality() { return "HIGH"; }
+};
+
+// What scripts read of the learner's input: keys held (virtual-key codes
+// as Flash numbers them), the last key, the pointer on the stage (pixels),
+// and whether the movie hid the pointer.
+struct InputState {
+  bool keys[256] = {};
+  int lastCode = 0;
+  int lastAscii = 0;
+  double mouseX = 0, mouseY = 0;
+  bool pointerHidden = false;
+  double stageWidth = 0, stageHeight = 0;
+};
+
+// A thrown script value unwinding the C++ stack.
+struct ScriptThrow {
+  Value value;
+};
+// The running script is stopped (budget, recursion, sizes).
+struct ScriptAbort {};
+
+class Vm {
+ public:
+  static constexpr std::int64_t kFrameBudget = 5'000'000;    // actions in one frame, all scripts together
+  static constexpr std::int64_t kHandlerBudget = 1'000'000;  // actions of one script or handler
+  static constexpr int kMaxCallDepth = 256;
+  static constexpr std::size_t kMaxStringBytes = 8u << 20;
+  static constexpr std::size_t kMaxArrayLength = 1u << 20;
+  static constexpr std::size_t kMaxStack = 1u << 20;
+  // Text made between two collections (scripts stop beyond it).
+  static constexpr std::size_t kMaxBytesBetweenCollections = 256u << 20;
+
+  Vm(int version, Host& host);
+  ~Vm();
+  Vm(const Vm&) = delete;
+  Vm& operator=(const Vm&) = delete;
+
+  int Version() const { return version_; }
+  bool CaseSensitive() const { return version_ >= 7; }
+  Host& GetHost() { return host_; }
+
+  // --- heap -----------------------------------------------------------------
+  String* NewString(std::string text);
+  Value Str(std::string text) { return Value(NewString(std::move(text))); }
+  Object* NewObject(Object* proto);
+  Object* NewObject() { return NewObject(objectProto); }
+  ArrayObject* NewArray();
+  Function* NewNative(NativeFn fn, int magic = 0);
+  // A native method on `o`, hidden from for-in.
+  Function* Method(Object* o, const std::string& name, NativeFn fn, int magic = 0);
+  // Registers a cell made outside the New* functions.
+  template <class T>
+  T* Adopt(T* cell) {
+    Link(cell);
+    return cell;
+  }
+  // Frees what cannot be reached from the globals, the given roots and the
+  // host's clips (`roots` is called to list them). Only between scripts.
+  void Collect(const std::vector<Object*>& roots);
+  std::size_t LiveCells() const { return cells_; }
+  std::size_t AllocatedSinceCollect() const { return allocatedSinceCollect_; }
+  std::size_t BytesSinceCollect() const { return bytesSinceCollect_; }
+
+  // --- conversions ----------------------------------------------------------
+  double ToNumber(const Value& v);
+  std::string ToString(const Value& v);
+  static bool ToBoolean(const Value& v, int version);
+  bool ToBoolean(const Value& v) const { return ToBoolean(v, version_); }
+  Object* ToObject(const Value& v);  // nullptr for undefined and null
+  Value ToPrimitive(const Value& v, bool preferString = false);
+  std::string TypeOf(const Value& v);
+  // The lookup key of a name (lower case where names ignore case).
+  std::string Key(const std::string& name) const;
+
+  // --- properties -----------------------------------------------------------
+  Value Get(Object* o, const std::string& name);
+  void Set(Object* o, const std::string& name, const Value& v);
+  bool Has(Object* o, const std::string& name);
+  bool HasOwn(Object* o, const std::string& name);
+  bool Delete(Object* o, const std::string& name);
+  // A hidden own value (methods, constants of the built-ins).
+  void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
+  Value GetMember(const Value& object, const Value& name);
+  void SetMember(const Value& object, const Value& name, const Value& v);
+  // for-in names: own and inherited enumerable properties, clip children.
+  std::vector<std::string> EnumerableNames(Object* o);
+  bool InstanceOf(Object* o, Object* ctor);
+
+  // --- running --------------------------------------------------------------
+  // Runs an action block with `clip` as this and target: frame actions,
+  // init actions, clip events. Exceptions thrown by the script and aborts
+  // are caught and reported.
+  void RunBlock(const Code& code, Object* clip);
+  // Calls `fn` (a function value) with `self`; throws ScriptThrow and
+  // ScriptAbort through when `guard` is false.
+  Value Call(const Value& fn, const Value& self, const std::vector<Value>& args);
+  Value Call(const Value& fn, const Value& self, const Value* args, int count);
+  // Calls the method `name` of `o` when it exists, catching script errors:
+  // the handlers of events. Returns false when there is no such function.
+  bool CallHandler(Object* o, const std::string& name, const std::vector<Value>& args = {});
+  Value Construct(const Value& ctor, const Value* args, int count);
+
+  // Budgets: the frame's is set anew by BeginFrame; each RunBlock and
+  // CallHandler has its own on top.
+  void BeginFrame() { frameBudget_ = frameBudgetSize_; }
+  void SetBudgets(std::int64_t frame, std::int64_t handler) {
+    frameBudget_ = frameBudgetSize_ = frame;
+    handlerBudgetSize_ = handler;
+  }
+  std::int64_t ActionsRun() const { return actionsRun_; }
+  // Reports a problem to the host once per movie and kind.
+  void ReportOnce(const std::string& kind, const std::string& message);
+
+  // A thrown TypeError-like value with a message.
+  [[noreturn]] void ThrowError(const std::string& message);
+
+  // Built-in objects.
+  Object* global = nullptr;
+  Object* objectProto = nullptr;
+  Object* functionProto = nullptr;
+  Object* arrayProto = nullptr;
+  Object* stringProto = nullptr;
+  Object* numberProto = nullptr;
+  Object* booleanProto = nullptr;
+  Object* dateProto = nullptr;
+  Object* errorProto = nullptr;
+  Object* clipProto = nullptr;      // MovieClip.prototype (the player adds the stage methods)
+  Object* buttonProto = nullptr;
+  Object* textFieldProto = nullptr;
+  Object* soundProto = nullptr;
+  Object* colorProto = nullptr;
+  Object* keyObject = nullptr;    // Key, Mouse and Stage broadcast to their listeners
+  Object* mouseObject = nullptr;
+  Object* stageObject = nullptr;
+  InputState input;
+
+  // The clip a running script targets (for the stage's natives), nullptr
+  // between scripts.
+  Object* CurrentTarget() const;
+  Object* CurrentThis() const;
+  // A clip reached from `from` by a target path (slash or dot syntax,
+  // "_root", "_parent", "_levelN", ".."); nullptr when there is none.
+  Object* ResolvePath(Object* from, const std::string& path);
+
+  // Intervals (setInterval): the player calls RunTimers once a frame.
+  int AddTimer(const Value& fn, Object* self, const std::string& method, double intervalMs,
+               std::vector<Value> args);
+  void RemoveTimer(int id);
+  void RunTimers(double nowMs);
+
+  // Listeners of Key, Mouse, Stage (AsBroadcaster): the player broadcasts.
+  void Broadcast(Object* source, const std::string& event, const std::vector<Value>& args = {});
+
+  // Extra roots: built-ins made by the host (Key, Mouse...).
+  void KeepAlive(Object* o) { extraRoots_.push_back(o); }
+
+ private:
+  struct Activation;
+  enum class Exit { End, Return, Jump };
+  struct Result {
+    Exit exit = Exit::End;
+    std::uint32_t pc = 0;
+  };
+
+  void Link(Cell* c);
+  void InitBuiltins();
+  Result Run(Activation& a, std::uint32_t begin, std::uint32_t end);
+  Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);
+  Value GetVariable(Activation& a, const std::string& name);
+  void SetVariable(Activation& a, const std::string& name, const Value& v);
+  Object* FindVariableHolder(Activation& a, const std::string& name);
+  Value GetSpecial(Activation& a, const std::string& name, bool& found);
+  Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
+                         std::uint32_t codeSize, bool v2);
+  void Spend();
+  std::string Cap(std::string s);
+
+  int version_;
+  Host& host_;
+  Cell* cells_head_ = nullptr;
+  std::size_t cells_ = 0;
+  std::size_t allocatedSinceCollect_ = 0;
+  std::size_t bytesSinceCollect_ = 0;
+  std::vector<Value> stack_;
+  std::vector<Activation*> activations_;
+  int callDepth_ = 0;
+  std::int64_t frameBudget_ = kFrameBudget;
+  std::int64_t frameBudgetSize_ = kFrameBudget;
+  std::int64_t handlerBudget_ = kHandlerBudget;
+  std::int64_t handlerBudgetSize_ = kHandlerBudget;
+  std::int64_t actionsRun_ = 0;
+  std::set<std::string> reported_;
+  std::vector<Object*> extraRoots_;
+  struct Timer {
+    int id;
+    Value fn;
+    Object* self;
+    std::string method;
+    double interval;
+    double due;
+    std::vector<Value> args;
+  };
+  std::vector<Timer> timers_;
+  int nextTimer_ = 1;
+  std::uint32_t randomState_ = 0x2545F491u;
+
+ public:
+  // Random numbers of random() and Math.random (a fixed seed: runs repeat).
+  double NextRandom();
+};
+
+// Installs the standard built-ins (Object, Function, Array, String, Number,
+// Boolean, Math, Date, Error, global functions) into a new Vm; called by
+// its constructor.
+void InstallStandardBuiltins(Vm& vm);
+
+}  // namespace zodi::swf::avm1
