@@ -280,7 +280,7 @@ class MovieReader {
           rec.depth = r.U16();
           rec.matrix = r.ReadMatrix();
           if (two) rec.color = r.ReadColorTransform(true);
-          if (two && (flags & 0x10)) SkipFilters(r);
+          if (two && (flags & 0x10)) ReadFilterList(r);  // filters of a button state are not drawn
           if (two && (flags & 0x20)) r.U8();  // blend mode
           b.records.push_back(rec);
         }

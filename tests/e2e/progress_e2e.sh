@@ -39,19 +39,28 @@ wait_for() {
   fail "no event matching $pattern"
 }
 
-# The catalogue lies at 0,0; the tree at 23,50 (338 x 512). A click on the
+# The catalogue's 800 x 600 area lies centred in its window (cx, cy); the
+# tree at 23,50 of it (338 x 512). A click on the
 # tree's empty space gives it the focus; Down selects the first chapter,
 # Right opens it, Down reaches its first lesson, Enter opens that.
 wait_catalogue() {
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Zodidavudozi de Cursos en CD$' >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    local win
+    win=$(xdotool search --onlyvisible --name '^Zodidavudozi de Cursos en CD$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$win" ]; then
+      sleep 0.5
+      eval "$(xdotool getwindowgeometry --shell "$win")"
+      cx=$((X + (WIDTH - 800) / 2))
+      cy=$((Y + (HEIGHT - 600) / 2))
+      return 0
+    fi
     sleep 0.1
   done
   fail "the catalogue is not on screen"
 }
 open_first_lesson() {
   wait_catalogue
-  xdotool mousemove 190 520
+  xdotool mousemove $((cx + 190)) $((cy + 520))
   sleep 0.3
   xdotool click 1
   sleep 0.3
@@ -71,7 +80,7 @@ lesson_origin() {
   oy=${origin#* }
 }
 # Salir of the catalogue (191,568, 90 x 25).
-quit_catalogue() { wait_catalogue; xdotool mousemove 236 580; sleep 0.3; xdotool click 1; }
+quit_catalogue() { wait_catalogue; xdotool mousemove $((cx + 236)) $((cy + 580)); sleep 0.3; xdotool click 1; }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click 1; }
 
 # First run: nothing recorded yet; scenes 0 and 1 are passed with Next and
