@@ -1,4 +1,5 @@
 #include "platform/Display.h"
+#include "platform/XConnection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,15 +21,7 @@ namespace {
 
 #ifdef ZODI_HAVE_XRANDR
 // A connection of our own, so that restoring does not depend on Qt's state.
-::Display* XDisplayConnection() {
-  static ::Display* dpy = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) dpy = XOpenDisplay(nullptr);
-  }
-  return dpy;
-}
+::Display* XDisplayConnection() { return ProgramXConnection(); }
 
 bool XSetSize(int width, int height) {
   ::Display* dpy = XDisplayConnection();

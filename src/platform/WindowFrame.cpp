@@ -1,4 +1,5 @@
 #include "platform/WindowFrame.h"
+#include "platform/XConnection.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,16 +17,6 @@ namespace zodi {
 
 #ifdef ZODI_HAVE_XRANDR
 namespace {
-
-::Display* FrameConnection() {
-  static ::Display* dpy = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) dpy = XOpenDisplay(nullptr);
-  }
-  return dpy;
-}
 
 // The Motif window manager hints, as window managers read them.
 constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2;
@@ -78,7 +69,7 @@ void KeepFromMinimising(QWidget* window) {
 void RestrictFrameButtons(QWidget* window, FrameButtons buttons) {
 #ifdef ZODI_HAVE_XRANDR
   if (!window || !window->isWindow()) return;
-  ::Display* dpy = FrameConnection();
+  ::Display* dpy = ProgramXConnection();
   if (!dpy) return;
   const auto id = static_cast<::Window>(window->winId());
   const bool menu = buttons == FrameButtons::SystemMenu;

@@ -10,26 +10,14 @@ course=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/e2e_lib.sh"
+needs Xvfb xdotool
 
-num=300
-while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
-export DISPLAY=":${num}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server 300 1024x768x24
 export QT_QPA_PLATFORM=xcb
 
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; cat "$work"/out*.log 2>/dev/null || true; exit 1; }
-wait_for() {
-  for _ in $(seq 150); do
-    grep -q -E "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no event matching $1"
-}
 # Waits for a background program; its exit status goes to s.
 status_of() {
   s=0

@@ -9,16 +9,10 @@ course=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/e2e_lib.sh"
+needs Xvfb xdotool import
 
-# A free display number.
-num=90
-while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
-export DISPLAY=":${num}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server 90 1024x768x24
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # Lessons played here record their progress in the test's own folder.
@@ -27,17 +21,6 @@ export XDG_DATA_HOME="$work/data"
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }
 
-# Waits until the log has a line matching the pattern (count given, default 1).
-wait_for() {
-  local pattern=$1 count=${2:-1}
-  for _ in $(seq 150); do
-    local n
-    n=$(grep -c -E "$pattern" "$log" 2>/dev/null || true)
-    [ "${n:-0}" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "no event matching $pattern"
-}
 
 lesson="$course/leccion1.zip"
 [ -n "${ZODI_E2E_LESSON:-}" ] && lesson=$ZODI_E2E_LESSON

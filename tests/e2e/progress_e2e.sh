@@ -11,15 +11,10 @@ course=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/e2e_lib.sh"
+needs Xvfb xdotool
 
-num=220
-while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
-export DISPLAY=":${num}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server 220 1024x768x24
 export QT_QPA_PLATFORM=xcb
 # The progress database and the settings of this test only.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
@@ -28,16 +23,6 @@ unset ZODIDAVUDOZI_ARCHIVE_PASSWORD
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; echo "--- output"; cat "$work"/out*.log 2>/dev/null || true; exit 1; }
 
-wait_for() {
-  local pattern=$1 count=${2:-1}
-  for _ in $(seq 150); do
-    local n
-    n=$(grep -c -E "$pattern" "$log" 2>/dev/null || true)
-    [ "${n:-0}" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "no event matching $pattern"
-}
 
 # The catalogue's 800 x 600 area lies centred in its window (cx, cy); the
 # tree at 23,50 of it (338 x 512). A click on the

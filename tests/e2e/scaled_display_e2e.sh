@@ -12,15 +12,10 @@ course=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/e2e_lib.sh"
+needs Xvfb xdotool import convert
 
-num=200
-while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
-export DISPLAY=":${num}"
-Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server 200 1600x1200x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LOGGING_RULES ZODIDAVUDOZI_DISPLAY_MODE
 # A Wayland session's variable without a compositor: the program must take X.
 export WAYLAND_DISPLAY=wayland-zodi-e2e-none
@@ -28,14 +23,6 @@ export XDG_CONFIG_HOME="$work/config"
 
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; echo "--- stderr"; cat "$work"/out*.log 2>/dev/null || true; exit 1; }
-wait_for() {
-  local pattern=$1
-  for _ in $(seq 150); do
-    grep -q -E "$pattern" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no event matching $pattern"
-}
 # Plays a lesson from a scene; sets pid, the origin ox, oy and the scale.
 start() {
   : >"$log"

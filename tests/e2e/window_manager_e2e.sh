@@ -10,15 +10,10 @@ course=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
-for tool in Xvfb xdotool xprop xwininfo openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/e2e_lib.sh"
+needs Xvfb xdotool xprop xwininfo openbox
 
-num=140
-while [ -e "/tmp/.X${num}-lock" ] || [ -e "/tmp/.X11-unix/X${num}" ]; do num=$((num + 1)); done
-export DISPLAY=":${num}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server 140 1024x768x24
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
@@ -27,16 +22,6 @@ export QT_QPA_PLATFORM=xcb
 
 log="$work/events.jsonl"
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }
-wait_for() {
-  local pattern=$1 count=${2:-1}
-  for _ in $(seq 150); do
-    local n
-    n=$(grep -c -E "$pattern" "$log" 2>/dev/null || true)
-    [ "${n:-0}" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "no event matching $pattern"
-}
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.2; xdotool click "${3:-1}"; }
 
 "$program" --play "$course/leccion1.zip" --scene 2 --events "$log" --keep-display >"$work/out.log" 2>&1 &
