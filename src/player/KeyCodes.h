@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "interactivity/Interactivity.h"
+#include "qtglue/QtKeys.h"
 
 namespace zodi {
 
-// 0 for a key without a virtual-key code.
-std::uint16_t VirtualKeyOf(int qtKey);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // The character a typed key gives in code page 1252, 0 for none.
 char TypedCharOf(const QKeyEvent& e);

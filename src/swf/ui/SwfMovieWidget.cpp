@@ -1,4 +1,5 @@
 #include "swf/ui/SwfMovieWidget.h"
+#include "qtglue/QtKeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -154,36 +155,8 @@ void SwfMovieWidget::OnTick() {
 
 namespace {
 
-// Flash key codes (the Windows virtual-key numbers) of Qt keys; 0 for none.
-int FlashKeyCode(const QKeyEvent* e) {
-  const int k = e->key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
+// Flash key codes are the Windows virtual-key numbers.
+int FlashKeyCode(const QKeyEvent* e) { return VirtualKeyOf(e->key()); }
 
 }  // namespace
 
