@@ -92,13 +92,19 @@ TEST(SwfCommands, RenderDrawsEditTextsInDeviceFaces) {
   QTemporaryDir dir;
   const QString file = Write(dir, "t.swf", w.Finish());
   const QString png = dir.filePath("t.png");
-  const ProgramRun r = Program({"--render-swf", file, "--frame", "0", "--out", png});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  const QImage img(png);
-  int ink = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) ink += At(img, x, y) != qRgb(255, 255, 255);
-  EXPECT_GT(ink, 40);
+  // Both modes that paint the stage.
+  for (const QStringList& args : {QStringList{"--render-swf", file, "--frame", "0", "--out", png},
+                                  QStringList{"--run-swf", file, "--frames", "1", "--out", png}}) {
+    SCOPED_TRACE(args.first().toStdString());
+    QFile::remove(png);
+    const ProgramRun r = Program(args);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage img(png);
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) ink += At(img, x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(ink, 40);
+  }
 }
 
 TEST(SwfCommands, RenderQualityDecidesAntiAliasing) {

@@ -110,6 +110,37 @@ std::optional<QByteArray> ReadFile(const QString& name) {
   return f.readAll();
 }
 
+// The movie of a file; nullptr (the reason printed) when it cannot be read.
+std::shared_ptr<const swf::Movie> LoadMovie(const QString& file) {
+  const auto bytes = ReadFile(file);
+  if (!bytes) return nullptr;
+  try {
+    return swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                          static_cast<std::size_t>(bytes->size()));
+  } catch (const Exception& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    return nullptr;
+  }
+}
+
+// Paints the stage into the PNG file of --out, at the movie's size or at
+// --width x --height; false (printed) when the file cannot be written.
+bool SaveStage(const std::shared_ptr<const swf::Movie>& movie, const swf::TimelineState& stage, const Options& o,
+               swf::Quality quality) {
+  const QSize size = o.width ? QSize(*o.width, *o.height)
+                             : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
+                                     std::clamp(movie->HeightPixels(), 1, kMaxSide));
+  EnsureGuiApplication();  // device fonts of edit texts need it
+  SwfRenderer renderer(movie);
+  renderer.SetQuality(quality);
+  const QImage image = renderer.Render(stage, size, true);
+  if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
+    PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunInspectSwfCommand(const QStringList& args) {
@@ -130,33 +161,15 @@ int RunInspectSwfCommand(const QStringList& args) {
 int RunRenderSwfCommand(const QStringList& args) {
   Options o;
   if (auto status = ParseArgs(args, Mode::Render, o)) return *status;
-  const auto bytes = ReadFile(o.file);
-  if (!bytes) return 1;
-  std::shared_ptr<const swf::Movie> movie;
-  try {
-    movie = swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                           static_cast<std::size_t>(bytes->size()));
-  } catch (const Exception& e) {
-    PrintError(QString::fromUtf8(e.what()));
-    return 1;
-  }
+  const std::shared_ptr<const swf::Movie> movie = LoadMovie(o.file);
+  if (!movie) return 1;
   if (*o.frame >= movie->FrameCount())
     return Usage(Mode::Render, U8("La película tiene %1 fotogramas; no existe el fotograma %2.")
                            .arg(movie->FrameCount())
                            .arg(*o.frame));
-  const QSize size = o.width ? QSize(*o.width, *o.height)
-                             : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
-                                     std::clamp(movie->HeightPixels(), 1, kMaxSide));
   swf::MoviePlayer player(movie);
   player.Seek(*o.frame);
-  EnsureGuiApplication();
-  SwfRenderer renderer(movie);
-  renderer.SetQuality(o.quality);
-  const QImage image = renderer.Render(player.State(), size, true);
-  if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
-    PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
-    return 1;
-  }
+  if (!SaveStage(movie, player.State(), o, o.quality)) return 1;
   if (!movie->error.empty()) {
     PrintError(QString::fromUtf8(movie->error.c_str()));
     return 1;
@@ -167,16 +180,8 @@ int RunRenderSwfCommand(const QStringList& args) {
 int RunRunSwfCommand(const QStringList& args) {
   Options o;
   if (auto status = ParseArgs(args, Mode::Run, o)) return *status;
-  const auto bytes = ReadFile(o.file);
-  if (!bytes) return 1;
-  std::shared_ptr<const swf::Movie> movie;
-  try {
-    movie = swf::ReadMovie(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                           static_cast<std::size_t>(bytes->size()));
-  } catch (const Exception& e) {
-    PrintError(QString::fromUtf8(e.what()));
-    return 1;
-  }
+  const std::shared_ptr<const swf::Movie> movie = LoadMovie(o.file);
+  if (!movie) return 1;
   swf::MoviePlayer player(movie);
   player.SetTraceHandler([](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -189,19 +194,10 @@ int RunRunSwfCommand(const QStringList& args) {
   player.Start();
   for (int i = 1; i < *o.frame; ++i) player.Tick();
   std::fflush(stdout);
-  if (!o.out.isEmpty()) {
-    const QSize size = o.width ? QSize(*o.width, *o.height)
-                               : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
-                                       std::clamp(movie->HeightPixels(), 1, kMaxSide));
-    SwfRenderer renderer(movie);
-    // The quality the movie stands at after its scripts ran.
-    renderer.SetQuality(swf::ParseQuality(player.Quality()).value_or(o.quality));
-    const QImage image = renderer.Render(player.State(), size, true);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
-      PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
-      return 1;
-    }
-  }
+  // Painted at the quality the movie stands at after its scripts ran.
+  if (!o.out.isEmpty() &&
+      !SaveStage(movie, player.State(), o, swf::ParseQuality(player.Quality()).value_or(o.quality)))
+    return 1;
   if (!movie->error.empty()) {
     PrintError(QString::fromUtf8(movie->error.c_str()));
     return 1;
