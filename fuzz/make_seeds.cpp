@@ -223,9 +223,9 @@ Bytes SwfDrawSeed() {
   shape.Rectangle(40, 10, 8, 8, shape.AddFill(Fill::Bitmap(gifId, 40, 10)));
   shape.Rectangle(50, 10, 8, 8, shape.AddFill(Fill::Bitmap(jpeg4, 50, 10)));
   const auto shapeId = w.DefineShape(shape, 4);
-  FontSpec font;
+  FontOutlines font;
   font.name = "Bloques";
-  FontSpec::Glyph a, b;
+  FontOutlines::Glyph a, b;
   a.shape.Rectangle(0, -40, 25, 40, 1);
   a.code = 'A';
   a.advance = 600;

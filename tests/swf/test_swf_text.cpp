@@ -10,7 +10,7 @@
 
 using namespace zodi;
 using namespace zodi::swftest;
-using swfwriter::FontSpec;
+using swfwriter::FontOutlines;
 
 namespace {
 
@@ -22,12 +22,12 @@ constexpr QRgb kInkRgb = qRgb(0, 0, 160);
 // ' ' empty advancing 256; ascent 800, descent 224 (units of the 1024 em,
 // twenty times more in DefineFont3). A 20-pixel text makes 'A' 9.77 pixels
 // wide and 15.625 high.
-FontSpec BlockFont(int version = 2, double aWidth = 500) {
+FontOutlines BlockFont(int version = 2, double aWidth = 500) {
   const double u = version == 3 ? 20 : 1;
-  FontSpec f;
+  FontOutlines f;
   f.name = "Bloques";
   f.version = version;
-  FontSpec::Glyph a, b, space;
+  FontOutlines::Glyph a, b, space;
   a.shape.Rectangle(0, -40 * u, aWidth / 20 * u, 40 * u, 1);
   a.code = 'A';
   a.advance = 600 * u;
@@ -255,7 +255,7 @@ TEST(SwfText, EditTextLayoutWithEmbeddedGlyphs) {
 TEST(SwfText, BoldTextTakesTheBoldFont) {
   SwfWriter w(200, 100, 12);
   const auto regular = w.DefineFont2(BlockFont());
-  FontSpec bold = BlockFont(2, 800);
+  FontOutlines bold = BlockFont(2, 800);
   bold.bold = true;
   w.DefineFont2(bold);
   swf::EditTextDef d = Field(regular, "<b>A</b>");
@@ -266,7 +266,7 @@ TEST(SwfText, BoldTextTakesTheBoldFont) {
 
 TEST(SwfText, DamagedGlyphDrawsNothingAndTheRestDraws) {
   SwfWriter w(200, 100, 12);
-  FontSpec f = BlockFont();
+  FontOutlines f = BlockFont();
   f.glyphs[1].damaged = {0xFF, 0xFF, 0xFF};
   const auto font = w.DefineFont2(f);
   const QImage img = RenderFrame(FieldMovie(w, w.DefineEditText(Field(font, "AB A"))), 0, {}, swf::Quality::Low);

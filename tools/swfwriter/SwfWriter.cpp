@@ -553,27 +553,27 @@ std::uint16_t SwfWriter::DefineText(std::uint16_t font, double heightPx, swf::Rg
   return id;
 }
 
-std::uint16_t SwfWriter::DefineFont2(const FontSpec& spec) {
+std::uint16_t SwfWriter::DefineFont2(const FontOutlines& font) {
   const std::uint16_t id = NextId();
   std::vector<Bytes> shapes;
-  for (const auto& g : spec.glyphs) {
+  for (const auto& g : font.glyphs) {
     BitWriter s;
     g.shape.WriteRecords(s, 1, false);
     shapes.push_back(g.damaged.empty() ? s.Data() : g.damaged);
   }
   std::size_t total = 0;
   for (const auto& s : shapes) total += s.size();
-  const bool wideOffsets = (spec.glyphs.size() + 1) * 2 + total > 0xFFFF;
+  const bool wideOffsets = (font.glyphs.size() + 1) * 2 + total > 0xFFFF;
   const std::size_t offsetSize = wideOffsets ? 4 : 2;
   BitWriter w;
   w.U16(id);
-  w.U8(static_cast<std::uint8_t>((spec.layout ? 0x80 : 0) | (wideOffsets ? 0x08 : 0) | 0x04 | (spec.italic ? 0x02 : 0) |
-                                 (spec.bold ? 0x01 : 0)));
+  w.U8(static_cast<std::uint8_t>((font.layout ? 0x80 : 0) | (wideOffsets ? 0x08 : 0) | 0x04 | (font.italic ? 0x02 : 0) |
+                                 (font.bold ? 0x01 : 0)));
   w.U8(0);  // language
-  w.U8(static_cast<std::uint8_t>(spec.name.size()));
-  for (char c : spec.name) w.U8(static_cast<std::uint8_t>(c));
-  w.U16(static_cast<std::uint16_t>(spec.glyphs.size()));
-  std::size_t offset = (spec.glyphs.size() + 1) * offsetSize;
+  w.U8(static_cast<std::uint8_t>(font.name.size()));
+  for (char c : font.name) w.U8(static_cast<std::uint8_t>(c));
+  w.U16(static_cast<std::uint16_t>(font.glyphs.size()));
+  std::size_t offset = (font.glyphs.size() + 1) * offsetSize;
   auto put = [&](std::size_t v) {
     if (wideOffsets)
       w.U32(static_cast<std::uint32_t>(v));
@@ -586,22 +586,22 @@ std::uint16_t SwfWriter::DefineFont2(const FontSpec& spec) {
   }
   put(offset);  // the code table
   for (const auto& s : shapes) w.Append(s);
-  for (const auto& g : spec.glyphs) w.U16(g.code);
-  if (spec.layout) {
+  for (const auto& g : font.glyphs) w.U16(g.code);
+  if (font.layout) {
     auto s16 = [&](double v) { w.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v)))); };
-    w.U16(static_cast<std::uint16_t>(std::lround(spec.ascent)));
-    w.U16(static_cast<std::uint16_t>(std::lround(spec.descent)));
-    s16(spec.leading);
-    for (const auto& g : spec.glyphs) s16(g.advance);
-    for (const auto& g : spec.glyphs) w.Rect(g.shape.Bounds());
-    w.U16(static_cast<std::uint16_t>(spec.kerning.size()));
-    for (const auto& k : spec.kerning) {
+    w.U16(static_cast<std::uint16_t>(std::lround(font.ascent)));
+    w.U16(static_cast<std::uint16_t>(std::lround(font.descent)));
+    s16(font.leading);
+    for (const auto& g : font.glyphs) s16(g.advance);
+    for (const auto& g : font.glyphs) w.Rect(g.shape.Bounds());
+    w.U16(static_cast<std::uint16_t>(font.kerning.size()));
+    for (const auto& k : font.kerning) {
       w.U16(k.left);
       w.U16(k.right);
       s16(k.adjustment);
     }
   }
-  Define(spec.version == 3 ? kDefineFont3 : kDefineFont2, w.Data());
+  Define(font.version == 3 ? kDefineFont3 : kDefineFont2, w.Data());
   return id;
 }
 

@@ -89,7 +89,7 @@ class TimelineWriter {
 // (20 glyph units to one of its pixels); ascent, descent, leading,
 // advances and kerning are glyph units (the em square is 1024 units,
 // 20480 in DefineFont3).
-struct FontSpec {
+struct FontOutlines {
   struct Glyph {
     ShapeBuilder shape;
     std::uint16_t code = 0;
@@ -141,8 +141,8 @@ class SwfWriter {
   // `version` 1 writes DefineText (colours without alpha).
   std::uint16_t DefineText(std::uint16_t font, double heightPx, swf::Rgba color, double xPx, double yPx,
                            const std::vector<std::pair<std::uint32_t, double>>& glyphs, int version = 2);
-  // DefineFont2 or DefineFont3 (spec.version), with wide codes.
-  std::uint16_t DefineFont2(const FontSpec& spec);
+  // DefineFont2 or DefineFont3 (font.version), with wide codes.
+  std::uint16_t DefineFont2(const FontOutlines& font);
   // DefineFontInfo for a DefineFont: its name and the codes of its glyphs.
   void DefineFontInfo(std::uint16_t font, const std::string& name, const std::vector<std::uint16_t>& codes);
   // DefineFontAlignZones for a font of `glyphs` glyphs (one zone pair each).
