@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "swf/MoviePlayer.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace zodi::bench {

@@ -11,8 +11,8 @@
 #include <numbers>
 
 #include "SwfWriter.h"
-#include "swf/MoviePlayer.h"
-#include "swf/ScriptClip.h"
+#include "swf/player/MoviePlayer.h"
+#include "swf/script/MovieClip.h"
 #include "StagePaint.h"
 #include "swf/ui/SwfRenderer.h"
 

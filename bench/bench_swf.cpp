@@ -12,7 +12,7 @@
 
 #include "FlvPackets.h"
 #include "SwfWriter.h"
-#include "swf/MoviePlayer.h"
+#include "swf/player/MoviePlayer.h"
 #include "StagePaint.h"
 #include "swf/ui/SwfRenderer.h"
 

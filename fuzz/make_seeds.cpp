@@ -17,7 +17,7 @@
 #include "SoundEncoding.h"
 #include "ImageEncoding.h"
 #include "SwfWriter.h"
-#include "swf/SwfMovie.h"
+#include "swf/file/SwfMovie.h"
 
 using namespace zodi;
 using designer::CreateResource;

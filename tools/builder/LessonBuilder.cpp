@@ -10,7 +10,7 @@
 #include "base/NewKey.h"
 #include "interactivity/Interactivity.h"
 #include "screen/ScreenStream.h"
-#include "swf/SwfFile.h"
+#include "swf/file/SwfFile.h"
 
 namespace zodi::builder {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/MemoryStream.h"
-#include "swf/avm1/ActionCodes.h"
+#include "swf/file/ActionCodes.h"
 
 namespace zodi::swfwriter {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/MemoryStream.h"
-#include "swf/SwfTypes.h"
+#include "swf/file/SwfTypes.h"
 
 namespace zodi::swfwriter {
 

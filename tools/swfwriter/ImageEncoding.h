@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/MemoryStream.h"
-#include "swf/SwfTypes.h"
+#include "swf/file/SwfTypes.h"
 
 namespace zodi::swfwriter {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BitWriter.h"
-#include "swf/SwfTypes.h"
+#include "swf/file/SwfTypes.h"
 
 namespace zodi::swfwriter {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "BitWriter.h"
-#include "swf/Adpcm.h"
+#include "swf/file/Adpcm.h"
 
 namespace zodi::swfwriter {
 

@@ -14,12 +14,12 @@
 #include "BitWriter.h"
 #include "ShapeBuilder.h"
 #include "base/Bitmap.h"
-#include "swf/SwfActions.h"
-#include "swf/SwfEditText.h"
-#include "swf/SwfBlend.h"
-#include "swf/SwfFilters.h"
-#include "swf/SwfFile.h"
-#include "swf/SwfSound.h"
+#include "swf/file/SwfActions.h"
+#include "swf/file/SwfEditText.h"
+#include "swf/file/SwfBlend.h"
+#include "swf/file/SwfFilters.h"
+#include "swf/file/SwfFile.h"
+#include "swf/file/SwfSound.h"
 
 namespace zodi::swfwriter {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "swf/avm1/Value.h"
+#include "swf/file/SwfActions.h"
 
 namespace zodi::swf::avm1 {
 
@@ -78,12 +79,7 @@ class Object : public Cell {
   std::unique_ptr<std::unordered_map<std::string, Watch>> watches_;
 };
 
-// The shared bytes of an action block (a DoAction body, a clip action...).
-struct Code {
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-  std::uint32_t begin = 0, end = 0;
-  const std::uint8_t* Data() const { return bytes->data(); }
-};
+
 
 using NativeFn = Value (*)(Vm& vm, const Value& self, const Value* args, int count, Object* callee);
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "swf/avm1/ActionCodes.h"
+#include "swf/file/ActionCodes.h"
 
 namespace zodi::swf::avm1 {
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "swf/SwfBlend.h"
-#include "swf/SwfFilters.h"
+#include "swf/file/SwfBlend.h"
+#include "swf/file/SwfFilters.h"
 
 namespace zodi {
 

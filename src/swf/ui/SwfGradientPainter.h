@@ -7,8 +7,8 @@
 #include <QTransform>
 #include <array>
 
-#include "swf/SwfGradient.h"
-#include "swf/SwfTypes.h"
+#include "swf/file/SwfGradient.h"
+#include "swf/file/SwfTypes.h"
 
 class QPainter;
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/MoviePlayer.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 #include "swf/ui/SwfSoundOutput.h"
 

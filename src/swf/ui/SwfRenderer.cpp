@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/ShapeGeometry.h"
+#include "swf/stage/ShapeGeometry.h"
 #include "swf/ui/SwfGradientPainter.h"
 
 namespace zodi {

@@ -13,12 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "swf/DisplayList.h"
-#include "swf/SwfGradient.h"
-#include "swf/SwfMovie.h"
-#include "swf/SwfQuality.h"
+#include "swf/stage/DisplayList.h"
+#include "swf/file/SwfGradient.h"
+#include "swf/file/SwfMovie.h"
+#include "swf/stage/SwfQuality.h"
 #include "swf/ui/SwfTextLayout.h"
-#include "swf/SwfVideo.h"
+#include "swf/file/SwfVideo.h"
 #include "swf/ui/SwfEffectLayer.h"
 
 class QPainter;

@@ -5,7 +5,7 @@
 #include <QIODevice>
 #include <memory>
 
-#include "swf/SoundMixer.h"
+#include "swf/stage/SoundMixer.h"
 
 class QAudioSink;
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "swf/SwfEditText.h"
-#include "swf/SwfMovie.h"
+#include "swf/file/SwfEditText.h"
+#include "swf/file/SwfMovie.h"
 
 namespace zodi {
 

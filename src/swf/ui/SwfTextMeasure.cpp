@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "swf/ShapeGeometry.h"
+#include "swf/stage/ShapeGeometry.h"
 
 namespace zodi {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "swf/SwfMovie.h"
-#include "swf/TextMeasure.h"
+#include "swf/file/SwfMovie.h"
+#include "swf/stage/TextMeasure.h"
 #include "swf/ui/SwfTextLayout.h"
 
 namespace zodi {

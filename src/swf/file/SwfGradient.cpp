@@ -1,0 +1,69 @@
+#include "swf/file/SwfGradient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zodi::swf {
+
+namespace {
+
+constexpr double kHalf = 16384.0;
+
+double ToLinear(std::uint8_t c) {
+  const double v = c / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t FromLinear(double v) {
+  v = std::clamp(v, 0.0, 1.0);
+  const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+  return static_cast<std::uint8_t>(std::lround(s * 255));
+}
+
+std::uint8_t Mix(int a, int b, int k, int d) { return static_cast<std::uint8_t>((a * (d - k) + b * k + d / 2) / d); }
+
+Rgba Interpolate(Rgba a, Rgba b, int k, int d, bool linearRgb) {
+  if (!linearRgb)
+    return {Mix(a.r, b.r, k, d), Mix(a.g, b.g, k, d), Mix(a.b, b.b, k, d), Mix(a.a, b.a, k, d)};
+  const double t = static_cast<double>(k) / d;
+  auto ch = [t](std::uint8_t x, std::uint8_t y) { return FromLinear(ToLinear(x) + (ToLinear(y) - ToLinear(x)) * t); };
+  return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), Mix(a.a, b.a, k, d)};
+}
+
+}  // namespace
+
+Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb) {
+  Ramp ramp;
+  ramp.fill(stops.empty() ? Rgba{0, 0, 0, 0} : stops.front().color);
+  int previous = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const int ratio = stops[k].ratio;
+    int at = ratio;
+    if (k > 0 && ratio >= stops[k - 1].ratio) at = std::max(ratio, previous + 1);
+    if (k > 0 && at > previous) {
+      const int d = at - previous;
+      for (int i = previous; i <= std::min(at, kRampSize - 1); ++i)
+        ramp[static_cast<std::size_t>(i)] = Interpolate(stops[k - 1].color, stops[k].color, i - previous, d, linearRgb);
+    }
+    for (int i = at; i < kRampSize; ++i) ramp[static_cast<std::size_t>(i)] = stops[k].color;
+    previous = at;
+  }
+  return ramp;
+}
+
+double GradientPosition(FillKind kind, double focal, double x, double y) {
+  if (kind == FillKind::Linear) return (x + kHalf) / (2 * kHalf);
+  if (kind != FillKind::Focal || focal == 0) return std::sqrt(x * x + y * y) / kHalf;
+  // The ray from the focal point F through P meets the circle at F + s·(P - F).
+  const double fx = focal * kHalf;
+  const double dx = x - fx, dy = y;
+  const double dd = dx * dx + dy * dy;
+  if (dd == 0) return 0;
+  const double fd = fx * dx;
+  const double disc = fd * fd - dd * (fx * fx - kHalf * kHalf);
+  if (disc < 0) return 1;
+  const double s = (-fd + std::sqrt(disc)) / dd;
+  return s > 0 ? 1 / s : 1;
+}
+
+}  // namespace zodi::swf

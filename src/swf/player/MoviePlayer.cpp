@@ -1,0 +1,1064 @@
+#include "swf/player/MoviePlayer.h"
+
+#include <algorithm>
+#include <optional>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "swf/script/Button.h"
+#include "swf/stage/ShapeHitTest.h"
+#include "swf/script/MovieClip.h"
+#include "swf/script/Sound.h"
+#include "swf/script/TextField.h"
+#include "swf/file/ActionCodes.h"
+
+namespace zodi::swf {
+
+class MoviePlayer::Host final : public avm1::Host {
+ public:
+  explicit Host(MoviePlayer& p) : p_(p) {}
+  void Trace(const std::string& line) override {
+    if (p_.onTrace_) p_.onTrace_(line);
+  }
+  double Timer() override { return p_.elapsedMs_; }
+  avm1::Object* Level(int n) override { return n == 0 ? p_.rootObject_ : nullptr; }
+  void Problem(const std::string& message) override {
+    if (p_.onProblem_) p_.onProblem_(message);
+  }
+  double WallClock() override {
+    if (p_.wallClock_ > 0) return p_.wallClock_ + p_.elapsedMs_;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+  }
+  void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
+    auto* c = dynamic_cast<ClipObject*>(source);
+    if (c && c->State()) p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+  }
+  void RemoveSprite(avm1::Object* clip) override {
+    auto* c = dynamic_cast<ClipObject*>(clip);
+    if (c && c->State()) p_.RemoveClip(*c->State());
+  }
+  void StopSounds() override {
+    p_.scriptSounds_.clear();
+    SoundCommand c;
+    c.kind = SoundCommand::Kind::StopAll;
+    p_.QueueSound(std::move(c));
+  }
+  void StartDrag(avm1::Object* clip, bool lockCenter, const double* rect) override {
+    p_.drag_.Start(p_, dynamic_cast<ClipObject*>(clip), lockCenter, rect);
+  }
+  void StopDrag() override { p_.drag_.Stop(p_); }
+  void SetQuality(const std::string& q) override { p_.quality_ = q; }
+  std::string Quality() override { return p_.quality_; }
+
+ private:
+  MoviePlayer& p_;
+};
+
+namespace {
+
+Rect EmptyRect() { return {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}; }
+bool IsEmpty(const Rect& r) { return r.xmin > r.xmax; }
+
+Rect Transform(const Rect& r, const Matrix& m) {
+  if (IsEmpty(r)) return r;
+  double xs[4] = {double(r.xmin), double(r.xmax), double(r.xmin), double(r.xmax)};
+  double ys[4] = {double(r.ymin), double(r.ymin), double(r.ymax), double(r.ymax)};
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double x = m.a * xs[i] + m.c * ys[i] + m.tx;
+    const double y = m.b * xs[i] + m.d * ys[i] + m.ty;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  auto clampInt = [](double v) { return static_cast<std::int32_t>(std::clamp(v, -2e9, 2e9)); };
+  return {clampInt(x0), clampInt(x1), clampInt(y0), clampInt(y1)};
+}
+
+void Unite(Rect& into, const Rect& r) {
+  if (IsEmpty(r)) return;
+  if (IsEmpty(into)) {
+    into = r;
+    return;
+  }
+  into.xmin = std::min(into.xmin, r.xmin);
+  into.xmax = std::max(into.xmax, r.xmax);
+  into.ymin = std::min(into.ymin, r.ymin);
+  into.ymax = std::max(into.ymax, r.ymax);
+}
+
+}  // namespace
+
+MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+  host_ = std::make_unique<Host>(*this);
+  vm_ = std::make_unique<avm1::Vm>(movie_->header.version, *host_);
+  InstallClipMethods(*vm_);
+  InstallButtonClass(*vm_);
+  InstallSoundClass(*vm_, *this);
+  fields_ = std::make_unique<TextFields>(*this);
+  InstallTextFieldMethods(*vm_, *fields_);
+  rootObject_ = vm_->Adopt(new ClipObject(vm_->clipProto, *this, &root_));
+  vm_->input.stageWidth = movie_->WidthPixels();
+  vm_->input.stageHeight = movie_->HeightPixels();
+  root_.script = rootObject_;
+  Seek(0);
+  root_.playing = false;
+}
+
+void MoviePlayer::SetTextMeasure(std::shared_ptr<TextMeasure> measure) { fields_->SetMeasure(std::move(measure)); }
+
+MoviePlayer::~MoviePlayer() {
+  // The clips leave the stage before the interpreter's heap goes.
+  root_.objects.clear();
+  fields_.reset();
+  root_.script = nullptr;
+}
+
+int MoviePlayer::SnapshotStep() const { return std::max(8, (FrameCount() + 255) / 256); }
+
+void MoviePlayer::Recount(TimelineState& s) {
+  std::size_t total = s.objects.size();
+  for (const auto& o : s.objects)
+    if (o.sprite) total += o.sprite->total;
+  s.total = total;
+}
+
+int MoviePlayer::Nesting(const TimelineState& s) const {
+  int n = 0;
+  for (const TimelineState* p = s.parent; p && n < kMaxSpriteNesting + 64; p = p->parent) ++n;
+  return n;
+}
+
+const Timeline* MoviePlayer::TimelineOf(const TimelineState& s) const {
+  if (&s == &root_) return &movie_->root;
+  const TimelineState* parent = s.parent;
+  if (!parent) return nullptr;
+  const DisplayObject* o = parent->Find(s.depth);
+  if (!o || o->character == 0) return nullptr;
+  const auto it = movie_->sprites.find(o->character);
+  return it == movie_->sprites.end() ? nullptr : &it->second;
+}
+
+DisplayObject* MoviePlayer::ObjectOf(const TimelineState& s) {
+  return s.parent ? s.parent->Find(s.depth) : nullptr;
+}
+
+ClipObject* MoviePlayer::ScriptOf(TimelineState& s) {
+  if (!s.script) {
+    s.script = vm_->Adopt(new ClipObject(vm_->clipProto, *this, &s));
+  }
+  return ExistingScript(s);
+}
+
+void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
+  o.sprite = std::make_unique<TimelineState>();
+  TimelineState& s = *o.sprite;
+  s.parent = &parent;
+  s.depth = o.depth;
+  ClipObject* clip = ScriptOf(s);
+  if (collect) loaded_.push_back(clip);
+  if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
+  const auto it = movie_->sprites.find(o.character);
+  if (it == movie_->sprites.end()) return;
+  ApplyFrame(s, it->second, 0, nesting + 1, collect);
+}
+
+void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect) {
+  const std::int32_t depth = op.depth;
+  auto at = std::lower_bound(s.objects.begin(), s.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  const bool exists = at != s.objects.end() && at->depth == depth;
+  if (op.remove) {
+    if (exists) {
+      if (collect) Unloading(*at);
+      s.objects.erase(at);
+    }
+    return;
+  }
+  DisplayObject* o = exists ? &*at : nullptr;
+  const bool newCharacter = op.character && (!o || !op.move || o->character != *op.character);
+  if (newCharacter) {
+    const auto kind = movie_->characters.find(*op.character);
+    if (kind == movie_->characters.end()) return;  // nothing of that id was defined
+    if (!o) {
+      if (budget_ == 0) return;
+      --budget_;
+      o = &*s.objects.insert(at, DisplayObject{});
+      o->depth = depth;
+    } else {
+      if (collect) Unloading(*o);
+      if (!op.move) *o = DisplayObject{};
+      o->depth = depth;
+      o->sprite.reset();
+      o->field.reset();  // another character: another field
+      o->serial = 0;
+      o->scripted = false;
+    }
+    o->character = *op.character;
+    o->kind = kind->second;
+  } else if (!o || !op.move) {
+    return;  // a change to an empty depth, or a placement without a character
+  }
+  if (!o->scripted || newCharacter) {
+    if (op.matrix) o->matrix = *op.matrix;
+    if (op.color) o->color = *op.color;
+  }
+  if (op.ratio) o->ratio = *op.ratio;
+  if (op.name) o->name = *op.name;
+  if (op.clipDepth) o->clipDepth = *op.clipDepth;
+  if (op.filters) o->filters = *op.filters;
+  if (op.blend) o->blend = *op.blend;
+  if (op.cacheAsBitmap) o->cacheAsBitmap = *op.cacheAsBitmap;
+  if (newCharacter && o->kind == CharacterKind::Sprite) {
+    StartSprite(s, *o, nesting, collect);
+    if (o->sprite) o->sprite->clipActions = op.clipActions;
+  }
+}
+
+void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
+  s.frame = frame;
+  if (const Frame* f = t.At(frame)) {
+    // A parent's frame actions run before those of the children it places.
+    if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
+    for (const auto& op : f->ops) Place(s, op, nesting, collect);
+  }
+  Recount(s);
+}
+
+void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
+  if (nesting + 1 >= kMaxSpriteNesting) return;
+  for (auto& o : s.objects) {
+    if (!o.sprite || !o.sprite->playing) continue;
+    const auto it = movie_->sprites.find(o.character);
+    if (it != movie_->sprites.end()) Advance(*o.sprite, it->second, nesting + 1, collect);
+  }
+  Recount(s);
+}
+
+void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, bool collect) {
+  const int length = t.Length();
+  if (s.frame + 1 < length) {
+    StepChildren(s, nesting, collect);
+    ApplyFrame(s, t, s.frame + 1, nesting, collect);
+  } else if (length <= 1) {
+    StepChildren(s, nesting, collect);  // a single frame is not entered again
+  } else {
+    Rewind(s, t, 0, nesting);  // after the last frame: the first again
+    if (collect)
+      if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
+  }
+}
+
+void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
+  // The timeline's own objects as they stand at `frame`, built afresh;
+  // objects that are there in both keep their identity (and script state),
+  // objects made by script stay.
+  TimelineState fresh;
+  const std::size_t saved = budget_;
+  budget_ = kMaxObjects;
+  for (int f = 0; f <= frame; ++f) {
+    fresh.frame = f;
+    if (const Frame* fr = t.At(f))
+      for (const auto& op : fr->ops) Place(fresh, op, nesting, false);
+  }
+  budget_ = saved;
+  std::vector<DisplayObject> merged;
+  merged.reserve(fresh.objects.size() + s.objects.size());
+  auto old = s.objects.begin();
+  for (auto& n : fresh.objects) {
+    while (old != s.objects.end() && old->depth < n.depth) {
+      if (old->depth >= kScriptDepthBase) merged.push_back(std::move(*old));
+      else Unloading(*old);
+      ++old;
+    }
+    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind) {
+      DisplayObject keep = std::move(*old);
+      ++old;
+      if (!keep.scripted) {
+        keep.matrix = n.matrix;
+        keep.color = n.color;
+      }
+      keep.ratio = n.ratio;
+      keep.clipDepth = n.clipDepth;
+      merged.push_back(std::move(keep));
+    } else {
+      if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
+      if (n.sprite) {
+        n.sprite->parent = &s;
+        loaded_.push_back(ScriptOf(*n.sprite));
+        if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
+          if (const Frame* f0 = st->second.At(n.sprite->frame))
+            pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
+      }
+      merged.push_back(std::move(n));
+    }
+  }
+  for (; old != s.objects.end(); ++old)
+    if (old->depth >= kScriptDepthBase) merged.push_back(std::move(*old));
+    else Unloading(*old);
+  s.objects = std::move(merged);
+  s.frame = frame;
+  Recount(s);
+}
+
+void MoviePlayer::Adopt(TimelineState& s, int nesting) {
+  for (auto& o : s.objects) {
+    if (!o.sprite) continue;
+    o.sprite->parent = &s;
+    o.sprite->depth = o.depth;
+    ScriptOf(*o.sprite);
+    Adopt(*o.sprite, nesting + 1);
+  }
+}
+
+void MoviePlayer::Seek(int frame) {
+  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  pending_.clear();
+  loaded_.clear();
+  const int length = FrameCount();
+  const bool playing = root_.playing;
+  if (length <= 0) {
+    root_.objects.clear();
+    root_.frame = -1;
+    root_.total = 0;
+    root_.playing = playing;
+    return;
+  }
+  frame = std::clamp(frame, 0, length - 1);
+  const int step = SnapshotStep();
+  std::size_t k = static_cast<std::size_t>(frame / step);
+  if (snapshots_.size() <= k) snapshots_.resize(k + 1);
+  while (k > 0 && !snapshots_[k]) --k;
+  const int from = static_cast<int>(k) * step;
+  if (!(clean_ && root_.frame >= from && root_.frame <= frame)) {
+    if (snapshots_[k]) {
+      root_ = *snapshots_[k];
+    } else {
+      root_.objects.clear();
+      root_.drawing.reset();
+      root_.frame = -1;
+      budget_ = kMaxObjects;
+      ApplyFrame(root_, movie_->root, 0, 0, false);
+    }
+  }
+  auto keep = [this, step]() {
+    const std::size_t at = static_cast<std::size_t>(root_.frame / step);
+    if (root_.frame % step != 0 || at >= snapshots_.size() || snapshots_[at]) return;
+    if (snapshotObjects_ + root_.total > kMaxSnapshotObjects) return;
+    snapshots_[at] = std::make_unique<TimelineState>(root_);
+    snapshotObjects_ += root_.total;
+  };
+  keep();
+  while (root_.frame < frame) {
+    budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+    Advance(root_, movie_->root, 0, false);
+    keep();
+  }
+  pending_.clear();
+  loaded_.clear();
+  Adopt(root_, 0);
+  root_.playing = playing;
+  clean_ = true;
+}
+
+void MoviePlayer::CollectClips(TimelineState& s, std::vector<ClipObject*>& out) {
+  for (auto& o : s.objects)
+    if (o.sprite) {
+      out.push_back(ScriptOf(*o.sprite));
+      CollectClips(*o.sprite, out);
+    }
+}
+
+void MoviePlayer::ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler) {
+  TimelineState* s = clip ? clip->State() : nullptr;
+  if (!s) return;
+  if (!s->clipActions.empty()) {
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions) {
+      if (!(rec.events & event) || !clip->State()) continue;
+      vm_->RunBlock(rec.code, clip);
+    }
+  }
+  if (handler && clip->State()) vm_->CallHandler(clip, handler);
+}
+
+void MoviePlayer::RunPending(TickResult& result) {
+  for (int round = 0; round < 64 && (!pending_.empty() || !loaded_.empty()); ++round) {
+    const std::vector<Pending> batch = std::move(pending_);
+    pending_.clear();
+    for (const auto& p : batch) {
+      if (!p.clip || p.clip->State() != p.state) continue;
+      for (const auto& [sprite, code] : p.frame->initActions)
+        if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
+      result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
+      for (const auto& code : p.frame->actions) {
+        if (p.clip->State() != p.state) break;
+        vm_->RunBlock(code, p.clip);
+      }
+    }
+    const std::vector<ClipObject*> loads = std::move(loaded_);
+    loaded_.clear();
+    for (ClipObject* c : loads) ClipEvent(c, avm1::kEventLoad, "onLoad");
+    RunUnloads();
+  }
+  pending_.clear();
+  loaded_.clear();
+  RunUnloads();
+}
+
+void MoviePlayer::Unloading(DisplayObject& o, int nesting) {
+  if (!o.sprite || nesting > kMaxSpriteNesting || unloads_.size() >= kMaxObjects) return;
+  TimelineState& s = *o.sprite;
+  if (s.script) {
+    Unload u{ExistingScript(s), {}};
+    for (const auto& rec : s.clipActions)
+      if (rec.events & avm1::kEventUnload) u.code.push_back(rec.code);
+    const avm1::Value handler = vm_->Get(ExistingScript(s), "onUnload");
+    if (!u.code.empty() || (handler.IsObject() && handler.o->kind == avm1::ObjectKind::Function))
+      unloads_.push_back(std::move(u));
+  }
+  for (auto& child : s.objects) Unloading(child, nesting + 1);
+}
+
+void MoviePlayer::RunUnloads() {
+  // The clip has left the stage: its handlers run on the plain object.
+  for (int round = 0; round < 8 && !unloads_.empty(); ++round) {
+    const std::vector<Unload> batch = std::move(unloads_);
+    unloads_.clear();
+    for (const auto& u : batch) {
+      for (const auto& code : u.code) vm_->RunBlock(code, u.clip);
+      vm_->CallHandler(u.clip, "onUnload");
+    }
+  }
+  unloads_.clear();
+}
+
+void MoviePlayer::MaybeCollect() {
+  if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
+  std::vector<avm1::Object*> roots{rootObject_};
+  if (drag_.Dragged()) roots.push_back(drag_.Dragged());
+  for (const Target* t : {&hovered_, &pressed_}) {
+    if (t->clip) roots.push_back(t->clip);
+    if (t->owner) roots.push_back(t->owner);
+  }
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  roots.insert(roots.end(), clips.begin(), clips.end());
+  for (const auto& u : unloads_) roots.push_back(u.clip);
+  for (const auto& ss : scriptSounds_) roots.push_back(ss.owner);
+  for (const auto& [target, channel] : soundChannels_) roots.push_back(target);
+  fields_->AddRoots(roots);
+  vm_->Collect(roots);
+}
+
+TickResult MoviePlayer::Start() {
+  TickResult result;
+  if (started_) return result;
+  started_ = true;
+  vm_->BeginFrame();
+  const std::int64_t before = vm_->ActionsRun();
+  // Every timeline's current frame, parents first, then the load events.
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size(); ++i)
+    for (auto& o : states[i]->objects)
+      if (o.sprite) states.push_back(o.sprite.get());
+  for (TimelineState* s : states) {
+    const Timeline* t = TimelineOf(*s);
+    if (!t) continue;
+    if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
+    if (s != &root_) loaded_.push_back(ScriptOf(*s));
+  }
+  fields_->SyncVariables();
+  RunPending(result);
+  fields_->SyncVariables();
+  result.rootEntered = true;
+  if (vm_->ActionsRun() != before) clean_ = false;
+  MaybeCollect();
+  return result;
+}
+
+TickResult MoviePlayer::Tick() {
+  TickResult result;
+  if (!started_) result = Start();
+  const std::int64_t before = vm_->ActionsRun();
+  vm_->BeginFrame();
+  const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
+  elapsedMs_ += 1000.0 / rate;
+  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  // Clips on stage before the timelines move get their enterFrame events.
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  const bool rootMoves = root_.playing && FrameCount() > 1;
+  if (rootMoves) {
+    const bool wraps = root_.frame + 1 >= FrameCount();
+    Advance(root_, movie_->root, 0, true);
+    if (wraps && before == vm_->ActionsRun() && clean_) clean_ = true;
+    result.rootEntered = true;
+  } else {
+    StepChildren(root_, 0, true);
+    if (root_.total != root_.objects.size()) clean_ = false;  // sprites moved on their own
+  }
+  fields_->SyncVariables();  // fields placed show their variables before scripts run
+  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventEnterFrame, "onEnterFrame");
+  const int rootFrame = root_.frame;
+  RunPending(result);
+  vm_->RunTimers(elapsedMs_);
+  FinishSounds();
+  drag_.Follow(*this);  // the dragged clip's parent may have moved
+  fields_->SyncVariables();
+  fields_->Blink();
+  if (root_.frame != rootFrame) result.rootEntered = true;
+  if (vm_->ActionsRun() != before) clean_ = false;
+  MaybeCollect();
+  return result;
+}
+
+// --- input ---------------------------------------------------------------------------
+
+bool MoviePlayer::TakesPointer(ClipObject* clip) {
+  if (!vm_->ToBoolean(vm_->Get(clip, "enabled"))) return false;
+  for (const char* h : {"onPress", "onRelease", "onRollOver", "onRollOut", "onReleaseOutside", "onDragOver", "onDragOut"}) {
+    const avm1::Value v = vm_->Get(clip, h);
+    if (v.IsObject() && v.o->kind == avm1::ObjectKind::Function) return true;
+  }
+  if (TimelineState* s = clip->State())
+    for (const auto& rec : s->clipActions)
+      if (rec.events & (avm1::kEventPress | avm1::kEventRelease | avm1::kEventRollOver | avm1::kEventRollOut |
+                        avm1::kEventReleaseOutside | avm1::kEventDragOver | avm1::kEventDragOut))
+        return true;
+  return false;
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return {};
+  auto inside = [x, y](const Rect& r) {
+    return r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
+  };
+  for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) {
+    if (!it->visible) continue;
+    if (it->kind == CharacterKind::Button) {
+      const auto def = movie_->buttons.find(it->character);
+      if (def == movie_->buttons.end()) continue;
+      if (ButtonObject* b = ScriptOf(s)->ExistingButton(it->depth); b && !vm_->ToBoolean(vm_->Get(b, "enabled")))
+        continue;
+      // Its hit area as drawn, not the box round it.
+      DisplayObject hit;
+      hit.character = it->character;
+      hit.kind = CharacterKind::Button;
+      hit.buttonState = 8;
+      if (ObjectContains(*movie_, hit, it->matrix.Then(StageMatrix(s)), x, y)) return {nullptr, ScriptOf(s), it->depth};
+      continue;
+    }
+    if (!it->sprite || IsScriptMask(*it->sprite)) continue;  // a mask set by script is not drawn
+    TimelineState& child = *it->sprite;
+    ClipObject* clip = ScriptOf(child);
+    // A clip with pointer handlers takes the events of everything inside it.
+    if (!inside(StateBounds(child, StageMatrix(child)))) continue;
+    if (TakesPointer(clip)) {
+      // The clip's drawn area, not its box; nothing inside it acts on its own.
+      if (StateContains(*movie_, child, StageMatrix(child), x, y)) return {clip, nullptr, 0};
+      continue;
+    }
+    if (Target inner = ClipUnder(child, x, y, nesting + 1)) return inner;
+  }
+  return {};
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnderPointer() {
+  return ClipUnder(root_, vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel, 0);
+}
+
+void MoviePlayer::PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                               std::uint8_t state) {
+  if (t.clip) {
+    if (t.clip->State()) ClipEvent(t.clip, clipEvent, handler);
+    return;
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  if (!o || o->kind != CharacterKind::Button) return;
+  o->buttonState = state;
+  const auto def = movie_->buttons.find(o->character);
+  if (def == movie_->buttons.end()) return;
+  // DefineButtonSound: roll out, roll over, press, release.
+  const int soundIndex = condition == kButtonRollOut ? 0 : condition == kButtonRollOver ? 1
+                       : condition == kButtonPress ? 2 : condition == kButtonRelease ? 3 : -1;
+  if (soundIndex >= 0) {
+    const SoundStart& ss = def->second.sounds[static_cast<std::size_t>(soundIndex)];
+    if (ss.sound) {
+      SoundCommand c;
+      c.kind = ss.stop ? SoundCommand::Kind::Stop : SoundCommand::Kind::Start;
+      c.sound = ss.sound;
+      c.loops = ss.loops;
+      c.noMultiple = ss.noMultiple;
+      QueueSound(std::move(c));
+    }
+  }
+  const auto actions = def->second.actions;  // the movie outlives the copy; scripts may remove the button
+  for (const auto& a : actions)
+    if ((a.conditions & condition) && t.owner->State()) vm_->RunBlock(a.code, t.owner);
+  if (ButtonObject* b = t.owner->ExistingButton(t.depth); b && b->Placed() && handler) vm_->CallHandler(b, handler);
+}
+
+namespace {
+
+// Where an object stands in the order of painting: the depths from the
+// root down to it.
+std::vector<std::int32_t> PaintPath(const TimelineState* s, std::optional<std::int32_t> depth) {
+  std::vector<std::int32_t> path;
+  if (depth) path.push_back(*depth);
+  for (int guard = 0; s && s->parent && guard < 256; s = s->parent, ++guard) path.push_back(s->depth);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+bool MoviePlayer::PaintsAbove(const TimelineState& parent, std::int32_t depth, const Target& t) {
+  const std::vector<std::int32_t> object = PaintPath(&parent, depth);
+  const std::vector<std::int32_t> target =
+      t.clip ? PaintPath(t.clip->State(), std::nullopt)
+             : PaintPath(t.owner ? t.owner->State() : nullptr, t.depth);
+  // Inside a clip is above it; later depths are above earlier ones.
+  return std::lexicographical_compare(target.begin(), target.end(), object.begin(), object.end());
+}
+
+bool MoviePlayer::TracksAsMenu(const Target& t) {
+  if (t.clip) {
+    const avm1::Value v = vm_->Get(t.clip, "trackAsMenu");
+    return vm_->ToBoolean(v);
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  const DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+  if (def == movie_->buttons.end()) return false;
+  if (ButtonObject* b = t.owner->ExistingButton(t.depth); b && vm_->Has(b, "trackAsMenu"))
+    return vm_->ToBoolean(vm_->Get(b, "trackAsMenu"));
+  return def->second.trackAsMenu;
+}
+
+bool MoviePlayer::PointerShowsHand() {
+  const Target& t = pressed_ ? pressed_ : hovered_;
+  if (!t) return false;
+  avm1::Object* o = t.clip;
+  if (!o && t.owner) o = t.owner->ExistingButton(t.depth);
+  return !o || vm_->ToBoolean(vm_->Get(o, "useHandCursor"));
+}
+
+void MoviePlayer::AfterInput() {
+  TickResult ignored;
+  RunPending(ignored);
+  fields_->SyncVariables();
+  MaybeCollect();
+  clean_ = false;
+}
+
+void MoviePlayer::PointerMove(double x, double y) {
+  vm_->BeginFrame();
+  vm_->input.mouseX = x / kTwipsPerPixel;
+  vm_->input.mouseY = y / kTwipsPerPixel;
+  drag_.PointerMoved(*this);
+  vm_->Broadcast(vm_->mouseObject, "onMouseMove");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
+  fields_->PointerMove(x, y);
+  const Target under = ClipUnderPointer();
+  if (pressed_ && under && !(under == pressed_) && TracksAsMenu(under)) {
+    // A press carried onto a button that tracks as a menu: that button
+    // takes the press over, the first one goes back up.
+    if (pressedInside_)
+      PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 1);
+    else
+      PointerEvent(pressed_, 0, nullptr, 0, 1);
+    pressed_ = hovered_ = under;
+    pressedInside_ = true;
+    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
+  } else if (pressed_) {
+    // While the button is held, the pressed target shows down over it and
+    // over outside; leaving it and coming back are its drag events.
+    const bool inside = under == pressed_;
+    if (inside != pressedInside_) {
+      pressedInside_ = inside;
+      if (inside)
+        PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonDragOver, 4);
+      else
+        PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
+    }
+  } else if (!(under == hovered_)) {
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    hovered_ = under;
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::PointerDown() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
+  hovered_ = ClipUnderPointer();
+  // A field above what takes the pointer takes the press instead.
+  const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
+  if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
+    const TimelineState* parent = field->ParentClip() ? field->ParentClip()->State() : nullptr;
+    const DisplayObject* shown = field->Display();
+    if (parent && shown && PaintsAbove(*parent, shown->depth, hovered_)) hovered_ = {};
+  }
+  pressed_ = hovered_;
+  pressedInside_ = true;
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  fields_->PointerDown(x, y, static_cast<bool>(pressed_));
+  AfterInput();
+}
+
+void MoviePlayer::PointerUp() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
+  fields_->PointerUp();
+  const Target pressed = pressed_;
+  pressed_ = {};
+  hovered_ = ClipUnderPointer();
+  if (pressed) {
+    if (pressed == hovered_)
+      PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
+    else
+      PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyDown(int code, int ascii) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  vm_->input.lastCode = code;
+  vm_->input.lastAscii = ascii;
+  vm_->Broadcast(vm_->keyObject, "onKeyDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+  // Buttons' key conditions (the key's number in bits 9 to 15): the
+  // character typed, or the special key's number.
+  std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
+    for (auto& o : states[i]->objects) {
+      if (o.sprite) states.push_back(o.sprite.get());
+      if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+    }
+  for (const auto& [owner, depth] : buttons) {
+    TimelineState* s = owner->State();
+    const DisplayObject* o = s ? s->Find(depth) : nullptr;
+    const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+    if (def == movie_->buttons.end()) continue;
+    const auto actions = def->second.actions;
+    for (const auto& a : actions) {
+      const int key = a.conditions >> 9;
+      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+    }
+  }
+  // on(keyPress "<key>") handlers: the character typed, or the special key's number.
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s) continue;
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions)
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+        vm_->RunBlock(rec.code, c);
+  }
+  fields_->KeyDown(code, ascii);
+  AfterInput();
+}
+
+void MoviePlayer::KeyUp(int code) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = false;
+  vm_->input.lastCode = code;
+  vm_->Broadcast(vm_->keyObject, "onKeyUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
+  AfterInput();
+}
+
+// --- clips' operations -------------------------------------------------------------
+
+void MoviePlayer::ScriptGoto(TimelineState& s, int frame, bool play) {
+  const Timeline* t = TimelineOf(s);
+  s.playing = play;
+  if (!t) return;
+  const int length = t->Length();
+  if (length <= 0) return;
+  frame = std::clamp(frame, 0, length - 1);
+  if (frame == s.frame) return;
+  if (&s == &root_) clean_ = false;
+  const int nesting = Nesting(s);
+  budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  if (frame < s.frame) {
+    Rewind(s, *t, frame, nesting);
+  } else {
+    // Frames passed over run no actions; clips they place start as usual.
+    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, false);
+  }
+  if (const Frame* f = t->At(frame)) pending_.push_back({ScriptOf(s), &s, t, f});
+  RecountUp(&s);
+}
+
+void MoviePlayer::CallFrame(TimelineState& s, int frame) {
+  const Timeline* t = TimelineOf(s);
+  const Frame* f = t ? t->At(frame) : nullptr;
+  if (!f) return;
+  ClipObject* clip = ScriptOf(s);
+  for (const auto& code : f->actions) {
+    if (clip->State() != &s) break;
+    vm_->RunBlock(code, clip);
+  }
+}
+
+ClipObject* MoviePlayer::CreateClip(TimelineState& parent, std::uint16_t character, const std::string& name,
+                                    std::int32_t depth) {
+  if (root_.total >= kMaxObjects) return nullptr;
+  if (character) {
+    const auto kind = movie_->characters.find(character);
+    if (kind == movie_->characters.end() || kind->second != CharacterKind::Sprite) return nullptr;
+  }
+  const int nesting = Nesting(parent);
+  if (nesting + 1 >= kMaxSpriteNesting + 4) return nullptr;
+  DisplayObject* o = InsertObject(parent, depth);
+  if (!o) return nullptr;
+  o->character = character;
+  o->kind = CharacterKind::Sprite;
+  o->name = name;
+  budget_ = std::max<std::size_t>(budget_, 1);
+  StartSprite(parent, *o, nesting, true);
+  RecountUp(&parent);
+  return o->sprite ? ExistingScript(*o->sprite) : nullptr;
+}
+
+DisplayObject* MoviePlayer::InsertObject(TimelineState& parent, std::int32_t depth) {
+  if (root_.total >= kMaxObjects) return nullptr;
+  auto at = std::lower_bound(parent.objects.begin(), parent.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  if (at != parent.objects.end() && at->depth == depth) at = parent.objects.erase(at);
+  DisplayObject* o = &*parent.objects.insert(at, DisplayObject{});
+  o->depth = depth;
+  RecountUp(&parent);
+  return o;
+}
+
+void MoviePlayer::RemoveObject(TimelineState& parent, std::int32_t depth) {
+  auto at = std::lower_bound(parent.objects.begin(), parent.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  if (at != parent.objects.end() && at->depth == depth) {
+    Unloading(*at);
+    parent.objects.erase(at);
+  }
+  RecountUp(&parent);
+}
+
+void MoviePlayer::RecountUp(TimelineState* s) {
+  for (; s; s = s->parent) Recount(*s);
+}
+
+ClipObject* MoviePlayer::DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth) {
+  TimelineState* parent = s.parent;
+  const DisplayObject* src = ObjectOf(s);
+  if (!parent || !src) return nullptr;
+  const DisplayObject copy = [&] {
+    DisplayObject d;
+    d.character = src->character;
+    d.matrix = src->matrix;
+    d.color = src->color;
+    d.visible = src->visible;
+    return d;
+  }();
+  const auto actions = s.clipActions;
+  // What scripts drew is copied with the clip.
+  std::unique_ptr<Drawing> drawing = s.drawing ? std::make_unique<Drawing>(*s.drawing) : nullptr;
+  ClipObject* clip = CreateClip(*parent, copy.character, name, depth);
+  if (!clip || !clip->State()) return clip;
+  clip->State()->drawing = std::move(drawing);
+  if (DisplayObject* o = ObjectOf(*clip->State())) {
+    o->matrix = copy.matrix;
+    o->color = copy.color;
+    o->visible = copy.visible;
+    o->scripted = true;
+  }
+  clip->State()->clipActions = actions;
+  return clip;
+}
+
+void MoviePlayer::RemoveClip(TimelineState& s) {
+  if (s.parent && s.depth >= 0) RemoveObject(*s.parent, s.depth);
+}
+
+bool MoviePlayer::SwapDepths(TimelineState& s, std::int32_t depth) {
+  TimelineState* parent = s.parent;
+  if (!parent) return false;
+  DisplayObject* self = parent->Find(s.depth);
+  if (!self) return false;
+  const std::int32_t from = s.depth;
+  if (DisplayObject* other = parent->Find(depth)) {
+    other->depth = from;
+    if (other->sprite) other->sprite->depth = from;
+  }
+  self->depth = depth;
+  s.depth = depth;
+  std::stable_sort(parent->objects.begin(), parent->objects.end(),
+                   [](const DisplayObject& a, const DisplayObject& b) { return a.depth < b.depth; });
+  return true;
+}
+
+Rect MoviePlayer::BoundsOf(const DisplayObject& o, const Matrix& m, int nesting) const {
+  const Matrix full = o.matrix.Then(m);
+  switch (o.kind) {
+    case CharacterKind::Shape:
+      if (auto it = movie_->shapes.find(o.character); it != movie_->shapes.end()) return Transform(it->second.bounds, full);
+      break;
+    case CharacterKind::Morph:
+      if (auto it = movie_->morphs.find(o.character); it != movie_->morphs.end()) {
+        Rect r = Transform(it->second.startBounds, full);
+        Unite(r, Transform(it->second.endBounds, full));
+        return r;
+      }
+      break;
+    case CharacterKind::Text:
+      if (auto it = movie_->texts.find(o.character); it != movie_->texts.end()) return Transform(it->second.bounds, full);
+      break;
+    case CharacterKind::EditText:
+      if (o.field) return Transform(o.field->def.bounds, full);
+      if (auto it = movie_->editTexts.find(o.character); it != movie_->editTexts.end())
+        return Transform(it->second.bounds, full);
+      break;
+    case CharacterKind::Bitmap:
+      if (auto it = movie_->bitmaps.find(o.character); it != movie_->bitmaps.end())
+        return Transform({0, it->second.width * kTwipsPerPixel, 0, it->second.height * kTwipsPerPixel}, full);
+      break;
+    case CharacterKind::Sprite:
+      if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
+      break;
+    default: break;
+  }
+  return EmptyRect();
+}
+
+Rect MoviePlayer::StateBounds(const TimelineState& s, const Matrix& m, int nesting) const {
+  Rect r = s.drawing ? Transform(s.drawing->Bounds(), m) : EmptyRect();
+  for (const auto& o : s.objects)
+    if (o.visible || true) Unite(r, BoundsOf(o, m, nesting));
+  return r;
+}
+
+Matrix MoviePlayer::StageMatrix(const TimelineState& s) const {
+  Matrix m;
+  int guard = 0;
+  for (const TimelineState* cur = &s; cur->parent && guard < 64; cur = cur->parent, ++guard) {
+    const DisplayObject* o = cur->parent->Find(cur->depth);
+    if (!o) break;
+    m = m.Then(o->matrix);
+  }
+  return m;
+}
+
+// --- sounds of scripts and buttons ---------------------------------------------------
+
+void MoviePlayer::QueueSound(SoundCommand c) {
+  if (c.kind == SoundCommand::Kind::Start) {
+    const auto it = movie_->sounds.find(c.sound);
+    if (it == movie_->sounds.end() || it->second.pcm.samples.empty()) return;
+    c.pcm = std::shared_ptr<const Pcm>(movie_, &it->second.pcm);
+  }
+  // A script that starts sounds without end keeps only the newest requests.
+  if (soundCommands_.size() >= 256) soundCommands_.erase(soundCommands_.begin());
+  soundCommands_.push_back(std::move(c));
+}
+
+int MoviePlayer::SoundChannelOf(avm1::Object* target) {
+  if (!target || target == rootObject_) return 0;
+  const auto it = soundChannels_.find(target);
+  if (it != soundChannels_.end()) return it->second;
+  if (soundChannels_.size() >= 1024) return 0;  // beyond that, clips share the movie's channel
+  const int channel = static_cast<int>(soundChannels_.size()) + 1;
+  soundChannels_.emplace(target, channel);
+  return channel;
+}
+
+std::uint16_t MoviePlayer::SoundNamed(const std::string& linkage) const {
+  auto it = movie_->exports.find(linkage);
+  if (it == movie_->exports.end() && !vm_->CaseSensitive())
+    it = std::find_if(movie_->exports.begin(), movie_->exports.end(), [&](const auto& e) {
+      return vm_->Key(e.first) == vm_->Key(linkage);
+    });
+  if (it == movie_->exports.end() || !movie_->sounds.count(it->second)) return 0;
+  return it->second;
+}
+
+double MoviePlayer::SoundLengthMs(std::uint16_t sound) const {
+  const auto it = movie_->sounds.find(sound);
+  if (it == movie_->sounds.end() || it->second.pcm.rate <= 0) return 0;
+  return static_cast<double>(it->second.pcm.Frames()) * 1000.0 / it->second.pcm.rate;
+}
+
+void MoviePlayer::StartScriptSound(SoundObject& s, double offsetSeconds, int loops) {
+  const double length = SoundLengthMs(s.sound);
+  if (length <= 0) return;
+  SoundCommand c;
+  c.sound = s.sound;
+  c.channel = s.channel;
+  c.loops = loops;
+  c.offset = offsetSeconds;
+  QueueSound(std::move(c));
+  const double offsetMs = offsetSeconds * 1000 < length ? offsetSeconds * 1000 : 0;
+  s.startedMs = elapsedMs_;
+  s.offsetMs = offsetMs;
+  if (scriptSounds_.size() < 256) scriptSounds_.push_back({&s, s.sound, elapsedMs_ + length * loops - offsetMs});
+}
+
+void MoviePlayer::StopScriptSounds(int channel, std::uint16_t only) {
+  SoundCommand c;
+  c.kind = SoundCommand::Kind::Stop;
+  c.channel = channel;
+  c.sound = only;
+  QueueSound(std::move(c));
+  std::erase_if(scriptSounds_, [&](const ScriptSound& ss) {
+    const bool match = (channel == 0 || ss.owner->channel == channel) && (only == 0 || ss.sound == only);
+    if (match) ss.owner->startedMs = -1;
+    return match;
+  });
+}
+
+SoundLevels MoviePlayer::Levels(int channel) const {
+  const auto it = levels_.find(channel);
+  return it != levels_.end() ? it->second : SoundLevels{};
+}
+
+void MoviePlayer::SetLevels(int channel, const SoundLevels& levels) {
+  levels_[channel] = levels;
+  SoundCommand c;
+  c.kind = SoundCommand::Kind::Levels;
+  c.channel = channel;
+  c.levels = levels;
+  QueueSound(std::move(c));
+}
+
+void MoviePlayer::FinishSounds() {
+  std::vector<SoundObject*> done;
+  std::erase_if(scriptSounds_, [&](const ScriptSound& ss) {
+    if (ss.endMs > elapsedMs_) return false;
+    done.push_back(ss.owner);
+    return true;
+  });
+  for (SoundObject* s : done) {
+    s->startedMs = -1;
+    vm_->CallHandler(s, "onSoundComplete");
+  }
+}
+
+}  // namespace zodi::swf

@@ -1,0 +1,232 @@
+#pragma once
+// Runs a movie: the root display list frame by frame, sprites stepping on
+// their own, and its ActionScript through the interpreter (swf/avm1):
+// frame actions, init actions once per sprite definition, clip events of
+// placements, onEnterFrame and the other handlers, intervals. Seeking from
+// outside (Seek) builds the display list of a frame from the nearest kept
+// state and runs no actions.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "swf/stage/DisplayList.h"
+#include "swf/script/Drag.h"
+#include "swf/script/PlayingMovie.h"
+#include "swf/file/SwfMovie.h"
+#include "swf/avm1/Vm.h"
+
+namespace zodi::swf {
+
+class ClipObject;
+class SoundObject;
+class TextFields;
+class TextMeasure;
+
+// What one tick started or stopped: event sounds of the frames entered.
+struct TickResult {
+  bool rootEntered = false;  // the root showed a new frame (or the same again after a jump)
+  std::vector<SoundStart> sounds;
+};
+
+class MoviePlayer final : public PlayingMovie {
+ public:
+  // Shows frame 0, stopped; its actions run with the first Start or Tick.
+  explicit MoviePlayer(std::shared_ptr<const Movie> movie);
+  ~MoviePlayer();
+
+  const Movie& GetMovie() const override { return *movie_; }
+  const TimelineState& State() const override { return root_; }
+  int CurrentFrame() const { return std::max(root_.frame, 0); }
+  int FrameCount() const { return movie_->FrameCount(); }
+  bool Playing() const { return root_.playing; }
+  void SetPlaying(bool on) { root_.playing = on; }
+
+  // The display list of `frame` (clamped to the movie) as shown when played
+  // from the start without actions; the play state stays.
+  void Seek(int frame);
+  // Runs the first frame's actions (once; Tick does it when not done yet).
+  TickResult Start();
+  // One frame's time: the timelines move on (the root back to frame 0
+  // after the last while playing), then clip events, frame actions and
+  // intervals run.
+  TickResult Tick();
+
+  // Sounds that scripts and buttons started, stopped or made louder since
+  // the last call, in order (the timeline's own are in TickResult).
+  std::vector<SoundCommand> TakeSoundCommands() { return std::exchange(soundCommands_, {}); }
+
+  // The learner's input: the pointer in stage twips, buttons and keys
+  // (Flash key codes: the Windows virtual-key numbers; `ascii` the
+  // character typed, 0 for none). Handlers run at once.
+  void PointerMove(double x, double y);
+  void PointerDown();
+  void PointerUp();
+  void KeyDown(int code, int ascii);
+  void KeyUp(int code);
+  // The pointer is over (or holds) a button or a clip with pointer
+  // handlers whose useHandCursor is on: it shows as a hand.
+  bool PointerShowsHand();
+  // Mouse.hide() is in force: the pointer is hidden over the movie.
+  bool PointerHidden() const { return vm_->input.pointerHidden; }
+
+  // Where trace lines and problems (once per kind) go.
+  void SetTraceHandler(std::function<void(const std::string&)> f) { onTrace_ = std::move(f); }
+  void SetProblemHandler(std::function<void(const std::string&)> f) { onProblem_ = std::move(f); }
+  // Wall-clock milliseconds since 1970 for Date (tests fix it); 0: the system clock.
+  void SetWallClock(double ms) { wallClock_ = ms; }
+  // Milliseconds of movie time (frames shown × frame interval).
+  double Timer() const override { return elapsedMs_; }
+  avm1::Vm& Script() override { return *vm_; }
+  // The movie's quality as scripts set it ("LOW", "MEDIUM", "HIGH", "BEST").
+  const std::string& Quality() const override { return quality_; }
+  void SetQuality(const std::string& q) override { quality_ = q; }
+
+  // Limits that keep a damaged movie's work bounded.
+  static constexpr std::size_t kMaxObjects = 20000;        // in one display list, nested included
+  static constexpr std::size_t kMaxSnapshotObjects = 2000000;  // kept for seeking, all together
+
+  // The text fields' script side (ScriptText).
+  TextFields& Fields() override { return *fields_; }
+  // How texts measure (the drawing side's layout); an estimate when unset.
+  void SetTextMeasure(std::shared_ptr<TextMeasure> measure);
+
+  // --- for the clips' script objects (ScriptClip) ---
+  // The display object of a clip's state (nullptr for the root).
+  DisplayObject* ObjectOf(const TimelineState& s) override;
+  const Timeline* TimelineOf(const TimelineState& s) const override;
+  ClipObject* RootObject() override { return rootObject_; }
+  ClipObject* ScriptOf(TimelineState& s) override;
+  void ScriptGoto(TimelineState& s, int frame, bool play) override;
+  void CallFrame(TimelineState& s, int frame) override;
+  // A new clip by script: a sprite from the library (character 0: empty).
+  ClipObject* CreateClip(TimelineState& parent, std::uint16_t character, const std::string& name, std::int32_t depth) override;
+  ClipObject* DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth) override;
+  void RemoveClip(TimelineState& s) override;
+  // A new, empty object placed by script at `depth` of `parent` (what was
+  // there goes), nullptr when the stage is full; and an object taken off
+  // the stage (the unload events of the clips in it queued).
+  DisplayObject* InsertObject(TimelineState& parent, std::int32_t depth) override;
+  void RemoveObject(TimelineState& parent, std::int32_t depth) override;
+  // The object totals of `s` and of every state above it after a change.
+  static void RecountUp(TimelineState* s);
+  bool SwapDepths(TimelineState& s, std::int32_t depth) override;
+  // --- for Sound objects (ScriptSound) ---
+  // The channel of a clip's sounds (0 for none: the movie's).
+  int SoundChannelOf(avm1::Object* target) override;
+  // The sound exported under a linkage name, 0 when there is none.
+  std::uint16_t SoundNamed(const std::string& linkage) const override;
+  double SoundLengthMs(std::uint16_t sound) const override;
+  void StartScriptSound(SoundObject& s, double offsetSeconds, int loops) override;
+  // Stops the sounds of a channel (0: all), or only one sound of it.
+  void StopScriptSounds(int channel, std::uint16_t only) override;
+  SoundLevels Levels(int channel) const override;
+  void SetLevels(int channel, const SoundLevels& levels) override;
+
+  // Bounds in twips of a display object in its parent's space (or with `m`).
+  Rect BoundsOf(const DisplayObject& o, const Matrix& m, int nesting = 0) const override;
+  Rect StateBounds(const TimelineState& s, const Matrix& m, int nesting = 0) const override;
+  // The whole transform from a clip's space to the stage.
+  Matrix StageMatrix(const TimelineState& s) const override;
+  // What the clips' drawings by script hold together.
+  const std::shared_ptr<DrawingBudget>& Drawings() const override { return drawings_; }
+
+ private:
+  struct Pending {
+    ClipObject* clip;  // nullptr once gone
+    TimelineState* state;
+    const Timeline* timeline;
+    const Frame* frame;
+  };
+  class Host;
+
+  void Advance(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  void StepChildren(TimelineState& s, int nesting, bool collect);
+  void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
+  void Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect);
+  void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
+  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
+  static void Recount(TimelineState& s);
+  int Nesting(const TimelineState& s) const;
+  void Adopt(TimelineState& s, int nesting);
+  void RunPending(TickResult& result);
+  void ClipEvent(ClipObject* clip, std::uint32_t event, const char* handler);
+  // An object leaving the stage while the movie plays: the unload events of
+  // the clips in it are queued (they run once it has gone).
+  void Unloading(DisplayObject& o, int nesting = 0);
+  void RunUnloads();
+  void QueueSound(SoundCommand c);
+  // Sounds started by Sound objects that have not ended: their
+  // onSoundComplete runs when their time is up.
+  void FinishSounds();
+  void CollectClips(TimelineState& s, std::vector<ClipObject*>& out);
+  void MaybeCollect();
+  // What the pointer acts on: a clip with pointer handlers, or a button
+  // (its owner clip and depth).
+  struct Target {
+    ClipObject* clip = nullptr;
+    ClipObject* owner = nullptr;
+    std::int32_t depth = 0;
+    bool operator==(const Target&) const = default;
+    explicit operator bool() const { return clip || owner; }
+  };
+  Target ClipUnderPointer();
+  Target ClipUnder(TimelineState& s, double x, double y, int nesting);
+  bool TakesPointer(ClipObject* clip);
+  // Whether the object at `depth` of `parent` is painted above the target.
+  bool PaintsAbove(const TimelineState& parent, std::int32_t depth, const Target& t);
+  // A button or clip that takes a press carried onto it (track as menu).
+  bool TracksAsMenu(const Target& t);
+  void AfterInput();
+  // A pointer event on a target: the clip's handler and clip actions, or
+  // the button's new state and the actions of the condition.
+  void PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                    std::uint8_t state);
+  int SnapshotStep() const;
+
+  std::shared_ptr<const Movie> movie_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<avm1::Vm> vm_;
+  std::unique_ptr<TextFields> fields_;
+  TimelineState root_;
+  ClipObject* rootObject_ = nullptr;
+  bool started_ = false;
+  bool clean_ = true;  // root_ is what Seek would build (no actions ran)
+  std::vector<std::unique_ptr<TimelineState>> snapshots_;  // root at frames k × SnapshotStep()
+  std::size_t snapshotObjects_ = 0;
+  std::size_t budget_ = 0;  // objects the current operation may still create
+  std::vector<Pending> pending_;     // frames entered whose actions are still to run
+  std::vector<ClipObject*> loaded_;  // clips placed whose load event is still to run
+  struct Unload {
+    ClipObject* clip;
+    std::vector<avm1::Code> code;  // its onClipEvent(unload) blocks
+  };
+  std::vector<Unload> unloads_;
+  std::vector<SoundCommand> soundCommands_;
+  struct ScriptSound {
+    SoundObject* owner;
+    std::uint16_t sound;
+    double endMs;
+  };
+  std::vector<ScriptSound> scriptSounds_;
+  std::map<avm1::Object*, int> soundChannels_;
+  std::map<int, SoundLevels> levels_;
+  std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
+  ClipDrag drag_;   // the clip scripts drag
+  std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
+  Target hovered_;  // what is under the pointer
+  Target pressed_;  // what the pointer's button went down on
+  bool pressedInside_ = false;  // the pointer is over what it pressed
+  double elapsedMs_ = 0;
+  double wallClock_ = 0;
+  std::string quality_ = "HIGH";
+  std::function<void(const std::string&)> onTrace_;
+  std::function<void(const std::string&)> onProblem_;
+};
+
+}  // namespace zodi::swf

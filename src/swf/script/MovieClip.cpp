@@ -1,0 +1,542 @@
+#include "swf/script/MovieClip.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "swf/script/PlayingMovie.h"
+#include "swf/script/Button.h"
+#include "swf/script/Color.h"
+#include "swf/script/DrawingMethods.h"
+#include "swf/stage/ShapeHitTest.h"
+#include "swf/script/TextField.h"
+
+namespace zodi::swf {
+
+using avm1::Value;
+using avm1::Vm;
+
+ClipObject::ClipObject(avm1::Object* proto, PlayingMovie& player, TimelineState* state)
+    : Object(proto, avm1::ObjectKind::Clip), ClipLink(state), player_(player) {
+  clip = this;
+}
+
+avm1::Object* ClipObject::ParentObject() {
+  if (!state_ || !state_->parent) return nullptr;
+  return player_.ScriptOf(*state_->parent);
+}
+
+avm1::Object* ClipObject::ChildObject(const std::string& name) {
+  if (!state_) return nullptr;
+  const bool exact = player_.Script().CaseSensitive();
+  auto same = [exact](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    if (exact) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+  };
+  for (auto& o : state_->objects) {
+    if (o.name.empty() || !same(o.name, name)) continue;
+    if (o.sprite) return player_.ScriptOf(*o.sprite);
+    if (o.kind == CharacterKind::Button) return ButtonAt(o.depth);
+  }
+  // Text fields are objects from version 6 on (before, only their variables).
+  if (player_.Script().Version() >= 6)
+    for (auto& o : state_->objects)
+      if (o.kind == CharacterKind::EditText && !o.name.empty() && same(o.name, name))
+        return player_.Fields().FieldOf(*state_, o);
+  return nullptr;
+}
+
+ButtonObject* ClipObject::ButtonAt(std::int32_t depth) {
+  const DisplayObject* o = state_ ? state_->Find(depth) : nullptr;
+  if (!o || o->kind != CharacterKind::Button) return nullptr;
+  ButtonObject*& b = buttons_[depth];
+  if (!b || !b->Placed()) {
+    avm1::Vm& vm = player_.Script();
+    b = vm.Adopt(new ButtonObject(vm.buttonProto, player_, this, depth, o->character));
+  }
+  return b;
+}
+
+ButtonObject* ClipObject::ExistingButton(std::int32_t depth) const {
+  const auto it = buttons_.find(depth);
+  return it != buttons_.end() && it->second->Placed() ? it->second : nullptr;
+}
+
+void ClipObject::Trace(std::vector<avm1::Cell*>& out) {
+  Object::Trace(out);
+  for (const auto& [depth, b] : buttons_) out.push_back(b);
+  if (!state_) return;
+  for (auto& o : state_->objects)
+    if (o.sprite && o.sprite->script) out.push_back(ExistingScript(*o.sprite));
+  if (state_->mask) out.push_back(static_cast<ClipObject*>(state_->mask));
+  if (state_->maskOf) out.push_back(static_cast<ClipObject*>(state_->maskOf));
+}
+
+std::string ClipObject::Name() {
+  if (!state_) return "";
+  const DisplayObject* o = player_.ObjectOf(*state_);
+  if (!o) return "";
+  if (!o->name.empty()) return o->name;
+  return "instance" + std::to_string(o->depth);
+}
+
+std::string ClipObject::TargetPath(bool slash) {
+  if (!state_) return "";
+  std::vector<std::string> names;
+  int guard = 0;
+  for (TimelineState* s = state_; s && s->parent && guard < 64; s = s->parent, ++guard) {
+    ClipObject* c = player_.ScriptOf(*s);
+    names.push_back(c->Name());
+  }
+  std::string out = slash ? "" : "_level0";
+  for (auto it = names.rbegin(); it != names.rend(); ++it) out += (slash ? "/" : ".") + *it;
+  if (slash && out.empty()) out = "/";
+  return out;
+}
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+
+double Round(double v, double step) { return std::round(v / step) * step; }
+
+
+}  // namespace
+
+Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix& toStage, int index) {
+  Vm& vm = player.Script();
+  const Matrix m = o ? o->matrix : Matrix{};
+  switch (index) {
+    case avm1::kPropX: return Value(Round(m.tx / kTwipsPerPixel, 0.05));
+    case avm1::kPropY: return Value(Round(m.ty / kTwipsPerPixel, 0.05));
+    case avm1::kPropXScale: return Value(std::hypot(m.a, m.b) * 100);
+    case avm1::kPropYScale: return Value(std::hypot(m.c, m.d) * 100);
+    case avm1::kPropAlpha: return Value(o ? o->color.ma * 100.0 / 256 + o->color.aa * 100.0 / 256 : 100.0);
+    case avm1::kPropVisible: return Value(o ? o->visible : true);
+    case avm1::kPropWidth:
+    case avm1::kPropHeight: {
+      const Rect r = o ? player.BoundsOf(*o, Matrix{}) : Rect{1, 0, 1, 0};
+      if (r.xmin > r.xmax) return Value(0);
+      return Value(index == avm1::kPropWidth ? static_cast<double>(r.Width()) / kTwipsPerPixel
+                                             : static_cast<double>(r.Height()) / kTwipsPerPixel);
+    }
+    case avm1::kPropRotation: return Value(std::atan2(m.b, m.a) * kRadToDeg);
+    case avm1::kPropName: return vm.Str(o ? o->name : "");
+    case avm1::kPropDropTarget: return vm.Str("");
+    case avm1::kPropUrl: return vm.Str("file:///movie.swf");
+    case avm1::kPropHighQuality: return Value(player.Quality() == "LOW" ? 0 : player.Quality() == "BEST" ? 2 : 1);
+    case avm1::kPropFocusRect: return Value(true);
+    case avm1::kPropSoundBufTime: return Value(5);
+    case avm1::kPropQuality: return vm.Str(player.Quality());
+    case avm1::kPropXMouse:
+    case avm1::kPropYMouse: {
+      // The pointer in the object's own space.
+      const Matrix inv = toStage.Inverted();
+      const double x = vm.input.mouseX * kTwipsPerPixel, y = vm.input.mouseY * kTwipsPerPixel;
+      const double local = index == avm1::kPropXMouse ? inv.a * x + inv.c * y + inv.tx : inv.b * x + inv.d * y + inv.ty;
+      return Value(Round(local / kTwipsPerPixel, 0.05));
+    }
+  }
+  return {};
+}
+
+Value ClipObject::GetClipProperty(int index) {
+  Vm& vm = player_.Script();
+  if (!state_) return {};
+  DisplayObject* o = player_.ObjectOf(*state_);
+  switch (index) {
+    case avm1::kPropCurrentFrame: return Value(std::max(state_->frame, 0) + 1);
+    case avm1::kPropTotalFrames:
+    case avm1::kPropFramesLoaded: {
+      const Timeline* t = player_.TimelineOf(*state_);
+      return Value(t ? std::max(t->Length(), 1) : 1);
+    }
+    case avm1::kPropWidth:
+    case avm1::kPropHeight:
+      if (!o) {
+        const Rect r = player_.StateBounds(*state_, Matrix{});
+        if (r.xmin > r.xmax) return Value(0);
+        return Value(index == avm1::kPropWidth ? static_cast<double>(r.Width()) / kTwipsPerPixel
+                                               : static_cast<double>(r.Height()) / kTwipsPerPixel);
+      }
+      break;
+    case avm1::kPropTarget: return vm.Str(TargetPath(true));
+    case avm1::kPropDropTarget: return vm.Str(dropTarget_);
+  }
+  return PlacedProperty(player_, o, player_.StageMatrix(*state_), index);
+}
+
+void ClipObject::SetClipProperty(int index, const Value& v) {
+  if (state_) SetPlacedProperty(player_, player_.ObjectOf(*state_), index, v);
+}
+
+void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const Value& v) {
+  Vm& vm = player.Script();
+  if (index == avm1::kPropQuality || index == avm1::kPropHighQuality) {
+    if (index == avm1::kPropQuality) {
+      std::string q = vm.ToString(v);
+      for (auto& c : q) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (q == "LOW" || q == "MEDIUM" || q == "HIGH" || q == "BEST") player.SetQuality(q);
+    } else {
+      const double d = vm.ToNumber(v);
+      player.SetQuality(d <= 0 ? "LOW" : d >= 2 ? "BEST" : "HIGH");
+    }
+    return;
+  }
+  if (!o) return;  // the root's transform stays
+  // Positions and scales stay within what a picture can show.
+  const double d = std::clamp(vm.ToNumber(v), -1e8, 1e8);
+  Matrix& m = o->matrix;
+  auto finite = [](double x) { return std::isfinite(x); };
+  switch (index) {
+    case avm1::kPropX:
+      if (finite(d)) m.tx = std::round(d * kTwipsPerPixel);
+      break;
+    case avm1::kPropY:
+      if (finite(d)) m.ty = std::round(d * kTwipsPerPixel);
+      break;
+    case avm1::kPropXScale:
+    case avm1::kPropYScale: {
+      if (!finite(d)) return;
+      const bool x = index == avm1::kPropXScale;
+      const double old = x ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d);
+      const double angle = x ? std::atan2(m.b, m.a) : std::atan2(-m.c, m.d);
+      const double scale = d / 100;
+      if (old == 0) {
+        if (x) m.a = scale * std::cos(angle), m.b = scale * std::sin(angle);
+        else m.c = -scale * std::sin(angle), m.d = scale * std::cos(angle);
+      } else if (x) {
+        m.a *= scale / old, m.b *= scale / old;
+      } else {
+        m.c *= scale / old, m.d *= scale / old;
+      }
+      break;
+    }
+    case avm1::kPropAlpha:
+      if (finite(d)) o->color.ma = static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100);
+      break;
+    case avm1::kPropVisible: o->visible = vm.ToBoolean(v); return;
+    case avm1::kPropWidth:
+    case avm1::kPropHeight: {
+      if (!finite(d) || d < 0) return;
+      const Rect r = player.BoundsOf(*o, Matrix{});
+      if (r.xmin > r.xmax) return;
+      const double now = index == avm1::kPropWidth ? r.Width() / double(kTwipsPerPixel) : r.Height() / double(kTwipsPerPixel);
+      if (now <= 0) return;
+      const double f = d / now;
+      if (index == avm1::kPropWidth) m.a *= f, m.b *= f;
+      else m.c *= f, m.d *= f;
+      break;
+    }
+    case avm1::kPropRotation: {
+      if (!finite(d)) return;
+      const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+      const double skew = std::atan2(-m.c, m.d) - std::atan2(m.b, m.a);
+      const double r = std::fmod(d, 360.0) / kRadToDeg;
+      m.a = sx * std::cos(r);
+      m.b = sx * std::sin(r);
+      m.c = -sy * std::sin(r + skew);
+      m.d = sy * std::cos(r + skew);
+      break;
+    }
+    case avm1::kPropName: o->name = vm.ToString(v); return;
+    default: return;  // read-only
+  }
+  o->scripted = true;
+}
+
+void ClipObject::GotoFrame(int frame, bool play) {
+  if (state_) player_.ScriptGoto(*state_, frame, play);
+}
+
+int ClipObject::FindLabel(const std::string& label) {
+  const Timeline* t = state_ ? player_.TimelineOf(*state_) : nullptr;
+  return t ? t->FindLabel(label) : -1;
+}
+
+void ClipObject::SetPlaying(bool on) {
+  if (state_) state_->playing = on;
+}
+
+bool ClipObject::Playing() { return state_ && state_->playing; }
+
+int ClipObject::CurrentFrame() { return state_ ? std::max(state_->frame, 0) : 0; }
+
+int ClipObject::TotalFrames() {
+  const Timeline* t = state_ ? player_.TimelineOf(*state_) : nullptr;
+  return t ? t->Length() : 1;
+}
+
+void ClipObject::CallFrame(int frame) {
+  if (state_) player_.CallFrame(*state_, frame);
+}
+
+// --- MovieClip methods ----------------------------------------------------------------
+
+namespace {
+
+using Args = const Value*;
+
+ClipObject* This(const Value& self) {
+  auto* c = dynamic_cast<ClipObject*>(self.AsObject());
+  return c && c->State() ? c : nullptr;
+}
+
+Value Arg(Args a, int n, int i) { return i < n ? a[i] : Value(); }
+
+int FrameOf(Vm& vm, ClipObject* c, const Value& v) {
+  if (v.IsNumber()) return avm1::ClampToInt(v.n) - 1;
+  const std::string s = vm.ToString(v);
+  const int label = c->FindLabel(s);
+  if (label >= 0) return label;
+  const double d = avm1::StringToNumber(s, vm.Version());
+  return std::isnan(d) ? -1 : avm1::ClampToInt(d) - 1;
+}
+
+Value ClipGoto(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  const int frame = FrameOf(vm, c, Arg(a, n, 0));
+  if (frame >= 0) c->GotoFrame(frame, static_cast<avm1::Function*>(f)->magic == 1);
+  return {};
+}
+
+Value ClipControl(Vm&, const Value& self, Args, int, avm1::Object* f) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  switch (static_cast<avm1::Function*>(f)->magic) {
+    case 0: c->SetPlaying(true); break;
+    case 1: c->SetPlaying(false); break;
+    case 2: c->GotoFrame(c->CurrentFrame() + 1, false); break;
+    case 3: c->GotoFrame(std::max(0, c->CurrentFrame() - 1), false); break;
+  }
+  return {};
+}
+
+Value ClipGetDepth(Vm&, const Value& self, Args, int, avm1::Object*) {
+  ClipObject* c = This(self);
+  return c ? Value(c->State()->depth - kScriptDepthBase) : Value();
+}
+
+Value ClipInstanceAtDepth(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c || n < 1) return {};
+  const double d = vm.ToNumber(a[0]);
+  if (!std::isfinite(d) || std::abs(d) > 1e9) return {};
+  DisplayObject* o = c->State()->Find(static_cast<std::int32_t>(d) + kScriptDepthBase);
+  if (!o) return {};
+  if (o->sprite) return Value(static_cast<avm1::Object*>(c->Player()->ScriptOf(*o->sprite)));
+  if (o->kind == CharacterKind::Button) return Value(static_cast<avm1::Object*>(c->ButtonAt(o->depth)));
+  return {};
+}
+
+Value ClipSwfVersion(Vm& vm, const Value& self, Args, int, avm1::Object*) {
+  return This(self) ? Value(vm.Version()) : Value();
+}
+
+Value ClipNextDepth(Vm&, const Value& self, Args, int, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  std::int32_t next = 0;
+  for (const auto& o : c->State()->objects) next = std::max(next, o.depth - kScriptDepthBase + 1);
+  return Value(next);
+}
+
+std::int32_t DepthArg(Vm& vm, const Value& v) {
+  const double d = vm.ToNumber(v);
+  return static_cast<std::int32_t>(std::clamp(std::isfinite(d) ? d : 0.0, -16384.0, 2130690045.0)) + kScriptDepthBase;
+}
+
+void InitFrom(Vm& vm, avm1::Object* clip, const Value& init) {
+  avm1::Object* o = init.AsObject();
+  if (!clip || !o) return;
+  for (const auto& name : vm.EnumerableNames(o)) vm.Set(clip, name, vm.Get(o, name));
+}
+
+Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  PlayingMovie* p = c->Player();
+  const std::string id = vm.ToString(Arg(a, n, 0));
+  const auto it = p->GetMovie().exports.find(id);
+  if (it == p->GetMovie().exports.end()) return {};
+  ClipObject* made = p->CreateClip(*c->State(), it->second, vm.ToString(Arg(a, n, 1)), DepthArg(vm, Arg(a, n, 2)));
+  InitFrom(vm, made, Arg(a, n, 3));
+  return made ? Value(static_cast<avm1::Object*>(made)) : Value();
+}
+
+Value ClipCreateEmpty(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  ClipObject* made = c->Player()->CreateClip(*c->State(), 0, vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
+  return made ? Value(static_cast<avm1::Object*>(made)) : Value();
+}
+
+Value ClipDuplicate(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
+  InitFrom(vm, made, Arg(a, n, 2));
+  return made ? Value(static_cast<avm1::Object*>(made)) : Value();
+}
+
+Value ClipRemove(Vm&, const Value& self, Args, int, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (c && c->State()->depth >= kScriptDepthBase) c->Player()->RemoveClip(*c->State());
+  return {};
+}
+
+Value ClipSwapDepths(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  std::int32_t depth;
+  const Value target = Arg(a, n, 0);
+  if (auto* other = dynamic_cast<ClipObject*>(target.AsObject())) {
+    if (!other->State() || other->State()->parent != c->State()->parent) return {};
+    depth = other->State()->depth;
+  } else {
+    depth = DepthArg(vm, target);
+  }
+  c->Player()->SwapDepths(*c->State(), depth);
+  return {};
+}
+
+Value BoundsObject(Vm& vm, const Rect& r) {
+  avm1::Object* o = vm.NewObject();
+  const bool empty = r.xmin > r.xmax;
+  vm.Set(o, "xMin", Value(empty ? 6710886.35 : r.xmin / double(kTwipsPerPixel)));
+  vm.Set(o, "xMax", Value(empty ? 6710886.35 : r.xmax / double(kTwipsPerPixel)));
+  vm.Set(o, "yMin", Value(empty ? 6710886.35 : r.ymin / double(kTwipsPerPixel)));
+  vm.Set(o, "yMax", Value(empty ? 6710886.35 : r.ymax / double(kTwipsPerPixel)));
+  return Value(o);
+}
+
+
+Value ClipGetBounds(Vm&, const Value& self, Args a, int n, avm1::Object*);
+
+Value ClipHitTest(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return Value(false);
+  PlayingMovie* p = c->Player();
+  const Rect mine = p->StateBounds(*c->State(), p->StageMatrix(*c->State()));
+  if (mine.xmin > mine.xmax) return Value(false);
+  if (n >= 2) {
+    const double x = vm.ToNumber(a[0]) * kTwipsPerPixel, y = vm.ToNumber(a[1]) * kTwipsPerPixel;
+    // With the shape flag: what is drawn there, not the bounds.
+    if (n >= 3 && vm.ToBoolean(a[2]))
+      return Value(StateContains(p->GetMovie(), *c->State(), p->StageMatrix(*c->State()), x, y));
+    return Value(x >= mine.xmin && x <= mine.xmax && y >= mine.ymin && y <= mine.ymax);
+  }
+  auto* other = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject());
+  if (!other || !other->State()) return Value(false);
+  const Rect theirs = p->StateBounds(*other->State(), p->StageMatrix(*other->State()));
+  if (theirs.xmin > theirs.xmax) return Value(false);
+  return Value(mine.xmin <= theirs.xmax && theirs.xmin <= mine.xmax && mine.ymin <= theirs.ymax &&
+               theirs.ymin <= mine.ymax);
+}
+
+Value ClipGetBounds(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  PlayingMovie* p = c->Player();
+  Matrix m = p->StageMatrix(*c->State());
+  if (auto* space = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject()); space && space->State())
+    m = m.Then(p->StageMatrix(*space->State()).Inverted());
+  else if (n == 0)
+    m = Matrix{};
+  return BoundsObject(vm, p->StateBounds(*c->State(), m));
+}
+
+Value ClipLocalGlobal(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
+  ClipObject* c = This(self);
+  avm1::Object* point = Arg(a, n, 0).AsObject();
+  if (!c || !point) return {};
+  PlayingMovie* p = c->Player();
+  Matrix m = p->StageMatrix(*c->State());
+  if (static_cast<avm1::Function*>(f)->magic == 1) m = m.Inverted();
+  const double x = vm.ToNumber(vm.Get(point, "x")) * kTwipsPerPixel;
+  const double y = vm.ToNumber(vm.Get(point, "y")) * kTwipsPerPixel;
+  vm.Set(point, "x", Value((m.a * x + m.c * y + m.tx) / kTwipsPerPixel));
+  vm.Set(point, "y", Value((m.b * x + m.d * y + m.ty) / kTwipsPerPixel));
+  return {};
+}
+
+Value ClipBytes(Vm&, const Value& self, Args, int, avm1::Object*) {
+  ClipObject* c = This(self);
+  return c ? Value(static_cast<double>(c->Player()->GetMovie().header.fileLength)) : Value();
+}
+
+
+Value ClipLoad(Vm& vm, const Value&, Args, int, avm1::Object* f) {
+  const char* what = static_cast<avm1::Function*>(f)->magic ? "loadVariables" : "loadMovie";
+  vm.ReportOnce(what, std::string("La película pidió ") + what + "; no se carga nada de fuera.");
+  return {};
+}
+
+Value ClipGetUrl(Vm& vm, const Value&, Args, int, avm1::Object*) {
+  vm.ReportOnce("getURL", "La película pidió getURL; no se abre nada fuera del programa.");
+  return {};
+}
+
+// startDrag([lockCenter, left, top, right, bottom]): the rectangle only when all four are given.
+Value ClipStartDrag(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  double rect[4];
+  for (int i = 0; i < 4 && i + 1 < n; ++i) rect[i] = vm.ToNumber(a[i + 1]);
+  vm.GetHost().StartDrag(c, vm.ToBoolean(Arg(a, n, 0)), n >= 5 ? rect : nullptr);
+  return {};
+}
+
+Value ClipStopDrag(Vm& vm, const Value&, Args, int, avm1::Object*) {
+  vm.GetHost().StopDrag();
+  return {};
+}
+
+}  // namespace
+
+void InstallClipMethods(Vm& vm) {
+  avm1::Object* proto = vm.NewObject();
+  vm.clipProto = proto;
+  vm.DefineClass(
+      vm.global, "MovieClip", [](Vm&, const Value& self, const Value*, int, avm1::Object*) { return self; }, proto);
+  vm.Method(proto, "play", ClipControl, 0);
+  vm.Method(proto, "stop", ClipControl, 1);
+  vm.Method(proto, "nextFrame", ClipControl, 2);
+  vm.Method(proto, "prevFrame", ClipControl, 3);
+  vm.Method(proto, "gotoAndStop", ClipGoto, 0);
+  vm.Method(proto, "gotoAndPlay", ClipGoto, 1);
+  vm.Method(proto, "getDepth", ClipGetDepth);
+  vm.Method(proto, "getNextHighestDepth", ClipNextDepth);
+  vm.Method(proto, "getInstanceAtDepth", ClipInstanceAtDepth);
+  vm.Method(proto, "getSWFVersion", ClipSwfVersion);
+  vm.Method(proto, "attachMovie", ClipAttach);
+  vm.Method(proto, "createEmptyMovieClip", ClipCreateEmpty);
+  vm.Method(proto, "duplicateMovieClip", ClipDuplicate);
+  vm.Method(proto, "removeMovieClip", ClipRemove);
+  vm.Method(proto, "swapDepths", ClipSwapDepths);
+  vm.Method(proto, "hitTest", ClipHitTest);
+  vm.Method(proto, "getBounds", ClipGetBounds);
+  vm.Method(proto, "localToGlobal", ClipLocalGlobal, 0);
+  vm.Method(proto, "globalToLocal", ClipLocalGlobal, 1);
+  vm.Method(proto, "getBytesLoaded", ClipBytes);
+  vm.Method(proto, "getBytesTotal", ClipBytes);
+  vm.Method(proto, "loadMovie", ClipLoad, 0);
+  vm.Method(proto, "loadVariables", ClipLoad, 1);
+  vm.Method(proto, "getURL", ClipGetUrl);
+  vm.Method(proto, "startDrag", ClipStartDrag);
+  vm.Method(proto, "stopDrag", ClipStopDrag);
+  vm.Hidden(proto, "enabled", Value(true));
+  vm.Hidden(proto, "useHandCursor", Value(true));
+  InstallDrawingMethods(vm, proto);
+  InstallColorClasses(vm, proto);
+  vm.Method(vm.global, "loadMovie", ClipLoad, 0);
+  vm.Method(vm.global, "loadMovieNum", ClipLoad, 0);
+  vm.Method(vm.global, "loadVariables", ClipLoad, 1);
+  vm.Method(vm.global, "loadVariablesNum", ClipLoad, 1);
+  vm.Method(vm.global, "getURL", ClipGetUrl);
+}
+
+}  // namespace zodi::swf

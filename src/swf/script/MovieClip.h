@@ -1,0 +1,73 @@
+#pragma once
+// The script object of a movie clip on stage (the root, sprites, clips
+// made by script): a MovieClip for the interpreter, reaching its display
+// object through the movie player. It stays a plain object once its clip
+// leaves the stage.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "swf/file/SwfTypes.h"
+#include "swf/avm1/DisplayClip.h"
+#include "swf/avm1/Vm.h"
+#include "swf/stage/DisplayList.h"
+
+namespace zodi::swf {
+
+class PlayingMovie;
+class ButtonObject;
+struct TimelineState;
+struct Timeline;
+struct DisplayObject;
+
+class ClipObject final : public avm1::Object, public avm1::DisplayClip, public ClipLink {
+ public:
+  ClipObject(avm1::Object* proto, PlayingMovie& player, TimelineState* state);
+
+  PlayingMovie* Player() const { return &player_; }
+
+  bool OnStage() const override { return state_ != nullptr; }
+  avm1::Object* ParentObject() override;
+  avm1::Object* ChildObject(const std::string& name) override;
+  avm1::Value GetClipProperty(int index) override;
+  void SetClipProperty(int index, const avm1::Value& v) override;
+  std::string TargetPath(bool slash) override;
+  void GotoFrame(int frame, bool play) override;
+  int FindLabel(const std::string& label) override;
+  void SetPlaying(bool on) override;
+  bool Playing() override;
+  int CurrentFrame() override;
+  int TotalFrames() override;
+  void CallFrame(int frame) override;
+
+  std::string Name();
+  // The script object of the button at `depth` in this clip: made on first
+  // use (ButtonAt), or nullptr when no script has asked for it yet.
+  ButtonObject* ButtonAt(std::int32_t depth);
+  ButtonObject* ExistingButton(std::int32_t depth) const;
+  // _droptarget: what the clip was last dropped on (a slash path, "" for nothing).
+  void SetDropTarget(std::string path) { dropTarget_ = std::move(path); }
+  // A clip keeps the script objects of the clips on stage inside it alive.
+  void Trace(std::vector<avm1::Cell*>& out) override;
+
+ private:
+  PlayingMovie& player_;
+  std::map<std::int32_t, ButtonObject*> buttons_;
+  std::string dropTarget_;
+};
+
+// The script object of a clip's state, nullptr while none has been made.
+inline ClipObject* ExistingScript(const TimelineState& s) { return static_cast<ClipObject*>(s.script); }
+
+// What every placed object shows scripts (clips, buttons): position,
+// scales, alpha, visibility, size, rotation, name, the pointer in its own
+// space (`toStage` its whole transform) and the movie's quality. Writing
+// marks the object as moved by script.
+avm1::Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix& toStage, int index);
+void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const avm1::Value& v);
+
+// MovieClip.prototype's methods (timeline, depths, attach/duplicate/remove,
+// bounds, hit tests, coordinates) and the MovieClip constructor.
+void InstallClipMethods(avm1::Vm& vm);
+
+}  // namespace zodi::swf

@@ -1,0 +1,107 @@
+#pragma once
+// The display list of a timeline as it stands at one frame: the placed
+// objects by depth, each with its matrix, colour transform, morph ratio
+// (for videos the frame shown), clip depth, name, filters, blend mode and
+// bitmap caching, and for sprites the state of their own timeline.
+//
+// Depths: objects placed by the timeline keep the file's depth (1 to
+// 16383); objects made by script sit at kScriptDepthBase + their script
+// depth, so a script's depth d is the stored depth − kScriptDepthBase.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "swf/stage/Drawing.h"
+#include "swf/stage/FieldText.h"
+#include "swf/file/SwfMovie.h"
+
+namespace zodi::swf {
+
+struct TimelineState;
+
+// A clip's script object as the display list links to it: the state it
+// shows while it is on stage, none once it has left.
+class ClipLink {
+ public:
+  TimelineState* State() const { return state_; }
+  // Its state has gone: the object stays, off the stage.
+  void Detach() { state_ = nullptr; }
+
+ protected:
+  explicit ClipLink(TimelineState* state) : state_(state) {}
+  ~ClipLink() = default;
+  TimelineState* state_;
+};
+
+inline constexpr std::int32_t kScriptDepthBase = 16384;
+
+struct DisplayObject {
+  std::int32_t depth = 0;
+  std::uint16_t character = 0;
+  CharacterKind kind = CharacterKind::Shape;
+  Matrix matrix;
+  ColorTransform color;
+  std::uint16_t ratio = 0;
+  std::uint16_t clipDepth = 0;  // 0: draws; otherwise masks the depths up to it
+  std::string name;
+  std::shared_ptr<const std::vector<Filter>> filters;  // none when null
+  BlendMode blend = BlendMode::Normal;
+  bool cacheAsBitmap = false;
+  bool visible = true;          // _visible
+  bool scripted = false;        // its transform was set by script: the timeline no longer moves it
+  std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
+  std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
+  std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
+  // A text field a script owns (made by createTextField, or changed by a
+  // script): drawn from this instead of its character.
+  std::shared_ptr<const FieldView> field;
+  // Which text field script object is this one's (0: none yet); copies
+  // get none, since a copy is a picture and not the field.
+  std::uint64_t serial = 0;
+
+  DisplayObject() = default;
+  DisplayObject(const DisplayObject& o);
+  DisplayObject& operator=(const DisplayObject& o);
+  DisplayObject(DisplayObject&&) noexcept = default;
+  DisplayObject& operator=(DisplayObject&&) noexcept = default;
+  ~DisplayObject();
+};
+
+struct TimelineState {
+  int frame = -1;  // -1 before the first frame is shown
+  bool playing = true;
+  std::vector<DisplayObject> objects;  // ordered by depth
+  std::size_t total = 0;               // objects here and in nested sprites
+
+  // The script side of a clip on stage (none in copies: a copied state is
+  // a picture of the display list, not a clip).
+  ClipLink* script = nullptr;
+  TimelineState* parent = nullptr;
+  std::int32_t depth = 0;                     // its depth in the parent
+  std::vector<ClipActionRecord> clipActions;  // onClipEvent handlers of its placement
+  bool loaded = false;                        // its load event has run
+  std::unique_ptr<Drawing> drawing;           // what scripts drew, beneath the children (none until they draw)
+  // setMask: the clip that masks this one, and the clip this one masks
+  // (a mask is not drawn). Script links: copies have none.
+  ClipLink* mask = nullptr;
+  ClipLink* maskOf = nullptr;
+
+  TimelineState() = default;
+  TimelineState(const TimelineState& o);
+  TimelineState& operator=(const TimelineState& o);
+  ~TimelineState();
+
+  DisplayObject* Find(std::int32_t depth);
+  const DisplayObject* Find(std::int32_t depth) const;
+};
+
+// The state of the clip a script set as this clip's mask, when that link
+// still holds both ways (nullptr otherwise).
+const TimelineState* ScriptMaskOf(const TimelineState& s);
+// Whether a script made this clip another clip's mask (then it is not drawn).
+bool IsScriptMask(const TimelineState& s);
+
+}  // namespace zodi::swf

@@ -1,0 +1,4 @@
+#pragma once
+// The interpreter reaching up into its own standard classes: refused.
+
+#include "swf/avm1/classes/Array.h"
