@@ -1911,7 +1911,6 @@ void Vm::InitBuiltins() {
   objectProto = Adopt(new Object(nullptr));
   functionProto = Adopt(new Object(objectProto));
   global = NewObject(objectProto);
-  InstallStandardBuiltins(*this);
 }
 
 }  // namespace zodi::swf::avm1

@@ -258,9 +258,4 @@ class Vm {
   double NextRandom();
 };
 
-// Installs the standard built-ins (Object, Function, Array, String, Number,
-// Boolean, Math, Date, Error, global functions) into a new Vm; called by
-// its constructor.
-void InstallStandardBuiltins(Vm& vm);
-
 }  // namespace zodi::swf::avm1

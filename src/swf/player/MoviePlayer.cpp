@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include "swf/avm1/classes/StandardClasses.h"
 #include "swf/script/Button.h"
+#include "swf/script/PlayerGlobals.h"
 #include "swf/stage/ShapeHitTest.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/Sound.h"
@@ -93,6 +95,8 @@ void Unite(Rect& into, const Rect& r) {
 MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
   host_ = std::make_unique<Host>(*this);
   vm_ = std::make_unique<avm1::Vm>(movie_->header.version, *host_);
+  avm1::InstallStandardClasses(*vm_);
+  InstallPlayerGlobals(*vm_);
   InstallClipMethods(*vm_);
   InstallButtonClass(*vm_);
   InstallSoundClass(*vm_, *this);

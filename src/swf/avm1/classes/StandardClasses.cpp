@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/Utf8.h"
-#include "swf/avm1/Vm.h"
+#include "swf/avm1/classes/StandardClasses.h"
 
 namespace zodi::swf::avm1 {
 
@@ -780,7 +780,7 @@ Value StageScaleMode(Vm& vm, const Value&, Args, int, Object*) { return vm.Str("
 
 }  // namespace
 
-void InstallStandardBuiltins(Vm& vm) {
+void InstallStandardClasses(Vm& vm) {
   Object* g = vm.global;
   // Object
   Object* op = vm.objectProto;
