@@ -10,10 +10,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "StagePaint.h"
 #include "SwfWriter.h"
 #include "swf/player/MoviePlayer.h"
 #include "swf/script/MovieClip.h"
-#include "StagePaint.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace {

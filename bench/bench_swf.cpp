@@ -11,9 +11,9 @@
 #include <random>
 
 #include "FlvPackets.h"
+#include "StagePaint.h"
 #include "SwfWriter.h"
 #include "swf/player/MoviePlayer.h"
-#include "StagePaint.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace {

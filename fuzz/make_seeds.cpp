@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "ImageEncoding.h"
+#include "SoundEncoding.h"
+#include "SwfWriter.h"
 #include "base/Bmp.h"
 #include "base/Jpeg.h"
 #include "base/LessonStream.h"
@@ -14,9 +17,6 @@
 #include "interactivity/Interactivity.h"
 #include "lesson/LessonDocument.h"
 #include "support/CursorFiles.h"
-#include "SoundEncoding.h"
-#include "ImageEncoding.h"
-#include "SwfWriter.h"
 #include "swf/file/SwfMovie.h"
 
 using namespace zodi;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "swf/player/MoviePlayer.h"
 #include "swf/file/SwfListing.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 
 extern "C" const char* __lsan_default_suppressions() {

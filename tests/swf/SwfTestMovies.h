@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SwfWriter.h"
-#include "swf/player/MoviePlayer.h"
 #include "swf/file/SwfMovie.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace zodi::swftest {

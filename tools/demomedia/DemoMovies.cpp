@@ -9,8 +9,8 @@
 #include "ScreenVideo.h"
 #include "SoundEncoding.h"
 #include "SwfWriter.h"
-#include "swf/player/MoviePlayer.h"
 #include "swf/file/ActionCodes.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 
 namespace demo {

@@ -15,10 +15,10 @@
 #include "ShapeBuilder.h"
 #include "base/Bitmap.h"
 #include "swf/file/SwfActions.h"
-#include "swf/file/SwfEditText.h"
 #include "swf/file/SwfBlend.h"
-#include "swf/file/SwfFilters.h"
+#include "swf/file/SwfEditText.h"
 #include "swf/file/SwfFile.h"
+#include "swf/file/SwfFilters.h"
 #include "swf/file/SwfSound.h"
 
 namespace zodi::swfwriter {

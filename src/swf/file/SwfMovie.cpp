@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "swf/file/SwfBits.h"
 #include "swf/file/ActionCodes.h"
+#include "swf/file/SwfBits.h"
 
 namespace zodi::swf {
 

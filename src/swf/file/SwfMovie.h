@@ -16,10 +16,10 @@
 
 #include "swf/file/SwfActions.h"
 #include "swf/file/SwfBitmap.h"
-#include "swf/file/SwfEditText.h"
 #include "swf/file/SwfBlend.h"
-#include "swf/file/SwfFilters.h"
+#include "swf/file/SwfEditText.h"
 #include "swf/file/SwfFile.h"
+#include "swf/file/SwfFilters.h"
 #include "swf/file/SwfShape.h"
 #include "swf/file/SwfSound.h"
 #include "swf/file/SwfText.h"

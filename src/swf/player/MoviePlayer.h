@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "swf/stage/DisplayList.h"
+#include "swf/avm1/Vm.h"
+#include "swf/file/SwfMovie.h"
 #include "swf/script/Drag.h"
 #include "swf/script/PlayingMovie.h"
-#include "swf/file/SwfMovie.h"
-#include "swf/avm1/Vm.h"
+#include "swf/stage/DisplayList.h"
 
 namespace zodi::swf {
 

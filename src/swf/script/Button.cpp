@@ -1,7 +1,7 @@
 #include "swf/script/Button.h"
 
-#include "swf/script/PlayingMovie.h"
 #include "swf/script/MovieClip.h"
+#include "swf/script/PlayingMovie.h"
 
 namespace zodi::swf {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "swf/stage/DisplayList.h"
-#include "swf/script/PlayingMovie.h"
-#include "swf/stage/Drawing.h"
 #include "swf/script/MovieClip.h"
+#include "swf/script/PlayingMovie.h"
+#include "swf/stage/DisplayList.h"
+#include "swf/stage/Drawing.h"
 
 namespace zodi::swf {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "swf/script/PlayingMovie.h"
 #include "swf/script/Button.h"
 #include "swf/script/Color.h"
 #include "swf/script/DrawingMethods.h"
-#include "swf/stage/ShapeHitTest.h"
+#include "swf/script/PlayingMovie.h"
 #include "swf/script/TextField.h"
+#include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {
 

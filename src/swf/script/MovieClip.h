@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "swf/file/SwfTypes.h"
 #include "swf/avm1/DisplayClip.h"
 #include "swf/avm1/Vm.h"
+#include "swf/file/SwfTypes.h"
 #include "swf/stage/DisplayList.h"
 
 namespace zodi::swf {

@@ -10,8 +10,8 @@
 
 #include "swf/avm1/Vm.h"
 #include "swf/file/SwfMovie.h"
-#include "swf/stage/DisplayList.h"
 #include "swf/file/SwfSound.h"
+#include "swf/stage/DisplayList.h"
 
 namespace zodi::swf {
 

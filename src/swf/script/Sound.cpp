@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/script/PlayingMovie.h"
 #include "swf/script/MovieClip.h"
+#include "swf/script/PlayingMovie.h"
 
 namespace zodi::swf {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "swf/file/SwfMovie.h"
 #include "swf/stage/Drawing.h"
 #include "swf/stage/FieldText.h"
-#include "swf/file/SwfMovie.h"
 
 namespace zodi::swf {
 

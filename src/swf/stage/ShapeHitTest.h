@@ -4,8 +4,8 @@
 // clip's whole drawn area (its drawing, shapes, morphs, texts, bitmaps and
 // nested clips; masks are left out). hitTest with the shape flag, the
 // drop target of a drag and what the pointer acts on use it.
-#include "swf/stage/DisplayList.h"
 #include "swf/file/SwfMovie.h"
+#include "swf/stage/DisplayList.h"
 
 namespace zodi::swf {
 

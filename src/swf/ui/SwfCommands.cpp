@@ -9,8 +9,8 @@
 
 #include "base/Json.h"
 #include "qtglue/QtGuiApp.h"
-#include "swf/player/MoviePlayer.h"
 #include "swf/file/SwfListing.h"
+#include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfRenderer.h"
 #include "swf/ui/SwfTextMeasure.h"
 

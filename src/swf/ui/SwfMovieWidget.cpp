@@ -1,6 +1,6 @@
 #include "swf/ui/SwfTextMeasure.h"
-#include "swf/ui/SwfMovieWidget.h"
 #include "qtglue/QtKeys.h"
+#include "swf/ui/SwfMovieWidget.h"
 
 #include <QEvent>
 #include <QKeyEvent>

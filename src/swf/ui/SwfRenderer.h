@@ -13,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "swf/stage/DisplayList.h"
 #include "swf/file/SwfGradient.h"
 #include "swf/file/SwfMovie.h"
-#include "swf/stage/SwfQuality.h"
-#include "swf/ui/SwfTextLayout.h"
 #include "swf/file/SwfVideo.h"
+#include "swf/stage/DisplayList.h"
+#include "swf/stage/SwfQuality.h"
 #include "swf/ui/SwfEffectLayer.h"
+#include "swf/ui/SwfTextLayout.h"
 
 class QPainter;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageEncoding.h"
-#include "swf/SwfTestMovies.h"
 #include "base/Bitmap.h"
+#include "swf/SwfTestMovies.h"
 
 using namespace zodi;
 using namespace zodi::swftest;

@@ -9,8 +9,8 @@
 
 #include "FlvPackets.h"
 #include "ScreenVideo.h"
-#include "swf/SwfTestMovies.h"
 #include "support/TempDir.h"
+#include "swf/SwfTestMovies.h"
 #include "swf/file/SwfVideo.h"
 
 using namespace zodi;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "swf/SwfTestMovies.h"
-#include "swf/script/MovieClip.h"
 #include "swf/avm1/Vm.h"
+#include "swf/script/MovieClip.h"
 
 using namespace zodi;
 using namespace zodi::swftest;

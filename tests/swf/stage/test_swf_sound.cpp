@@ -11,8 +11,8 @@
 
 #include "SoundEncoding.h"
 #include "swf/SwfTestMovies.h"
-#include "swf/stage/SoundMixer.h"
 #include "swf/file/ActionCodes.h"
+#include "swf/stage/SoundMixer.h"
 
 using namespace zodi;
 using namespace zodi::swftest;

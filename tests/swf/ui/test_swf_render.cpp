@@ -2,8 +2,8 @@
 // fills exactly, anti-aliased edges and gradients within a small tolerance.
 #include <gtest/gtest.h>
 
-#include "swf/SwfTestMovies.h"
 #include "base/Bitmap.h"
+#include "swf/SwfTestMovies.h"
 
 using namespace zodi;
 using namespace zodi::swftest;

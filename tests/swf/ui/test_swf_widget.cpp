@@ -10,8 +10,8 @@
 #include <zlib.h>
 #include <QTest>
 
-#include "swf/SwfTestMovies.h"
 #include "platform/testing/FakeClock.h"
+#include "swf/SwfTestMovies.h"
 #include "swf/file/SwfFile.h"
 #include "swf/ui/SwfMovieFactory.h"
 #include "swf/ui/SwfMovieWidget.h"

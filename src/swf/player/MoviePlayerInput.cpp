@@ -1,0 +1,287 @@
+// The learner's input to a playing movie: what the pointer is over, the
+// button states and pointer events of clips and buttons, keys to handlers,
+// buttons' key conditions and the focused text field.
+#include "swf/player/MoviePlayer.h"
+
+#include <optional>
+
+#include "swf/file/ActionCodes.h"
+#include "swf/script/Button.h"
+#include "swf/script/MovieClip.h"
+#include "swf/script/TextField.h"
+#include "swf/stage/ShapeHitTest.h"
+
+namespace zodi::swf {
+
+bool MoviePlayer::TakesPointer(ClipObject* clip) {
+  if (!vm_->ToBoolean(vm_->Get(clip, "enabled"))) return false;
+  for (const char* h : {"onPress", "onRelease", "onRollOver", "onRollOut", "onReleaseOutside", "onDragOver", "onDragOut"}) {
+    const avm1::Value v = vm_->Get(clip, h);
+    if (v.IsObject() && v.o->kind == avm1::ObjectKind::Function) return true;
+  }
+  if (TimelineState* s = clip->State())
+    for (const auto& rec : s->clipActions)
+      if (rec.events & (avm1::kEventPress | avm1::kEventRelease | avm1::kEventRollOver | avm1::kEventRollOut |
+                        avm1::kEventReleaseOutside | avm1::kEventDragOver | avm1::kEventDragOut))
+        return true;
+  return false;
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return {};
+  auto inside = [x, y](const Rect& r) {
+    return r.xmin <= r.xmax && x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
+  };
+  for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it) {
+    if (!it->visible) continue;
+    if (it->kind == CharacterKind::Button) {
+      const auto def = movie_->buttons.find(it->character);
+      if (def == movie_->buttons.end()) continue;
+      if (ButtonObject* b = ScriptOf(s)->ExistingButton(it->depth); b && !vm_->ToBoolean(vm_->Get(b, "enabled")))
+        continue;
+      // Its hit area as drawn, not the box round it.
+      DisplayObject hit;
+      hit.character = it->character;
+      hit.kind = CharacterKind::Button;
+      hit.buttonState = 8;
+      if (ObjectContains(*movie_, hit, it->matrix.Then(StageMatrix(s)), x, y)) return {nullptr, ScriptOf(s), it->depth};
+      continue;
+    }
+    if (!it->sprite || IsScriptMask(*it->sprite)) continue;  // a mask set by script is not drawn
+    TimelineState& child = *it->sprite;
+    ClipObject* clip = ScriptOf(child);
+    // A clip with pointer handlers takes the events of everything inside it.
+    if (!inside(StateBounds(child, StageMatrix(child)))) continue;
+    if (TakesPointer(clip)) {
+      // The clip's drawn area, not its box; nothing inside it acts on its own.
+      if (StateContains(*movie_, child, StageMatrix(child), x, y)) return {clip, nullptr, 0};
+      continue;
+    }
+    if (Target inner = ClipUnder(child, x, y, nesting + 1)) return inner;
+  }
+  return {};
+}
+
+MoviePlayer::Target MoviePlayer::ClipUnderPointer() {
+  return ClipUnder(root_, vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel, 0);
+}
+
+void MoviePlayer::PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
+                               std::uint8_t state) {
+  if (t.clip) {
+    if (t.clip->State()) ClipEvent(t.clip, clipEvent, handler);
+    return;
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  if (!o || o->kind != CharacterKind::Button) return;
+  o->buttonState = state;
+  const auto def = movie_->buttons.find(o->character);
+  if (def == movie_->buttons.end()) return;
+  // DefineButtonSound: roll out, roll over, press, release.
+  const int soundIndex = condition == kButtonRollOut ? 0 : condition == kButtonRollOver ? 1
+                       : condition == kButtonPress ? 2 : condition == kButtonRelease ? 3 : -1;
+  if (soundIndex >= 0) {
+    const SoundStart& ss = def->second.sounds[static_cast<std::size_t>(soundIndex)];
+    if (ss.sound) {
+      SoundCommand c;
+      c.kind = ss.stop ? SoundCommand::Kind::Stop : SoundCommand::Kind::Start;
+      c.sound = ss.sound;
+      c.loops = ss.loops;
+      c.noMultiple = ss.noMultiple;
+      QueueSound(std::move(c));
+    }
+  }
+  const auto actions = def->second.actions;  // the movie outlives the copy; scripts may remove the button
+  for (const auto& a : actions)
+    if ((a.conditions & condition) && t.owner->State()) vm_->RunBlock(a.code, t.owner);
+  if (ButtonObject* b = t.owner->ExistingButton(t.depth); b && b->Placed() && handler) vm_->CallHandler(b, handler);
+}
+
+namespace {
+
+// Where an object stands in the order of painting: the depths from the
+// root down to it.
+std::vector<std::int32_t> PaintPath(const TimelineState* s, std::optional<std::int32_t> depth) {
+  std::vector<std::int32_t> path;
+  if (depth) path.push_back(*depth);
+  for (int guard = 0; s && s->parent && guard < 256; s = s->parent, ++guard) path.push_back(s->depth);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+bool MoviePlayer::PaintsAbove(const TimelineState& parent, std::int32_t depth, const Target& t) {
+  const std::vector<std::int32_t> object = PaintPath(&parent, depth);
+  const std::vector<std::int32_t> target =
+      t.clip ? PaintPath(t.clip->State(), std::nullopt)
+             : PaintPath(t.owner ? t.owner->State() : nullptr, t.depth);
+  // Inside a clip is above it; later depths are above earlier ones.
+  return std::lexicographical_compare(target.begin(), target.end(), object.begin(), object.end());
+}
+
+bool MoviePlayer::TracksAsMenu(const Target& t) {
+  if (t.clip) {
+    const avm1::Value v = vm_->Get(t.clip, "trackAsMenu");
+    return vm_->ToBoolean(v);
+  }
+  TimelineState* owner = t.owner ? t.owner->State() : nullptr;
+  const DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
+  const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+  if (def == movie_->buttons.end()) return false;
+  if (ButtonObject* b = t.owner->ExistingButton(t.depth); b && vm_->Has(b, "trackAsMenu"))
+    return vm_->ToBoolean(vm_->Get(b, "trackAsMenu"));
+  return def->second.trackAsMenu;
+}
+
+bool MoviePlayer::PointerShowsHand() {
+  const Target& t = pressed_ ? pressed_ : hovered_;
+  if (!t) return false;
+  avm1::Object* o = t.clip;
+  if (!o && t.owner) o = t.owner->ExistingButton(t.depth);
+  return !o || vm_->ToBoolean(vm_->Get(o, "useHandCursor"));
+}
+
+void MoviePlayer::AfterInput() {
+  TickResult ignored;
+  RunPending(ignored);
+  fields_->SyncVariables();
+  MaybeCollect();
+  clean_ = false;
+}
+
+void MoviePlayer::PointerMove(double x, double y) {
+  vm_->BeginFrame();
+  vm_->input.mouseX = x / kTwipsPerPixel;
+  vm_->input.mouseY = y / kTwipsPerPixel;
+  drag_.PointerMoved(*this);
+  vm_->Broadcast(vm_->mouseObject, "onMouseMove");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
+  fields_->PointerMove(x, y);
+  const Target under = ClipUnderPointer();
+  if (pressed_ && under && !(under == pressed_) && TracksAsMenu(under)) {
+    // A press carried onto a button that tracks as a menu: that button
+    // takes the press over, the first one goes back up.
+    if (pressedInside_)
+      PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 1);
+    else
+      PointerEvent(pressed_, 0, nullptr, 0, 1);
+    pressed_ = hovered_ = under;
+    pressedInside_ = true;
+    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
+  } else if (pressed_) {
+    // While the button is held, the pressed target shows down over it and
+    // over outside; leaving it and coming back are its drag events.
+    const bool inside = under == pressed_;
+    if (inside != pressedInside_) {
+      pressedInside_ = inside;
+      if (inside)
+        PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonDragOver, 4);
+      else
+        PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
+    }
+  } else if (!(under == hovered_)) {
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    hovered_ = under;
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::PointerDown() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
+  hovered_ = ClipUnderPointer();
+  // A field above what takes the pointer takes the press instead.
+  const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
+  if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
+    const TimelineState* parent = field->ParentClip() ? field->ParentClip()->State() : nullptr;
+    const DisplayObject* shown = field->Display();
+    if (parent && shown && PaintsAbove(*parent, shown->depth, hovered_)) hovered_ = {};
+  }
+  pressed_ = hovered_;
+  pressedInside_ = true;
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  fields_->PointerDown(x, y, static_cast<bool>(pressed_));
+  AfterInput();
+}
+
+void MoviePlayer::PointerUp() {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
+  fields_->PointerUp();
+  const Target pressed = pressed_;
+  pressed_ = {};
+  hovered_ = ClipUnderPointer();
+  if (pressed) {
+    if (pressed == hovered_)
+      PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
+    else
+      PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
+  }
+  AfterInput();
+}
+
+void MoviePlayer::KeyDown(int code, int ascii) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  vm_->input.lastCode = code;
+  vm_->input.lastAscii = ascii;
+  vm_->Broadcast(vm_->keyObject, "onKeyDown");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+  // Buttons' key conditions (the key's number in bits 9 to 15): the
+  // character typed, or the special key's number.
+  std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
+  std::vector<TimelineState*> states{&root_};
+  for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
+    for (auto& o : states[i]->objects) {
+      if (o.sprite) states.push_back(o.sprite.get());
+      if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+    }
+  for (const auto& [owner, depth] : buttons) {
+    TimelineState* s = owner->State();
+    const DisplayObject* o = s ? s->Find(depth) : nullptr;
+    const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+    if (def == movie_->buttons.end()) continue;
+    const auto actions = def->second.actions;
+    for (const auto& a : actions) {
+      const int key = a.conditions >> 9;
+      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+    }
+  }
+  // on(keyPress "<key>") handlers: the character typed, or the special key's number.
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s) continue;
+    const auto actions = s->clipActions;
+    for (const auto& rec : actions)
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+        vm_->RunBlock(rec.code, c);
+  }
+  fields_->KeyDown(code, ascii);
+  AfterInput();
+}
+
+void MoviePlayer::KeyUp(int code) {
+  vm_->BeginFrame();
+  if (code >= 0 && code < 256) vm_->input.keys[code] = false;
+  vm_->input.lastCode = code;
+  vm_->Broadcast(vm_->keyObject, "onKeyUp");
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
+  AfterInput();
+}
+
+}  // namespace zodi::swf
