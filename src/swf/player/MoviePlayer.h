@@ -91,12 +91,12 @@ class MoviePlayer final : public PlayingMovie {
   static constexpr std::size_t kMaxObjects = 20000;        // in one display list, nested included
   static constexpr std::size_t kMaxSnapshotObjects = 2000000;  // kept for seeking, all together
 
-  // The text fields' script side (ScriptText).
+  // The text fields' script side (swf/script/TextField).
   TextFields& Fields() override { return *fields_; }
   // How texts measure (the drawing side's layout); an estimate when unset.
   void SetTextMeasure(std::shared_ptr<TextMeasure> measure);
 
-  // --- for the clips' script objects (ScriptClip) ---
+  // --- for the stage's script objects (PlayingMovie) ---
   // The display object of a clip's state (nullptr for the root).
   DisplayObject* ObjectOf(const TimelineState& s) override;
   const Timeline* TimelineOf(const TimelineState& s) const override;
@@ -116,7 +116,7 @@ class MoviePlayer final : public PlayingMovie {
   // The object totals of `s` and of every state above it after a change.
   static void RecountUp(TimelineState* s);
   bool SwapDepths(TimelineState& s, std::int32_t depth) override;
-  // --- for Sound objects (ScriptSound) ---
+  // --- for Sound objects ---
   // The channel of a clip's sounds (0 for none: the movie's).
   int SoundChannelOf(avm1::Object* target) override;
   // The sound exported under a linkage name, 0 when there is none.
