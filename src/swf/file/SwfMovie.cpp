@@ -23,7 +23,7 @@ enum Tag : int {
   kDefineFontInfo = 13, kDefineEditText = 37, kDefineFontInfo2 = 62, kDefineFontAlignZones = 73,
   kDefineMorphShape2 = 84, kDefineBitsJpeg4 = 90, kDefineVideoStream = 60, kVideoFrame = 61,
   kDoInitAction = 59, kExportAssets = 56, kDefineButton = 7, kDefineButton2 = 34, kDefineButtonCxform = 23,
-  kDefineButtonSound = 17,
+  kDefineButtonSound = 17, kScriptLimits = 65,
 };
 
 // A SOUNDINFO record after its sound's id (StartSound, DefineButtonSound);
@@ -220,6 +220,9 @@ class MovieReader {
     if (!root) return;
     switch (code) {
       case kSetBackgroundColor: m_.background = r.Rgb(); return;
+      case kScriptLimits:
+        m_.limits = ScriptLimits{r.U16(), r.U16()};
+        return;
       case kJpegTables: jpegTables_.assign(r.Here(), r.Here() + r.Remaining()); return;
       case kDefineShape:
       case kDefineShape2:

@@ -105,8 +105,16 @@ inline constexpr std::uint16_t kButtonRollOver = 0x01, kButtonRollOut = 0x02, kB
                                kButtonRelease = 0x08, kButtonDragOut = 0x10, kButtonDragOver = 0x20,
                                kButtonReleaseOutside = 0x40, kButtonIdleToOverDown = 0x80;
 
+// What a ScriptLimits tag allows the movie's scripts: how deep calls may
+// nest and how many seconds one script may run.
+struct ScriptLimits {
+  int maxRecursionDepth = 256;
+  int timeoutSeconds = 15;
+};
+
 struct Movie {
   SwfHeader header;
+  ScriptLimits limits;  // the player's defaults without the tag
   std::optional<Rgba> background;
   std::unordered_map<std::uint16_t, CharacterKind> characters;
   std::unordered_map<std::uint16_t, ShapeDef> shapes;
