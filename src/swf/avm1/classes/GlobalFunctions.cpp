@@ -1,0 +1,90 @@
+// The global functions: number parsing and tests, escape, intervals, getTimer and trace.
+#include "swf/avm1/classes/GlobalFunctions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "swf/avm1/classes/ClassSupport.h"
+
+namespace zodi::swf::avm1 {
+
+namespace {
+
+Value GlobalParseInt(Vm& vm, const Value&, Args a, int n, Object*) {
+  const int radix = n > 1 && !a[1].IsUndefined() ? ClampToInt(vm.ToNumber(a[1])) : 0;
+  return Value(ParseInt(vm.ToString(Arg(a, n, 0)), radix));
+}
+Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) { return Value(ParseFloat(vm.ToString(Arg(a, n, 0)))); }
+Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(vm.ToNumber(Arg(a, n, 0)))); }
+Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(vm.ToNumber(Arg(a, n, 0)))); }
+Value GlobalEscape(Vm& vm, const Value&, Args a, int n, Object*) {
+  const std::string s = vm.ToString(Arg(a, n, 0));
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return vm.Str(out);
+}
+Value GlobalUnescape(Vm& vm, const Value&, Args a, int n, Object*) {
+  const std::string s = vm.ToString(Arg(a, n, 0));
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return vm.Str(out);
+}
+Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object*) {
+  if (n < 2) return {};
+  if (a[0].IsObject() && a[0].o->kind == ObjectKind::Function) {
+    std::vector<Value> rest(a + 2, a + n);
+    return Value(vm.AddTimer(a[0], nullptr, "", vm.ToNumber(a[1]), std::move(rest)));
+  }
+  Object* o = a[0].AsObject();
+  if (!o || n < 3) return {};
+  std::vector<Value> rest(a + 3, a + n);
+  return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest)));
+}
+Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
+  vm.RemoveTimer(ClampToInt(vm.ToNumber(Arg(a, n, 0))));
+  return {};
+}
+Value GlobalGetTimer(Vm& vm, const Value&, Args, int, Object*) { return Value(std::floor(vm.GetHost().Timer())); }
+Value GlobalTrace(Vm& vm, const Value&, Args a, int n, Object*) {
+  const Value v = Arg(a, n, 0);
+  vm.GetHost().Trace(v.IsUndefined() ? "undefined" : vm.ToString(v));
+  return {};
+}
+
+}  // namespace
+
+void InstallGlobalFunctions(Vm& vm) {
+  Object* g = vm.global;
+  vm.Method(g, "parseInt", GlobalParseInt);
+  vm.Method(g, "parseFloat", GlobalParseFloat);
+  vm.Method(g, "isNaN", GlobalIsNaN);
+  vm.Method(g, "isFinite", GlobalIsFinite);
+  vm.Method(g, "escape", GlobalEscape);
+  vm.Method(g, "unescape", GlobalUnescape);
+  vm.Method(g, "setInterval", GlobalSetInterval);
+  vm.Method(g, "clearInterval", GlobalClearInterval);
+  vm.Method(g, "getTimer", GlobalGetTimer);
+  vm.Method(g, "trace", GlobalTrace);
+}
+
+}  // namespace zodi::swf::avm1

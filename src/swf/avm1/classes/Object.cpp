@@ -1,0 +1,111 @@
+// Object's constructor and prototype methods, and the global ASSetPropFlags.
+#include "swf/avm1/classes/Object.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "swf/avm1/classes/ClassSupport.h"
+
+namespace zodi::swf::avm1 {
+
+namespace {
+
+Value ObjectCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
+  if (n > 0 && !a[0].IsNullish()) return Value(vm.ToObject(a[0]));
+  if (self.IsObject() && self.o->proto == vm.objectProto) return self;
+  return Value(vm.NewObject());
+}
+Value ObjectToString(Vm& vm, const Value& self, Args, int, Object*) {
+  if (self.IsObject() && self.o->clip) return vm.Str(vm.ToString(self));
+  return vm.Str("[object Object]");
+}
+Value ObjectValueOf(Vm&, const Value& self, Args, int, Object*) { return self; }
+Value ObjectHasOwn(Vm& vm, const Value& self, Args a, int n, Object*) {
+  return Value(vm.HasOwn(self.AsObject(), vm.ToString(Arg(a, n, 0))));
+}
+Value ObjectAddProperty(Vm& vm, const Value& self, Args a, int n, Object*) {
+  Object* o = self.AsObject();
+  const std::string name = vm.ToString(Arg(a, n, 0));
+  Object* getter = Arg(a, n, 1).AsObject();
+  Object* setter = Arg(a, n, 2).AsObject();
+  if (!o || name.empty() || !getter || getter->kind != ObjectKind::Function) return Value(false);
+  Property& p = o->Put(vm.Key(name), name, Value());
+  p.getter = getter;
+  p.setter = setter && setter->kind == ObjectKind::Function ? setter : nullptr;
+  return Value(true);
+}
+Value ObjectWatch(Vm& vm, const Value& self, Args a, int n, Object*) {
+  Object* o = self.AsObject();
+  Object* handler = Arg(a, n, 1).AsObject();
+  if (!o || !handler || handler->kind != ObjectKind::Function) return Value(false);
+  o->SetWatch(vm.Key(vm.ToString(Arg(a, n, 0))), handler, Arg(a, n, 2));
+  return Value(true);
+}
+Value ObjectUnwatch(Vm& vm, const Value& self, Args a, int n, Object*) {
+  Object* o = self.AsObject();
+  return Value(o && o->RemoveWatch(vm.Key(vm.ToString(Arg(a, n, 0)))));
+}
+Value ObjectIsPrototypeOf(Vm&, const Value& self, Args a, int n, Object*) {
+  Object* o = Arg(a, n, 0).AsObject();
+  for (Object* p = o ? o->proto : nullptr; p; p = p->proto)
+    if (p == self.AsObject()) return Value(true);
+  return Value(false);
+}
+Value ObjectIsEnumerable(Vm& vm, const Value& self, Args a, int n, Object*) {
+  Object* o = self.AsObject();
+  if (!o) return Value(false);
+  Property* p = o->FindOwn(vm.Key(vm.ToString(Arg(a, n, 0))));
+  return Value(p && !(p->flags & kDontEnum));
+}
+Value ObjectRegisterClass(Vm&, const Value&, Args, int, Object*) { return Value(true); }
+
+// ASSetPropFlags(object, names, set, clear)
+Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {
+  Object* o = Arg(a, n, 0).AsObject();
+  if (!o) return {};
+  const auto set = static_cast<std::uint8_t>(ToInt32(vm.ToNumber(Arg(a, n, 2))) & 7);
+  const auto clear = static_cast<std::uint8_t>(n > 3 ? ToInt32(vm.ToNumber(a[3])) & 7 : 0);
+  std::vector<std::string> names;
+  const Value list = Arg(a, n, 1);
+  if (list.IsNull()) {
+    o->ForEachOwn([&](Property& p) { p.flags = static_cast<std::uint8_t>((p.flags & ~clear) | set); });
+    return {};
+  }
+  if (auto* arr = dynamic_cast<ArrayObject*>(list.AsObject())) {
+    for (const auto& v : arr->items) names.push_back(vm.ToString(v));
+  } else {
+    const std::string s = vm.ToString(list);
+    std::size_t i = 0;
+    while (i <= s.size()) {
+      std::size_t j = s.find(',', i);
+      if (j == std::string::npos) j = s.size();
+      names.push_back(s.substr(i, j - i));
+      i = j + 1;
+    }
+  }
+  for (const auto& name : names)
+    if (Property* p = o->FindOwn(vm.Key(name))) p->flags = static_cast<std::uint8_t>((p->flags & ~clear) | set);
+  return {};
+}
+
+}  // namespace
+
+void InstallObject(Vm& vm) {
+  Object* g = vm.global;
+  Object* op = vm.objectProto;
+  Function* object = vm.DefineClass(vm.global, "Object", ObjectCtor, op);
+  vm.Method(op, "toString", ObjectToString);
+  vm.Method(op, "toLocaleString", ObjectToString);
+  vm.Method(op, "valueOf", ObjectValueOf);
+  vm.Method(op, "hasOwnProperty", ObjectHasOwn);
+  vm.Method(op, "addProperty", ObjectAddProperty);
+  vm.Method(op, "watch", ObjectWatch);
+  vm.Method(op, "unwatch", ObjectUnwatch);
+  vm.Method(op, "isPrototypeOf", ObjectIsPrototypeOf);
+  vm.Method(op, "isPropertyEnumerable", ObjectIsEnumerable);
+  vm.Method(object, "registerClass", ObjectRegisterClass);
+  vm.Method(g, "ASSetPropFlags", AsSetPropFlags);
+}
+
+}  // namespace zodi::swf::avm1
