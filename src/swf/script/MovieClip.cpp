@@ -9,6 +9,7 @@
 #include "swf/script/DrawingMethods.h"
 #include "swf/stage/ShapeHitTest.h"
 #include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
 
 namespace zodi::swf {
 
