@@ -8,6 +8,7 @@
 #include "swf/script/DrawingMethods.h"
 #include "swf/script/PlayingMovie.h"
 #include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
 #include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {

@@ -8,6 +8,7 @@
 #include "swf/SwfTestMovies.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
 #include "swf/ui/SwfTextMeasure.h"
 
 using namespace zodi;

@@ -1,0 +1,128 @@
+// flash.geom.Transform: a clip's matrix and colour transform as getters and
+// setters (setting them makes the clip scripted), its concatenated matrix
+// and colour transform and its pixel bounds; and MovieClip.transform, a new
+// Transform of the clip, which set copies another clip's matrix and colour.
+#include "swf/script/GeomTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "swf/script/GeomColorTransform.h"
+#include "swf/script/GeomMatrix.h"
+#include "swf/script/GeomRectangle.h"
+#include "swf/script/PlayingMovie.h"
+#include "swf/script/MovieClip.h"
+#include "swf/script/ScriptHelpers.h"
+
+namespace zodi::swf {
+
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+using script_detail::Arg;
+using script_detail::Args;
+using script_detail::Class;
+using script_detail::ClipOf;
+using script_detail::Getter;
+using script_detail::Magic;
+using script_detail::NewGeom;
+using script_detail::ObjectOfClip;
+using script_detail::Scripted;
+
+namespace {
+
+ClipObject* TransformClip(Vm& vm, const Value& self) {
+  Object* o = self.AsObject();
+  return o ? ClipOf(vm.Get(o, "__clip")) : nullptr;
+}
+
+Value TransformCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
+  if (Object* o = self.AsObject()) vm.Hidden(o, "__clip", Arg(a, n, 0));
+  return {};
+}
+
+enum TransformPart { kMatrix, kColor, kConcatMatrix, kConcatColor, kPixelBounds };
+
+Value TransformGet(Vm& vm, const Value& self, Args, int, Object* f) {
+  ClipObject* c = TransformClip(vm, self);
+  if (!c) return {};
+  PlayingMovie& p = *c->Player();
+  TimelineState& s = *c->State();
+  DisplayObject* o = p.ObjectOf(s);
+  auto pixels = [](Matrix m) {
+    m.tx /= kTwipsPerPixel;
+    m.ty /= kTwipsPerPixel;
+    return m;
+  };
+  switch (Magic(f)) {
+    case kMatrix: return Value(NewMatrix(vm, pixels(o ? o->matrix : Matrix{})));
+    case kColor: return Value(NewCx(vm, o ? o->color : ColorTransform{}));
+    case kConcatMatrix: return Value(NewMatrix(vm, pixels(p.StageMatrix(s))));
+    case kConcatColor: {
+      ColorTransform all;
+      int guard = 0;
+      for (const TimelineState* cur = &s; cur->parent && guard < 64; cur = cur->parent, ++guard)
+        if (const DisplayObject* step = cur->parent->Find(cur->depth)) all = step->color.After(all);
+      return Value(NewCx(vm, all));
+    }
+    case kPixelBounds: {
+      const Rect r = p.StateBounds(s, p.StageMatrix(s));
+      if (r.xmin > r.xmax) return Value(NewRectangle(vm, 0, 0, 0, 0));
+      const double k = kTwipsPerPixel;
+      return Value(NewRectangle(vm, std::floor(r.xmin / k), std::floor(r.ymin / k),
+                                std::ceil(r.xmax / k) - std::floor(r.xmin / k), std::ceil(r.ymax / k) - std::floor(r.ymin / k)));
+    }
+  }
+  return {};
+}
+
+Value TransformSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
+  ClipObject* c = TransformClip(vm, self);
+  DisplayObject* o = ObjectOfClip(c);
+  Object* v = Arg(a, n, 0).AsObject();
+  if (!o || !v) return {};
+  if (Magic(f) == kMatrix) {
+    Matrix m = ReadMatrix(vm, v);
+    // Scales stay within what a picture can show, as _xscale keeps them.
+    for (double* f : {&m.a, &m.b, &m.c, &m.d}) *f = std::clamp(*f, -1e6, 1e6);
+    m.tx = std::clamp(std::round(m.tx * kTwipsPerPixel), -2e9, 2e9);
+    m.ty = std::clamp(std::round(m.ty * kTwipsPerPixel), -2e9, 2e9);
+    o->matrix = m;
+    o->scripted = true;
+  } else if (Magic(f) == kColor) {
+    Scripted(o, ReadCx(vm, v));
+  }
+  return {};
+}
+
+Value ClipTransformGet(Vm& vm, const Value& self, Args, int, Object*) {
+  if (!ClipOf(self)) return {};
+  Object* t = NewGeom(vm, "Transform");
+  vm.Hidden(t, "__clip", self);
+  return Value(t);
+}
+
+// clip.transform = t: the matrix and colour transform of t's clip.
+Value ClipTransformSet(Vm& vm, const Value& self, Args a, int n, Object*) {
+  DisplayObject* o = ObjectOfClip(ClipOf(self));
+  DisplayObject* from = n > 0 ? ObjectOfClip(TransformClip(vm, a[0])) : nullptr;
+  if (!o || !from) return {};
+  o->matrix = from->matrix;
+  Scripted(o, from->color);
+  return {};
+}
+
+}  // namespace
+
+void InstallGeomTransform(Vm& vm, Object* geom, Object* clipProto) {
+  Object* transform = Class(vm, geom, "Transform", TransformCtor);
+  Getter(vm, transform, "matrix", TransformGet, TransformSet, kMatrix);
+  Getter(vm, transform, "colorTransform", TransformGet, TransformSet, kColor);
+  Getter(vm, transform, "concatenatedMatrix", TransformGet, nullptr, kConcatMatrix);
+  Getter(vm, transform, "concatenatedColorTransform", TransformGet, nullptr, kConcatColor);
+  Getter(vm, transform, "pixelBounds", TransformGet, nullptr, kPixelBounds);
+
+  Getter(vm, clipProto, "transform", ClipTransformGet, ClipTransformSet, 0);
+}
+
+}  // namespace zodi::swf

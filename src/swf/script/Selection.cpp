@@ -1,0 +1,101 @@
+// The Selection object: which field, clip or button has the focus, moving
+// it, and the selection in the focused field. It broadcasts onSetFocus to
+// its listeners when the focus moves (TextFields::SetFocus).
+#include "swf/script/Selection.h"
+
+#include <algorithm>
+
+#include "swf/script/ScriptHelpers.h"
+#include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
+
+namespace zodi::swf {
+
+using avm1::Value;
+using avm1::Vm;
+using script_detail::Arg;
+using script_detail::Args;
+using script_detail::FieldsOf;
+using script_detail::IndexArg;
+
+namespace {
+
+Value SelGetFocus(Vm& vm, const Value&, Args, int, avm1::Object*) {
+  TextFields* fields = FieldsOf(vm);
+  TextFieldObject* f = fields ? fields->Focus() : nullptr;
+  if (f) return vm.Str(f->TargetPath(false));
+  avm1::Object* other = fields ? fields->otherFocus : nullptr;
+  return other && other->clip && other->clip->OnStage() ? vm.Str(other->clip->TargetPath(false)) : Value::Null();
+}
+
+Value SelSetFocus(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
+  TextFields* fields = FieldsOf(vm);
+  if (!fields) return Value(false);
+  const Value v = Arg(a, n, 0);
+  if (v.IsNullish()) {
+    fields->SetFocus(nullptr);
+    fields->otherFocus = nullptr;
+    return Value(true);
+  }
+  avm1::Object* o = v.AsObject();
+  if (!o && v.IsString()) {
+    avm1::Object* from = vm.CurrentTarget() ? vm.CurrentTarget() : fields->Player().RootObject();
+    o = vm.ResolvePath(from, v.s->text);
+  }
+  auto* f = dynamic_cast<TextFieldObject*>(o);
+  if (f && f->OnStage()) {
+    fields->SetFocus(f);
+    return Value(true);
+  }
+  // A clip or button on stage takes the focus from the fields.
+  if (!o || !o->clip || !o->clip->OnStage()) return Value(false);
+  fields->SetFocus(nullptr);
+  fields->otherFocus = o;
+  return Value(true);
+}
+
+Value SelGet(Vm& vm, const Value&, Args, int, avm1::Object* fn) {
+  TextFields* fields = FieldsOf(vm);
+  TextFieldObject* f = fields ? fields->Focus() : nullptr;
+  if (!f) return Value(-1);
+  const std::size_t b = std::min(f->selBegin, f->selEnd), e = std::max(f->selBegin, f->selEnd);
+  switch (static_cast<avm1::Function*>(fn)->magic) {
+    case 0: return Value(static_cast<double>(b));
+    case 1: return Value(static_cast<double>(e));
+    default: return Value(static_cast<double>(f->selEnd));
+  }
+}
+
+Value SelSetSelection(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
+  TextFields* fields = FieldsOf(vm);
+  TextFieldObject* f = fields ? fields->Focus() : nullptr;
+  if (!f) return {};
+  const std::size_t length = f->text.Length();
+  f->selBegin = IndexArg(vm, Arg(a, n, 0), length);
+  f->selEnd = n > 1 ? IndexArg(vm, a[1], length) : f->selBegin;
+  f->Changed();
+  return {};
+}
+
+}  // namespace
+
+void InstallSelection(Vm& vm, TextFields& fields) {
+  avm1::Object* selection = vm.NewObject();
+  fields.selection = selection;
+  vm.Hidden(vm.global, "Selection", Value(selection));
+  vm.Method(selection, "getFocus", SelGetFocus);
+  vm.Method(selection, "setFocus", SelSetFocus);
+  vm.Method(selection, "getBeginIndex", SelGet, 0);
+  vm.Method(selection, "getEndIndex", SelGet, 1);
+  vm.Method(selection, "getCaretIndex", SelGet, 2);
+  vm.Method(selection, "setSelection", SelSetSelection);
+  avm1::Object* broadcaster = vm.Get(vm.global, "AsBroadcaster").AsObject();
+  if (broadcaster) {
+    const Value init = vm.Get(broadcaster, "initialize");
+    const Value arg(selection);
+    vm.Call(init, Value(broadcaster), &arg, 1);
+  }
+  vm.KeepAlive(selection);
+}
+
+}  // namespace zodi::swf

@@ -1,0 +1,480 @@
+// The text fields of a movie: their script objects made when first needed,
+// fields made by script and removed, variables shown in fields and set from
+// them, the focus, and the learner's input (a click, a drag that selects,
+// keys that edit an input field, Tab).
+#include "swf/script/TextFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "swf/script/PlayingMovie.h"
+#include "swf/script/MovieClip.h"
+#include "swf/script/ScriptHelpers.h"
+#include "swf/script/TextField.h"
+
+namespace zodi::swf {
+
+using avm1::Value;
+using avm1::Vm;
+using script_detail::FromScript;
+using script_detail::kDefaultFace;
+using script_detail::ToScript;
+
+// --- the fields of a movie -------------------------------------------------------------
+
+TextFields::TextFields(PlayingMovie& player) : player_(player) {}
+
+avm1::Vm& TextFields::Script() { return player_.Script(); }
+
+TextFieldObject* TextFields::FieldOf(TimelineState& parent, DisplayObject& o) {
+  if (o.kind != CharacterKind::EditText) return nullptr;
+  if (o.serial)
+    if (auto it = fields_.find(o.serial); it != fields_.end()) return it->second;
+  Vm& vm = Script();
+  o.serial = nextSerial_++;
+  auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o.serial));
+  fields_[o.serial] = f;
+  const Movie& movie = player_.GetMovie();
+  if (o.field) {
+    // A picture of a field a script owned (a kept state): its own look.
+    f->def = o.field->def;
+    f->text.SetParagraphs(o.field->paragraphs);
+    f->background = o.field->background;
+    f->backgroundColor = o.field->backgroundColor;
+    f->borderColor = o.field->borderColor;
+    f->newFormat = f->text.FormatAt(0, {});
+    f->Changed();
+    return f;
+  }
+  const auto it = movie.editTexts.find(o.character);
+  if (it != movie.editTexts.end()) f->def = it->second;
+  EditTextDef& d = f->def;
+  CharFormat base{d.DefaultFormat(), d.layout};
+  if (d.font)
+    if (const auto font = movie.fonts.find(*d.font); font != movie.fonts.end()) base.text.face = font->second.name;
+  f->newFormat = base;
+  f->background = d.border;
+  if (d.autoSize)
+    f->autoSize = d.layout.align == TextAlign::Right    ? AutoSize::Right
+                  : d.layout.align == TextAlign::Center ? AutoSize::Center
+                                                        : AutoSize::Left;
+  f->text.SetParagraphs(TextParagraphs(o.text ? *o.text : d.text, d.html, base.text, base.para));
+  f->Changed();
+  return f;
+}
+
+TextFieldObject* TextFields::Create(TimelineState& parent, const std::string& name, std::int32_t depth, double x,
+                                    double y, double width, double height) {
+  DisplayObject* o = player_.InsertObject(parent, depth);
+  if (!o) return nullptr;
+  o->kind = CharacterKind::EditText;
+  o->name = name;
+  auto clampTwips = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e7, 1e7) * kTwipsPerPixel : 0.0; };
+  o->matrix.tx = std::round(clampTwips(x));
+  o->matrix.ty = std::round(clampTwips(y));
+  o->scripted = true;
+  Vm& vm = Script();
+  o->serial = nextSerial_++;
+  auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o->serial));
+  fields_[o->serial] = f;
+  EditTextDef& d = f->def;
+  d.bounds = {0, static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(width)))), 0,
+              static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(height))))};
+  d.readOnly = true;
+  d.height = 12 * kTwipsPerPixel;
+  d.color = Rgba{0, 0, 0, 255};
+  f->newFormat.text = d.DefaultFormat();
+  f->newFormat.text.face = kDefaultFace;
+  f->Changed();
+  return f;
+}
+
+void TextFields::Remove(TextFieldObject* f) {
+  DisplayObject* o = f->Display();
+  if (!o) return;
+  if (focus_ == f) SetFocus(nullptr);
+  player_.RemoveObject(*f->ParentClip()->State(), o->depth);
+}
+
+void TextFields::AddRoots(std::vector<avm1::Object*>& roots) {
+  for (auto it = fields_.begin(); it != fields_.end();) {
+    if (!it->second->OnStage()) {
+      it = fields_.erase(it);
+      continue;
+    }
+    roots.push_back(it->second);
+    ++it;
+  }
+  if (focus_) roots.push_back(focus_);
+  if (otherFocus) roots.push_back(otherFocus);
+}
+
+// --- variables ---------------------------------------------------------------------------
+
+void TextFields::SyncVariable(TextFieldObject* f, bool out) {
+  const std::string& name = f->def.variableName;
+  if (name.empty() || !f->OnStage()) return;
+  Vm& vm = Script();
+  // "a.b.c", "/a/b:c", "a/b/c": the holder's path and the variable's name.
+  std::string path, var = name;
+  if (const std::size_t colon = name.rfind(':'); colon != std::string::npos) {
+    path = name.substr(0, colon), var = name.substr(colon + 1);
+  } else if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) {
+    path = name.substr(0, dot), var = name.substr(dot + 1);
+  } else if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) {
+    path = name.substr(0, slash), var = name.substr(slash + 1);
+    if (path.empty()) path = "/";
+  }
+  path = ToScript(vm, path);  // the names as the movie's scripts write them
+  var = ToScript(vm, var);
+  avm1::Object* holder = vm.ResolvePath(f->ParentClip(), path);
+  if (!holder || var.empty()) return;
+  // A variable of the holder or its prototypes (not a child of the same
+  // name: a field is often named as its variable).
+  bool exists = false;
+  int guard = 0;
+  for (avm1::Object* p = holder; p && !exists && guard < 256; p = p->proto, ++guard) exists = p->FindOwn(vm.Key(var));
+  if (out || !exists) {
+    const std::string text = ToScript(vm, f->HtmlText());
+    vm.Set(holder, var, vm.Str(text));
+    f->bound = text;
+    return;
+  }
+  const std::string value = vm.ToString(vm.Get(holder, var));
+  if (f->bound && *f->bound == value) return;
+  f->bound = value;
+  f->SetText(FromScript(vm, value), f->def.html);
+}
+
+template <class F>
+void TextFields::Guarded(F&& f) {
+  // Getters, setters, watches and toString of the variables are scripts.
+  try {
+    f();
+  } catch (const avm1::ScriptThrow&) {
+    Script().ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const avm1::ScriptAbort&) {
+  }
+}
+
+void TextFields::Collect(TimelineState& s, int nesting, std::vector<TextFieldObject*>& out) {
+  if (nesting > kMaxSpriteNesting + 4) return;
+  const Movie& movie = player_.GetMovie();
+  for (DisplayObject& o : s.objects) {
+    if (o.sprite) {
+      Collect(*o.sprite, nesting + 1, out);
+      continue;
+    }
+    if (o.kind != CharacterKind::EditText) continue;
+    TextFieldObject* f = nullptr;
+    if (o.serial)
+      if (auto it = fields_.find(o.serial); it != fields_.end()) f = it->second;
+    if (!f) {
+      const auto def = movie.editTexts.find(o.character);
+      if (def == movie.editTexts.end() || def->second.variableName.empty()) continue;
+      f = FieldOf(s, o);  // runs no script
+    }
+    if (f && !f->def.variableName.empty()) out.push_back(f);
+  }
+}
+
+void TextFields::SyncVariables() {
+  TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
+  if (!root) return;
+  // The fields first: the variables' scripts may change the stage.
+  std::vector<TextFieldObject*> bound;
+  Collect(*root, 0, bound);
+  for (TextFieldObject* f : bound)
+    if (f->OnStage()) Guarded([&] { SyncVariable(f, false); });
+}
+
+// --- focus and typing --------------------------------------------------------------------
+
+TextFieldObject* TextFields::Focus() {
+  if (focus_ && !focus_->OnStage()) focus_ = nullptr;
+  return focus_;
+}
+
+void TextFields::Blink() {
+  TextFieldObject* f = Focus();
+  if (!f || !f->IsInput()) return;
+  const bool shown = static_cast<long long>((player_.Timer() - blinkFrom_) / 500) % 2 == 0;
+  if (shown == caretShown_) return;
+  caretShown_ = shown;
+  f->Changed();
+}
+
+void TextFields::SetFocus(TextFieldObject* f) {
+  TextFieldObject* old = Focus();
+  if (f == old) return;
+  focus_ = f;
+  otherFocus = nullptr;
+  blinkFrom_ = player_.Timer();
+  caretShown_ = true;
+  Vm& vm = Script();
+  const Value oldValue = old ? Value(static_cast<avm1::Object*>(old)) : Value::Null();
+  const Value newValue = f ? Value(static_cast<avm1::Object*>(f)) : Value::Null();
+  if (old) {
+    old->Changed();  // no caret
+    vm.CallHandler(old, "onKillFocus", {newValue});
+  }
+  if (f) {
+    f->selBegin = 0;  // all of it selected (a click then puts the caret where it was)
+    f->selEnd = f->text.Length();
+    f->Changed();
+    vm.CallHandler(f, "onSetFocus", {oldValue});
+  }
+  if (selection) vm.Broadcast(selection, "onSetFocus", {oldValue, newValue});
+}
+
+TextFieldObject* TextFields::FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting) {
+  if (nesting > kMaxSpriteNesting + 4) return nullptr;
+  for (std::size_t i = s.objects.size(); i-- > 0;) {
+    DisplayObject& o = s.objects[i];
+    if (!o.visible) continue;
+    const Matrix full = o.matrix.Then(m);
+    if (o.sprite) {
+      if (TextFieldObject* f = FieldUnder(*o.sprite, full, x, y, nesting + 1)) return f;
+      continue;
+    }
+    if (o.kind != CharacterKind::EditText) continue;
+    Rect b;
+    if (o.field) {
+      b = o.field->def.bounds;
+    } else {
+      const auto def = player_.GetMovie().editTexts.find(o.character);
+      if (def == player_.GetMovie().editTexts.end()) continue;
+      b = def->second.bounds;
+    }
+    const Matrix inv = full.Inverted();
+    const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
+    if (lx < b.xmin || lx > b.xmax || ly < b.ymin || ly > b.ymax) continue;
+    TextFieldObject* f = FieldOf(s, o);
+    if (f && (f->IsInput() || !f->def.noSelect)) return f;
+  }
+  return nullptr;
+}
+
+int TextFields::IndexUnder(TextFieldObject* f, double x, double y) {
+  const Matrix inv = f->Display()->matrix.Then(player_.StageMatrix(*f->ParentClip()->State())).Inverted();
+  EditTextDef d = f->def;
+  d.bounds = f->Bounds();
+  return Measure().IndexAt(d, f->text.Paragraphs(f->newFormat), inv.a * x + inv.c * y + inv.tx,
+                           inv.b * x + inv.d * y + inv.ty + f->ScrollOffset());
+}
+
+TextFieldObject* TextFields::FieldAt(double x, double y) {
+  TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
+  return root ? FieldUnder(*root, Matrix{}, x, y, 0) : nullptr;
+}
+
+void TextFields::PointerDown(double x, double y, bool taken) {
+  dragging_ = false;
+  TextFieldObject* f = taken ? nullptr : FieldAt(x, y);
+  SetFocus(f);
+  if (!f || !f->OnStage()) return;
+  // The caret where the click was; a drag from there selects.
+  const int at = IndexUnder(f, x, y);  // -1 without a measure: the end
+  f->selBegin = f->selEnd = at < 0 ? f->text.Length() : std::min(static_cast<std::size_t>(at), f->text.Length());
+  f->Changed();
+  dragging_ = true;
+}
+
+void TextFields::PointerMove(double x, double y) {
+  TextFieldObject* f = dragging_ ? Focus() : nullptr;
+  if (!f) return;
+  const int at = IndexUnder(f, x, y);
+  if (at < 0 || static_cast<std::size_t>(at) == f->selEnd) return;
+  f->selEnd = std::min(static_cast<std::size_t>(at), f->text.Length());
+  f->Changed();
+}
+
+namespace {
+
+// Whether `c` passes a restrict string ("A-Z 0-9", "^aeiou", "\\-" ...).
+bool Allowed(const std::u32string& r, char32_t c) {
+  if (r.empty()) return false;
+  bool allowed = r[0] == U'^';
+  bool exclude = false;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    char32_t a = r[i];
+    if (a == U'^') {
+      exclude = !exclude;
+      continue;
+    }
+    if (a == U'\\' && i + 1 < r.size()) a = r[++i];
+    char32_t b = a;
+    if (i + 2 < r.size() && r[i + 1] == U'-') {
+      b = r[i + 2];
+      if (b == U'\\' && i + 3 < r.size()) b = r[++i + 2];
+      i += 2;
+    }
+    if (c >= a && c <= b) allowed = !exclude;
+  }
+  return allowed;
+}
+
+char32_t Swapped(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 32;
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  return c;
+}
+
+enum Key : int {
+  kBackspace = 8, kTab = 9, kEnter = 13, kShift = 16, kControl = 17, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
+  kRight = 39, kDown = 40, kDelete = 46
+};
+
+}  // namespace
+
+void TextFields::Edited(TextFieldObject* f) {
+  f->ScrollToCaret();
+  f->Changed();
+  Guarded([&] { SyncVariable(f, true); });
+  Vm& vm = Script();
+  const Value self(static_cast<avm1::Object*>(f));
+  vm.CallHandler(f, "onChanged", {self});
+  if (f->OnStage()) vm.Broadcast(f, "onChanged", {self});
+}
+
+void TextFields::InputFields(TimelineState& s, const Matrix& m, int nesting,
+                             std::vector<std::pair<std::pair<double, double>, TextFieldObject*>>& out) {
+  if (nesting > kMaxSpriteNesting + 4) return;
+  const Movie& movie = player_.GetMovie();
+  for (DisplayObject& o : s.objects) {
+    if (!o.visible) continue;
+    const Matrix full = o.matrix.Then(m);
+    if (o.sprite) {
+      InputFields(*o.sprite, full, nesting + 1, out);
+      continue;
+    }
+    if (o.kind != CharacterKind::EditText) continue;
+    bool input = false;
+    if (o.serial)
+      if (auto it = fields_.find(o.serial); it != fields_.end()) input = it->second->IsInput();
+    if (!o.serial) {
+      const auto def = movie.editTexts.find(o.character);
+      input = def != movie.editTexts.end() && !def->second.readOnly;
+    }
+    if (!input) continue;
+    TextFieldObject* f = FieldOf(s, o);
+    const Rect b = f->Bounds();
+    out.push_back({{full.b * b.xmin + full.d * b.ymin + full.ty, full.a * b.xmin + full.c * b.ymin + full.tx}, f});
+  }
+}
+
+void TextFields::Tab(bool back) {
+  TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
+  if (!root) return;
+  // Input fields in reading order: top to bottom, left to right.
+  std::vector<std::pair<std::pair<double, double>, TextFieldObject*>> order;
+  InputFields(*root, Matrix{}, 0, order);
+  // Once any field has a tabIndex, the fields with one go by it.
+  Vm& vm = Script();
+  if (std::any_of(order.begin(), order.end(), [&vm](const auto& e) { return vm.Get(e.second, "tabIndex").IsNumber(); })) {
+    std::vector<std::pair<std::pair<double, double>, TextFieldObject*>> indexed;
+    for (const auto& e : order)
+      if (const Value v = vm.Get(e.second, "tabIndex"); v.IsNumber()) indexed.push_back({{v.n, 0}, e.second});
+    order = std::move(indexed);
+  }
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t at = order.size();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i].second == Focus()) at = i;
+  const std::size_t n = order.size();
+  const std::size_t next = at == n ? (back ? n - 1 : 0) : (back ? (at + n - 1) % n : (at + 1) % n);
+  SetFocus(order[next].second);
+}
+
+void TextFields::KeyDown(int code, int ascii) {
+  if (code == kTab) {
+    Guarded([&] { Tab(Script().input.keys[kShift]); });  // tabIndex may be a getter
+    return;
+  }
+  TextFieldObject* f = Focus();
+  if (!f || !f->IsInput()) return;
+  blinkFrom_ = player_.Timer();
+  caretShown_ = true;
+  const std::u32string& chars = f->text.Chars();
+  const std::size_t length = chars.size();
+  std::size_t b = std::min(std::min(f->selBegin, f->selEnd), length);
+  std::size_t e = std::min(std::max(f->selBegin, f->selEnd), length);
+  auto lineStart = [&](std::size_t i) {
+    while (i > 0 && chars[i - 1] != U'\r') --i;
+    return i;
+  };
+  auto lineEnd = [&](std::size_t i) {
+    while (i < length && chars[i] != U'\r') ++i;
+    return i;
+  };
+  // With Shift held the caret moves and the selection's other end stays.
+  const bool extend = Script().input.keys[kShift];
+  auto moveTo = [&](std::size_t i) {
+    f->selEnd = std::min(i, length);
+    if (!extend) f->selBegin = f->selEnd;
+    f->ScrollToCaret();
+    f->Changed();
+  };
+  if (Script().input.keys[kControl] && code == 'A') {
+    f->selBegin = 0;  // Ctrl+A: all of it
+    f->selEnd = length;
+    f->Changed();
+    return;
+  }
+  const CharFormat format = length ? f->text.FormatAt(b > 0 ? b - 1 : 0, f->newFormat) : f->newFormat;
+  switch (code) {
+    case kBackspace:
+      if (b == e && b == 0) return;
+      f->ReplaceRange(b == e ? b - 1 : b, e, U"", format);
+      Edited(f);
+      return;
+    case kDelete:
+      if (b == e && e >= length) return;
+      f->ReplaceRange(b, b == e ? e + 1 : e, U"", format);
+      Edited(f);
+      return;
+    case kLeft: moveTo(extend ? (f->selEnd > 0 ? f->selEnd - 1 : 0) : b != e ? b : (b > 0 ? b - 1 : 0)); return;
+    case kRight: moveTo(extend ? f->selEnd + 1 : b != e ? e : e + 1); return;
+    case kHome: moveTo(lineStart(f->selEnd)); return;
+    case kEnd: moveTo(lineEnd(f->selEnd)); return;
+    case kUp:
+    case kDown: {
+      const std::size_t at = std::min(f->selEnd, length);
+      const std::size_t column = at - lineStart(at);
+      if (code == kUp) {
+        const std::size_t start = lineStart(at);
+        if (start == 0) return moveTo(0);
+        const std::size_t prev = lineStart(start - 1);
+        return moveTo(std::min(prev + column, start - 1));
+      }
+      const std::size_t end = lineEnd(at);
+      if (end >= length) return moveTo(length);
+      return moveTo(std::min(end + 1 + column, lineEnd(end + 1)));
+    }
+    default: break;
+  }
+  char32_t c = 0;
+  if (code == kEnter) {
+    if (!f->def.multiline) return;
+    c = U'\r';
+  } else if (ascii >= 32 && ascii != 127) {
+    c = static_cast<char32_t>(ascii);
+  } else {
+    return;
+  }
+  if (c != U'\r' && f->restrict) {
+    if (!Allowed(*f->restrict, c)) {
+      const char32_t other = Swapped(c);
+      if (other == c || !Allowed(*f->restrict, other)) return;
+      c = other;
+    }
+  }
+  if (f->def.maxLength > 0 && length - (e - b) >= static_cast<std::size_t>(f->def.maxLength)) return;
+  f->ReplaceRange(b, e, std::u32string(1, c), format);
+  Edited(f);
+}
+
+}  // namespace zodi::swf

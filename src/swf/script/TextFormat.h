@@ -1,0 +1,21 @@
+#pragma once
+// The TextFormat class for scripts, and the TextFormat objects of the
+// fields' getTextFormat and getNewTextFormat, read back by setTextFormat and
+// setNewTextFormat. A TextFormat holds its properties as plain values, null
+// where unset.
+#include "swf/stage/FieldText.h"
+#include "swf/avm1/Vm.h"
+
+namespace zodi::swf {
+
+class TextFields;
+
+// A TextFormat object with the patch's properties (null where unset).
+avm1::Value FormatObject(avm1::Vm& vm, TextFields& fields, const FormatPatch& p);
+// The properties a TextFormat object sets (those not null or undefined).
+FormatPatch PatchOf(avm1::Vm& vm, avm1::Object* o);
+
+// TextFormat and its prototype (which `fields` keeps for the objects above).
+void InstallTextFormat(avm1::Vm& vm, TextFields& fields);
+
+}  // namespace zodi::swf
