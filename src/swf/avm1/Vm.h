@@ -213,7 +213,13 @@ class Vm {
 
   void Link(Cell* c);
   void InitBuiltins();
+  struct Step;
   Result Run(Activation& a, std::uint32_t begin, std::uint32_t end);
+  // The actions Run hands on by kind: the timeline, clips and the player;
+  // operators on values; variables, members, objects and calls.
+  void MovieAction(Step& step);
+  void OperatorAction(Step& step);
+  void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);
   Value GetVariable(Activation& a, const std::string& name);
   void SetVariable(Activation& a, const std::string& name, const Value& v);

@@ -1,0 +1,239 @@
+// The actions on variables and objects: getting, setting, defining and
+// deleting variables and members, calls of functions and methods, new
+// objects and arrays, for-in, instanceof, classes and interfaces.
+#include <algorithm>
+
+#include "swf/avm1/Vm.h"
+#include "swf/avm1/VmInternal.h"
+#include "swf/file/ActionCodes.h"
+
+namespace zodi::swf::avm1 {
+
+using detail::SuperObject;
+
+void Vm::ObjectAction(Step& step) {
+  Activation& a = step.a;
+  const std::uint8_t code = step.code;
+  auto& st = stack_;
+  const std::size_t base = step.base;
+  switch (static_cast<Op>(code)) {
+    case Op::GetVariable: {
+      const std::string name = step.PopString();
+      step.Push(GetVariable(a, name));
+      break;
+    }
+    case Op::SetVariable: {
+      const Value v = step.Pop();
+      const std::string name = step.PopString();
+      SetVariable(a, name, v);
+      break;
+    }
+    // --- SWF 5 ---
+    case Op::Delete: {
+      const std::string name = step.PopString();
+      const Value o = step.Pop();
+      step.Push(Value(Delete(o.AsObject(), name)));
+      break;
+    }
+    case Op::Delete2: {
+      const std::string name = step.PopString();
+      Object* holder = FindVariableHolder(a, name);
+      step.Push(Value(holder ? Delete(holder, name) : false));
+      break;
+    }
+    case Op::DefineLocal: {
+      const Value v = step.Pop();
+      const std::string name = step.PopString();
+      Object* to = a.local ? a.local : (a.target ? a.target : global);
+      if (a.local)
+        a.local->Put(Key(name), name, v);
+      else
+        Set(to, name, v);
+      break;
+    }
+    case Op::DefineLocal2: {
+      const std::string name = step.PopString();
+      if (a.local) {
+        if (!a.local->FindOwn(Key(name))) a.local->Put(Key(name), name, Value());
+      } else if (a.target && !HasOwn(a.target, name)) {
+        Set(a.target, name, Value());
+      }
+      break;
+    }
+    case Op::CallFunction: {
+      const std::string name = step.PopString();
+      const std::vector<Value> args = step.PopArgs();
+      const Value fn = GetVariable(a, name);
+      Value self;
+      if (fn.IsObject() && dynamic_cast<SuperObject*>(fn.o)) {
+        step.Push(Call(fn, Value(), args));
+        break;
+      }
+      if (!fn.IsObject() || fn.o->kind != ObjectKind::Function) {
+        step.Push(Value());
+        break;
+      }
+      // A function called by name has no object of its own: `this` is
+      // the holder found in the scope when it is a clip or a with object.
+      Object* holder = FindVariableHolder(a, name);
+      if (holder && holder != a.local && holder != global) self = Value(holder);
+      step.Push(Call(fn, self, args));
+      break;
+    }
+    case Op::NewObject: {
+      const std::string name = step.PopString();
+      const std::vector<Value> args = step.PopArgs();
+      step.Push(Construct(GetVariable(a, name), args.data(), static_cast<int>(args.size())));
+      break;
+    }
+    case Op::InitArray: {
+      const double count = step.PopNumber();
+      const std::size_t n = count > 0 ? static_cast<std::size_t>(std::min<double>(count, static_cast<double>(st.size() - base))) : 0;
+      ArrayObject* arr = NewArray();
+      arr->items.resize(n);
+      for (std::size_t i = 0; i < n; ++i) arr->items[i] = step.Pop();
+      step.Push(Value(static_cast<Object*>(arr)));
+      break;
+    }
+    case Op::InitObject: {
+      const double count = step.PopNumber();
+      const std::size_t n = count > 0 ? static_cast<std::size_t>(std::min<double>(count, static_cast<double>(st.size() - base) / 2)) : 0;
+      Object* o = NewObject();
+      for (std::size_t i = 0; i < n; ++i) {
+        const Value v = step.Pop();
+        const std::string name = step.PopString();
+        Set(o, name, v);
+      }
+      step.Push(Value(o));
+      break;
+    }
+    case Op::Enumerate:
+    case Op::Enumerate2: {
+      const Value v = step.Pop();
+      Object* o = nullptr;
+      if (static_cast<Op>(code) == Op::Enumerate) {
+        const std::string name = ToString(v);
+        o = GetVariable(a, name).AsObject();
+      } else {
+        o = v.AsObject();
+      }
+      step.Push(Value::Null());
+      if (o) {
+        const auto names = EnumerableNames(o);
+        for (const auto& n : names) step.Push(Str(n));
+      }
+      break;
+    }
+    case Op::GetMember: {
+      const Value name = step.Pop();
+      const Value o = step.Pop();
+      step.Push(GetMember(o, name));
+      break;
+    }
+    case Op::SetMember: {
+      const Value v = step.Pop();
+      const Value name = step.Pop();
+      const Value o = step.Pop();
+      SetMember(o, name, v);
+      break;
+    }
+    case Op::CallMethod:
+    case Op::NewMethod: {
+      const Value nameValue = step.Pop();
+      const Value object = step.Pop();
+      const std::vector<Value> args = step.PopArgs();
+      const int n = static_cast<int>(args.size());
+      const bool anonymous = nameValue.IsUndefined() || (nameValue.IsString() && nameValue.s->text.empty());
+      if (static_cast<Op>(code) == Op::NewMethod) {
+        const Value ctor = anonymous ? object : GetMember(object, nameValue);
+        step.Push(Construct(ctor, args.data(), n));
+        break;
+      }
+      if (anonymous) {
+        // The object itself is the function (super() among them).
+        step.Push(Call(object, Value(), args));
+        break;
+      }
+      const std::string name = ToString(nameValue);
+      Object* holder = nullptr;
+      Value fn;
+      if (auto* sup = object.IsObject() ? dynamic_cast<SuperObject*>(object.o) : nullptr) {
+        for (Object* p = sup->proto; p; p = p->proto)
+          if (Property* pr = p->FindOwn(Key(name))) {
+            fn = pr->value;
+            holder = p;
+            break;
+          }
+        auto* f = dynamic_cast<Function*>(fn.AsObject());
+        if (!f) {
+          step.Push(Value());
+        } else if (f->native) {
+          step.Push(f->native(*this, sup->self ? Value(sup->self) : Value(), args.data(), n, f));
+        } else {
+          step.Push(CallFunction(f, sup->self ? Value(sup->self) : Value(), args.data(), n, holder));
+        }
+        break;
+      }
+      fn = GetMember(object, nameValue);
+      auto* f = dynamic_cast<Function*>(fn.AsObject());
+      if (!f) {
+        step.Push(Value());
+        break;
+      }
+      if (f->native) {
+        step.Push(f->native(*this, object, args.data(), n, f));
+      } else {
+        if (Object* o = object.AsObject()) {
+          const std::string key = Key(name);
+          int guard = 0;
+          for (Object* p = o; p && guard < 256; p = p->proto, ++guard)
+            if (p->FindOwn(key)) {
+              holder = p;
+              break;
+            }
+        }
+        step.Push(CallFunction(f, object, args.data(), n, holder));
+      }
+      break;
+    }
+    // --- SWF 6 and 7 ---
+    case Op::InstanceOf: {
+      Object* ctor = step.Pop().AsObject();
+      Object* o = step.Pop().AsObject();
+      step.Push(Value(InstanceOf(o, ctor)));
+      break;
+    }
+    case Op::Extends: {
+      Object* super = step.Pop().AsObject();
+      Object* sub = step.Pop().AsObject();
+      if (sub && super) {
+        Object* superProto = Get(super, "prototype").AsObject();
+        Object* proto = NewObject(superProto);
+        Hidden(proto, "__constructor__", Value(super));
+        Hidden(proto, "constructor", Value(super));
+        Set(sub, "prototype", Value(proto));
+      }
+      break;
+    }
+    case Op::CastOp: {
+      Object* o = step.Pop().AsObject();
+      Object* ctor = step.Pop().AsObject();
+      step.Push(InstanceOf(o, ctor) ? Value(o) : Value::Null());
+      break;
+    }
+    case Op::ImplementsOp: {
+      Object* ctor = step.Pop().AsObject();
+      const int n = ClampToInt(step.PopNumber(), 0, 65535);
+      std::vector<Object*> interfaces;
+      for (int i = 0; i < n; ++i)
+        if (Object* o = step.Pop().AsObject()) interfaces.push_back(o);
+      if (ctor)
+        if (Object* proto = Get(ctor, "prototype").AsObject()) proto->interfaces = interfaces;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace zodi::swf::avm1

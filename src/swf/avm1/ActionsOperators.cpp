@@ -1,0 +1,270 @@
+// The actions that work on values alone: arithmetic, logic, comparisons
+// and equality, strings and characters, conversions, typeof, bit
+// operations and random numbers.
+#include <cmath>
+#include <functional>
+
+#include "base/Utf8.h"
+#include "swf/avm1/Vm.h"
+#include "swf/avm1/VmInternal.h"
+#include "swf/file/ActionCodes.h"
+
+namespace zodi::swf::avm1 {
+
+void Vm::OperatorAction(Step& step) {
+  const std::uint8_t code = step.code;
+  switch (static_cast<Op>(code)) {
+    // --- SWF 4 arithmetic and strings ---
+    case Op::Add: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(Value(x + b));
+      break;
+    }
+    case Op::Subtract: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(Value(x - b));
+      break;
+    }
+    case Op::Multiply: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(Value(x * b));
+      break;
+    }
+    case Op::Divide: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      if (b == 0 && version_ < 5)
+        step.Push(Str("#ERROR#"));
+      else
+        step.Push(Value(x / b));
+      break;
+    }
+    case Op::Equals: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(version_ >= 5 ? Value(x == b) : Value(x == b ? 1 : 0));
+      break;
+    }
+    case Op::Less: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(version_ >= 5 ? Value(x < b) : Value(x < b ? 1 : 0));
+      break;
+    }
+    case Op::And: {
+      const bool b = ToBoolean(step.Pop()), x = ToBoolean(step.Pop());
+      step.Push(version_ >= 5 ? Value(x && b) : Value(x && b ? 1 : 0));
+      break;
+    }
+    case Op::Or: {
+      const bool b = ToBoolean(step.Pop()), x = ToBoolean(step.Pop());
+      step.Push(version_ >= 5 ? Value(x || b) : Value(x || b ? 1 : 0));
+      break;
+    }
+    case Op::Not: {
+      const bool x = ToBoolean(step.Pop());
+      step.Push(version_ >= 5 ? Value(!x) : Value(!x ? 1 : 0));
+      break;
+    }
+    case Op::StringEquals: {
+      const std::string b = step.PopString(), x = step.PopString();
+      step.Push(version_ >= 5 ? Value(x == b) : Value(x == b ? 1 : 0));
+      break;
+    }
+    case Op::StringLess: {
+      const std::string b = step.PopString(), x = step.PopString();
+      step.Push(version_ >= 5 ? Value(x < b) : Value(x < b ? 1 : 0));
+      break;
+    }
+    case Op::StringGreater: {
+      const std::string b = step.PopString(), x = step.PopString();
+      step.Push(Value(x > b));
+      break;
+    }
+    case Op::StringLength:
+    case Op::MBStringLength: {
+      const std::string s = step.PopString();
+      if (static_cast<Op>(code) == Op::MBStringLength || version_ >= 6) {
+        std::size_t n = 0;
+        for (unsigned char c : s)
+          if ((c & 0xC0) != 0x80) ++n;
+        step.Push(Value(static_cast<double>(n)));
+      } else {
+        step.Push(Value(static_cast<double>(s.size())));
+      }
+      break;
+    }
+    case Op::StringExtract:
+    case Op::MBStringExtract: {
+      double count = step.PopNumber(), index = step.PopNumber();
+      const std::string s = step.PopString();
+      // 1-based index; out-of-range parts are cut.
+      if (std::isnan(index)) index = 1;
+      if (std::isnan(count)) count = 0;
+      const auto i = static_cast<std::int64_t>(ClampToInt(std::floor(index), 1)) - 1;
+      const auto n = count < 0 ? static_cast<std::int64_t>(s.size()) : static_cast<std::int64_t>(ClampToInt(std::floor(count)));
+      if (i >= static_cast<std::int64_t>(s.size()) || n <= 0)
+        step.Push(Str(""));
+      else
+        step.Push(Str(s.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n))));
+      break;
+    }
+    case Op::StringAdd: {
+      const std::string b = step.PopString(), x = step.PopString();
+      step.Push(Str(Cap(x + b)));
+      break;
+    }
+    case Op::ToInteger: {
+      const double d = step.PopNumber();
+      step.Push(Value(std::isnan(d) ? 0.0 : std::trunc(d)));
+      break;
+    }
+    case Op::RandomNumber: {
+      const double max = step.PopNumber();
+      const double m = std::isfinite(max) && max > 0 ? std::floor(max) : 0;
+      step.Push(Value(m > 0 ? std::floor(NextRandom() * m) : 0.0));
+      break;
+    }
+    case Op::CharToAscii:
+    case Op::MBCharToAscii: {
+      const std::string s = step.PopString();
+      if (s.empty()) {
+        step.Push(Value(0));
+        break;
+      }
+      const auto c0 = static_cast<unsigned char>(s[0]);
+      std::uint32_t cp = c0;
+      if ((static_cast<Op>(code) == Op::MBCharToAscii || version_ >= 6) && c0 >= 0xC0) {
+        const int n = c0 >= 0xF0 ? 3 : c0 >= 0xE0 ? 2 : 1;
+        cp = c0 & (0x3F >> n);
+        for (int i = 1; i <= n && i < static_cast<int>(s.size()); ++i) cp = cp << 6 | (s[i] & 0x3F);
+      }
+      step.Push(Value(static_cast<double>(cp)));
+      break;
+    }
+    case Op::AsciiToChar:
+    case Op::MBAsciiToChar: {
+      const auto cp = static_cast<std::uint32_t>(ToInt32(step.PopNumber())) & 0x1FFFFF;
+      std::string s;
+      if ((static_cast<Op>(code) == Op::MBAsciiToChar || version_ >= 6) && cp >= 0x80) {
+        AppendUtf8(s, cp);
+      } else {
+        s += static_cast<char>(cp & 0xFF);
+      }
+      step.Push(Str(s));
+      break;
+    }
+    case Op::Modulo: {
+      const double b = step.PopNumber(), x = step.PopNumber();
+      step.Push(Value(std::fmod(x, b)));
+      break;
+    }
+    case Op::TypeOf: step.Push(Str(TypeOf(step.Pop()))); break;
+    case Op::Add2: {
+      const Value b = ToPrimitive(step.Pop()), x = ToPrimitive(step.Pop());
+      if (x.IsString() || b.IsString())
+        step.Push(Str(Cap(ToString(x) + ToString(b))));
+      else
+        step.Push(Value(ToNumber(x) + ToNumber(b)));
+      break;
+    }
+    case Op::Less2:
+    case Op::Greater: {
+      Value b = ToPrimitive(step.Pop()), x = ToPrimitive(step.Pop());
+      if (static_cast<Op>(code) == Op::Greater) std::swap(b, x);
+      if (x.IsString() && b.IsString()) {
+        step.Push(Value(x.s->text < b.s->text));
+      } else {
+        const double xn = ToNumber(x), bn = ToNumber(b);
+        if (std::isnan(xn) || std::isnan(bn))
+          step.Push(Value());
+        else
+          step.Push(Value(xn < bn));
+      }
+      break;
+    }
+    case Op::Equals2: {
+      const Value b = step.Pop(), x = step.Pop();
+      std::function<bool(const Value&, const Value&)> eq = [&](const Value& l, const Value& r) -> bool {
+        if (l.type == r.type) {
+          switch (l.type) {
+            case Type::Undefined:
+            case Type::Null: return true;
+            case Type::Boolean: return l.b == r.b;
+            case Type::Number: return l.n == r.n;
+            case Type::String: return l.s->text == r.s->text;
+            case Type::Object: return l.o == r.o;
+          }
+        }
+        if (l.IsNullish() && r.IsNullish()) return true;
+        if (l.IsNullish() || r.IsNullish()) return false;
+        if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r);
+        if (l.IsString() && r.IsNumber()) return ToNumber(l) == r.n;
+        if (l.type == Type::Boolean) return eq(Value(l.b ? 1.0 : 0.0), r);
+        if (r.type == Type::Boolean) return eq(l, Value(r.b ? 1.0 : 0.0));
+        if (l.IsObject() && !r.IsObject()) {
+          const Value p = ToPrimitive(l);
+          return p.IsObject() ? false : eq(p, r);
+        }
+        if (r.IsObject() && !l.IsObject()) {
+          const Value p = ToPrimitive(r);
+          return p.IsObject() ? false : eq(l, p);
+        }
+        return false;
+      };
+      step.Push(Value(eq(x, b)));
+      break;
+    }
+    case Op::StrictEquals: {
+      const Value b = step.Pop(), x = step.Pop();
+      bool r = x.type == b.type;
+      if (r) {
+        switch (x.type) {
+          case Type::Undefined:
+          case Type::Null: break;
+          case Type::Boolean: r = x.b == b.b; break;
+          case Type::Number: r = x.n == b.n; break;
+          case Type::String: r = x.s->text == b.s->text; break;
+          case Type::Object: r = x.o == b.o; break;
+        }
+      }
+      step.Push(Value(r));
+      break;
+    }
+    case Op::ToNumber: step.Push(Value(step.PopNumber())); break;
+    case Op::ToString: step.Push(Str(step.PopString())); break;
+    case Op::Increment: step.Push(Value(step.PopNumber() + 1)); break;
+    case Op::Decrement: step.Push(Value(step.PopNumber() - 1)); break;
+    case Op::BitAnd: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(x & b)));
+      break;
+    }
+    case Op::BitOr: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(x | b)));
+      break;
+    }
+    case Op::BitXor: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(x ^ b)));
+      break;
+    }
+    case Op::BitLShift: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << (b & 31)))));
+      break;
+    }
+    case Op::BitRShift: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(x >> (b & 31))));
+      break;
+    }
+    case Op::BitURShift: {
+      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      step.Push(Value(static_cast<double>(static_cast<std::uint32_t>(x) >> (b & 31))));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace zodi::swf::avm1

@@ -1,0 +1,209 @@
+// Calls: functions defined by script (DefineFunction and
+// DefineFunction2), calling natives and script functions with their
+// activation (registers, arguments, this, super), constructing objects,
+// and the handlers of events.
+#include <algorithm>
+
+#include "swf/avm1/Vm.h"
+#include "swf/avm1/VmInternal.h"
+#include "swf/file/ActionCodes.h"
+
+namespace zodi::swf::avm1 {
+
+using detail::SuperObject;
+
+// --- calls ------------------------------------------------------------------------
+
+Value Vm::Call(const Value& fn, const Value& self, const std::vector<Value>& args) {
+  return Call(fn, self, args.data(), static_cast<int>(args.size()));
+}
+
+Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count) {
+  Object* o = fn.AsObject();
+  if (auto* sup = dynamic_cast<SuperObject*>(o)) {
+    // super(...): the constructor of the prototype above.
+    Object* above = sup->proto;
+    Value ctor = above ? Get(above, "__constructor__") : Value();
+    if (!ctor.IsObject() && above) ctor = Get(above, "constructor");
+    return Call(ctor, Value(sup->self), args, count);
+  }
+  auto* f = dynamic_cast<Function*>(o);
+  if (!f) return {};
+  if (f->native) return f->native(*this, self, args, count, f);
+  return CallFunction(f, self, args, count, nullptr);
+}
+
+Value Vm::Construct(const Value& ctorValue, const Value* args, int count) {
+  Object* ctor = ctorValue.AsObject();
+  if (!ctor || ctor->kind != ObjectKind::Function) return {};
+  Object* proto = Get(ctor, "prototype").AsObject();
+  Object* o = NewObject(proto ? proto : objectProto);
+  Hidden(o, "__constructor__", ctorValue);
+  if (version_ < 7) Hidden(o, "constructor", ctorValue);
+  auto* f = static_cast<Function*>(ctor);
+  Value r;
+  if (f->native)
+    r = f->native(*this, Value(o), args, count, f);
+  else
+    r = CallFunction(f, Value(o), args, count, proto);
+  // Natives that make their own object (Array, Date...) return it.
+  if (f->native && r.IsObject()) return r;
+  return Value(o);
+}
+
+bool Vm::CallHandler(Object* o, const std::string& name, const std::vector<Value>& args) {
+  if (!o) return false;
+  const Value fn = Get(o, name);
+  if (!fn.IsObject() || fn.o->kind != ObjectKind::Function) return false;
+  const bool outer = activations_.empty();
+  if (outer) handlerBudget_ = handlerBudgetSize_;
+  try {
+    Call(fn, Value(o), args);
+  } catch (const ScriptThrow& t) {
+    if (!outer) throw;
+    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const ScriptAbort&) {
+    if (!outer) throw;
+  }
+  if (outer) stack_.clear();
+  return true;
+}
+
+Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, int count, Object* home) {
+  if (callDepth_ >= kMaxCallDepth) {
+    ReportOnce("recursion", "Un guion de la película se llamó a sí mismo demasiadas veces y se detuvo.");
+    throw ScriptAbort{};
+  }
+  if (!f->code.bytes) return {};
+  Activation a;
+  a.code = f->code;
+  a.pool = f->pool;
+  a.version = f->version;
+  a.callee = f;
+  Object* self = selfValue.AsObject();
+  if (!self && !selfValue.IsNullish()) self = ToObject(selfValue);
+  a.self = self;
+  a.home = home ? home : (self ? self->proto : nullptr);
+  a.scope = f->scope;
+  a.original = f->timeline;
+  a.target = f->timeline;
+  a.local = NewObject(nullptr);
+  a.scope.push_back(a.local);
+  a.stackBase = stack_.size();
+  a.registers.assign(f->v2 ? std::max<int>(f->registers, 1) : 4, Value());
+  // The arguments object.
+  auto makeArguments = [&]() {
+    ArrayObject* arr = NewArray();
+    arr->kind = ObjectKind::Array;
+    arr->items.assign(args, args + count);
+    Hidden(arr, "callee", Value(static_cast<Object*>(f)));
+    Hidden(arr, "caller", Value());
+    return static_cast<Object*>(arr);
+  };
+  if (f->v2) {
+    int r = 1;
+    const std::uint16_t fl = f->flags;
+    auto preload = [&](const Value& v) {
+      if (r < static_cast<int>(a.registers.size())) a.registers[static_cast<std::size_t>(r)] = v;
+      ++r;
+    };
+    if (fl & kPreloadThis) preload(self ? Value(self) : Value());
+    if (fl & kPreloadArguments) preload(Value(makeArguments()));
+    if (fl & kPreloadSuper) {
+      Object* above = a.home ? a.home->proto : nullptr;
+      preload(Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))));
+    }
+    if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
+    if (fl & kPreloadParent) {
+      Object* p = f->timeline && f->timeline->clip && f->timeline->clip->OnStage() ? f->timeline->clip->ParentObject() : nullptr;
+      preload(p ? Value(p) : Value());
+    }
+    if (fl & kPreloadGlobal) preload(Value(global));
+    if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);
+    if (!(fl & kSuppressArguments) && !(fl & kPreloadArguments)) Hidden(a.local, "arguments", Value(makeArguments()), 0);
+    if (!(fl & kSuppressSuper) && !(fl & kPreloadSuper)) {
+      Object* above = a.home ? a.home->proto : nullptr;
+      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
+    }
+    for (std::size_t i = 0; i < f->params.size(); ++i) {
+      const Value v = static_cast<int>(i) < count ? args[i] : Value();
+      const std::uint8_t reg = f->paramRegisters[i];
+      if (reg && reg < a.registers.size())
+        a.registers[reg] = v;
+      else
+        a.local->Put(Key(f->params[i]), f->params[i], v);
+    }
+  } else {
+    Hidden(a.local, "this", self ? Value(self) : Value(), 0);
+    Hidden(a.local, "arguments", Value(makeArguments()), 0);
+    if (version_ >= 6) {
+      Object* above = a.home ? a.home->proto : nullptr;
+      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
+    }
+    for (std::size_t i = 0; i < f->params.size(); ++i)
+      a.local->Put(Key(f->params[i]), f->params[i], static_cast<int>(i) < count ? args[i] : Value());
+  }
+  ++callDepth_;
+  activations_.push_back(&a);
+  Value result;
+  struct Leave {
+    Vm& vm;
+    Activation& a;
+    ~Leave() {
+      --vm.callDepth_;
+      vm.activations_.pop_back();
+      if (vm.stack_.size() > a.stackBase) vm.stack_.resize(a.stackBase);
+    }
+  } leave{*this, a};
+  const Result r = Run(a, a.code.begin, a.code.end);
+  if (r.exit == Exit::Return && stack_.size() > a.stackBase) result = stack_.back();
+  return result;
+}
+
+Function* Vm::MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
+                           std::uint32_t codeSize, bool v2) {
+  auto* f = Adopt(new Function(functionProto));
+  std::uint32_t p = 0;
+  auto cstr = [&]() {
+    std::string s;
+    while (p < length && body[p]) s.push_back(static_cast<char>(body[p++]));
+    if (p < length) ++p;
+    return s;
+  };
+  auto u16 = [&]() -> int {
+    if (p + 2 > length) return 0;
+    const int v = body[p] | body[p + 1] << 8;
+    p += 2;
+    return v;
+  };
+  f->name = cstr();
+  const int params = u16();
+  f->v2 = v2;
+  if (v2) {
+    f->registers = p < length ? body[p++] : 0;
+    f->flags = static_cast<std::uint16_t>(u16());
+    for (int i = 0; i < params && p < length; ++i) {
+      const std::uint8_t reg = body[p++];
+      f->paramRegisters.push_back(reg);
+      f->params.push_back(cstr());
+    }
+  } else {
+    for (int i = 0; i < params && p < length; ++i) {
+      f->params.push_back(cstr());
+      f->paramRegisters.push_back(0);
+    }
+  }
+  f->code = {a.code.bytes, codeStart, codeStart + codeSize};
+  f->scope = a.scope;
+  // Code of version 5 sees the variables of whoever calls; later versions
+  // keep the scope of the definition (closures).
+  f->pool = a.pool;
+  f->timeline = a.target ? a.target : a.original;
+  f->version = version_;
+  Object* proto = NewObject(objectProto);
+  Hidden(proto, "constructor", Value(static_cast<Object*>(f)));
+  Hidden(f, "prototype", Value(proto));
+  return f;
+}
+
+}  // namespace zodi::swf::avm1

@@ -1,0 +1,130 @@
+// Conversions of values: the lookup key of a name, ToBoolean, ToNumber,
+// ToString, ToPrimitive, ToObject and typeof.
+#include <cmath>
+#include <limits>
+
+#include "swf/avm1/Vm.h"
+#include "swf/avm1/VmInternal.h"
+
+namespace zodi::swf::avm1 {
+
+namespace {
+
+double Nan() { return std::numeric_limits<double>::quiet_NaN(); }
+
+}  // namespace
+
+using detail::Lower;
+
+std::string Vm::Key(const std::string& name) const { return CaseSensitive() ? name : Lower(name); }
+
+bool Vm::ToBoolean(const Value& v, int version) {
+  switch (v.type) {
+    case Type::Undefined:
+    case Type::Null: return false;
+    case Type::Boolean: return v.b;
+    case Type::Number: return !(v.n == 0 || std::isnan(v.n));
+    case Type::String:
+      // Version 7 follows ECMAScript; earlier ones read the text as a number.
+      if (version >= 7) return !v.s->text.empty();
+      {
+        const double d = StringToNumber(v.s->text, version);
+        return !(d == 0 || std::isnan(d));
+      }
+    case Type::Object: return true;
+  }
+  return false;
+}
+
+double Vm::ToNumber(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: return version_ >= 7 ? Nan() : 0;
+    case Type::Null: return version_ >= 7 ? Nan() : 0;
+    case Type::Boolean: return v.b ? 1 : 0;
+    case Type::Number: return v.n;
+    case Type::String: return StringToNumber(v.s->text, version_);
+    case Type::Object: {
+      const Value p = ToPrimitive(v);
+      if (p.type == Type::Object) return Nan();
+      return ToNumber(p);
+    }
+  }
+  return Nan();
+}
+
+std::string Vm::ToString(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: return version_ >= 7 ? "undefined" : "";
+    case Type::Null: return "null";
+    case Type::Boolean: return v.b ? "true" : "false";
+    case Type::Number: return NumberToString(v.n);
+    case Type::String: return v.s->text;
+    case Type::Object: {
+      if (v.o->clip) return v.o->clip->TargetPath(false);
+      const Value p = ToPrimitive(v, true);
+      if (p.type == Type::Object) return v.o->kind == ObjectKind::Function ? "[type Function]" : "[object Object]";
+      return ToString(p);
+    }
+  }
+  return "";
+}
+
+Value Vm::ToPrimitive(const Value& v, bool preferString) {
+  if (v.type != Type::Object) return v;
+  Object* o = v.o;
+  if (o->kind == ObjectKind::Date) preferString = true;
+  const char* order[2] = {preferString ? "toString" : "valueOf", preferString ? "valueOf" : "toString"};
+  for (const char* name : order) {
+    const Value fn = Get(o, name);
+    if (fn.IsObject() && fn.o->kind == ObjectKind::Function) {
+      const Value r = Call(fn, v, nullptr, 0);
+      if (r.type != Type::Object) return r;
+    }
+  }
+  if (o->kind == ObjectKind::Function) return Str("[type Function]");
+  return v;
+}
+
+Object* Vm::ToObject(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined:
+    case Type::Null: return nullptr;
+    case Type::Object: return v.o;
+    case Type::Boolean: {
+      Object* o = NewObject(booleanProto);
+      o->kind = ObjectKind::Boolean;
+      o->primitive = v;
+      return o;
+    }
+    case Type::Number: {
+      Object* o = NewObject(numberProto);
+      o->kind = ObjectKind::Number;
+      o->primitive = v;
+      return o;
+    }
+    case Type::String: {
+      Object* o = NewObject(stringProto);
+      o->kind = ObjectKind::String;
+      o->primitive = v;
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+std::string Vm::TypeOf(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: return "undefined";
+    case Type::Null: return "null";
+    case Type::Boolean: return "boolean";
+    case Type::Number: return "number";
+    case Type::String: return "string";
+    case Type::Object:
+      if (v.o->kind == ObjectKind::Clip) return "movieclip";
+      if (v.o->kind == ObjectKind::Function) return "function";
+      return "object";
+  }
+  return "undefined";
+}
+
+}  // namespace zodi::swf::avm1
