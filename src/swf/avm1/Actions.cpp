@@ -13,7 +13,8 @@
 namespace zodi::swf::avm1 {
 
 void Vm::RunBlock(const Code& code, Object* clip) {
-  if (!code.bytes || code.begin >= code.end) return;
+  if (!code.bytes || code.begin >= code.end || scriptsOff_) return;
+  Running running(*this);
   Activation a;
   a.code = code;
   a.self = clip;
@@ -100,7 +101,22 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         while (at < length) {
           const std::uint8_t type = body[at++];
           switch (static_cast<PushType>(type)) {
-            case PushType::String: step.Push(Str(step.BodyString(at))); break;
+            case PushType::String: {
+              // One string for each literal of the code until the next
+              // collection: a loop pushing it makes no garbage.
+              const std::uint8_t* where = body + at;
+              const auto it = literals_.find(where);
+              String* s = it != literals_.end() ? it->second : nullptr;
+              if (s) {
+                while (at < length && body[at]) ++at;
+                if (at < length) ++at;
+              } else {
+                s = NewString(step.BodyString(at));
+                literals_.emplace(where, s);
+              }
+              step.Push(Value(s));
+              break;
+            }
             case PushType::Float: {
               if (at + 4 > length) return {Exit::End, limit};
               std::uint32_t bits = body[at] | body[at + 1] << 8 | body[at + 2] << 16 | static_cast<std::uint32_t>(body[at + 3]) << 24;

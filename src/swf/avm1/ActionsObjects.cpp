@@ -92,6 +92,7 @@ void Vm::ObjectAction(Step& step) {
       ArrayObject* arr = NewArray();
       arr->items.resize(n);
       for (std::size_t i = 0; i < n; ++i) arr->items[i] = step.Pop();
+      ChargeItems(arr);
       step.Push(Value(static_cast<Object*>(arr)));
       break;
     }

@@ -19,6 +19,23 @@ Value Vm::Call(const Value& fn, const Value& self, const std::vector<Value>& arg
 }
 
 Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count) {
+  if (running_ > 0) return CallInside(fn, self, args, count);
+  // Called by the host (a getter it reads, a method it calls): a script of
+  // its own, whose errors and stops end here.
+  if (scriptsOff_) return {};
+  Running running(*this);
+  handlerBudget_ = handlerBudgetSize_;
+  try {
+    return CallInside(fn, self, args, count);
+  } catch (const ScriptThrow&) {
+    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const ScriptAbort&) {
+  }
+  if (activations_.empty()) callDepth_ = 0;
+  return {};
+}
+
+Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int count) {
   Object* o = fn.AsObject();
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
     // super(...): the constructor of the prototype above.
@@ -29,8 +46,24 @@ Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count)
   }
   auto* f = dynamic_cast<Function*>(o);
   if (!f) return {};
-  if (f->native) return f->native(*this, self, args, count, f);
+  if (f->native) return CallNative(f, self, args, count);
   return CallFunction(f, self, args, count, nullptr);
+}
+
+Value Vm::CallNative(Function* f, const Value& self, const Value* args, int count) {
+  if (callDepth_ >= maxCallDepth_) TooDeep();
+  ++callDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{callDepth_};
+  const Value r = f->native(*this, self, args, count, f);
+  // What the native made or grew counts against the memory budget.
+  if (Object* o = self.AsObject(); o && o->kind == ObjectKind::Array)
+    if (auto* a = dynamic_cast<ArrayObject*>(o)) ChargeItems(a);
+  if (Object* o = r.AsObject(); o && o->kind == ObjectKind::Array)
+    if (auto* a = dynamic_cast<ArrayObject*>(o)) ChargeItems(a);
+  return r;
 }
 
 Value Vm::Construct(const Value& ctorValue, const Value* args, int count) {
@@ -43,7 +76,7 @@ Value Vm::Construct(const Value& ctorValue, const Value* args, int count) {
   auto* f = static_cast<Function*>(ctor);
   Value r;
   if (f->native)
-    r = f->native(*this, Value(o), args, count, f);
+    r = CallNative(f, Value(o), args, count);
   else
     r = CallFunction(f, Value(o), args, count, proto);
   // Natives that make their own object (Array, Date...) return it.
@@ -55,10 +88,12 @@ bool Vm::CallHandler(Object* o, const std::string& name, const std::vector<Value
   if (!o) return false;
   const Value fn = Get(o, name);
   if (!fn.IsObject() || fn.o->kind != ObjectKind::Function) return false;
+  if (scriptsOff_) return true;
   const bool outer = activations_.empty();
   if (outer) handlerBudget_ = handlerBudgetSize_;
+  Running running(*this);
   try {
-    Call(fn, Value(o), args);
+    CallInside(fn, Value(o), args.data(), static_cast<int>(args.size()));
   } catch (const ScriptThrow& t) {
     if (!outer) throw;
     ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
@@ -70,10 +105,7 @@ bool Vm::CallHandler(Object* o, const std::string& name, const std::vector<Value
 }
 
 Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, int count, Object* home) {
-  if (callDepth_ >= kMaxCallDepth) {
-    ReportOnce("recursion", "Un guion de la película se llamó a sí mismo demasiadas veces y se detuvo.");
-    throw ScriptAbort{};
-  }
+  if (callDepth_ >= maxCallDepth_) TooDeep();
   if (!f->code.bytes) return {};
   Activation a;
   a.code = f->code;

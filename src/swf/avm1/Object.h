@@ -111,6 +111,7 @@ class ArrayObject final : public Object {
  public:
   explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
   std::vector<Value> items;
+  std::size_t chargedItems = 0;  // bytes of `items` counted against the memory budget
   void Trace(std::vector<Cell*>& out) override;
 };
 

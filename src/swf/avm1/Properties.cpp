@@ -122,7 +122,10 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
         ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
         throw ScriptAbort{};
       }
-      if (static_cast<std::size_t>(i) >= a->items.size()) a->items.resize(static_cast<std::size_t>(i) + 1);
+      if (static_cast<std::size_t>(i) >= a->items.size()) {
+        a->items.resize(static_cast<std::size_t>(i) + 1);
+        ChargeItems(a);
+      }
       a->items[static_cast<std::size_t>(i)] = v;
       return;
     }
@@ -162,6 +165,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
     ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
     throw ScriptAbort{};
   }
+  Charge(o, kPropertyBytes);
   o->Put(key, name, v);
 }
 

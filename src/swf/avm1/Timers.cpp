@@ -23,6 +23,7 @@ void Vm::RemoveTimer(int id) {
 }
 
 void Vm::RunTimers(double nowMs) {
+  if (scriptsOff_) return;
   std::vector<int> due;
   for (auto& t : timers_)
     if (t.due <= nowMs) due.push_back(t.id);

@@ -2,6 +2,7 @@
 // The values of AVM1: undefined, null, booleans, numbers (doubles),
 // strings and objects. Strings and objects live on the interpreter's heap
 // (Heap.h); a Value only points at them, so it copies freely.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ class Cell {
   virtual ~Cell() = default;
   Cell* nextCell = nullptr;
   bool marked = false;
+  std::size_t charge = 0;  // bytes counted against the movie's memory budget
 };
 
 class String final : public Cell {

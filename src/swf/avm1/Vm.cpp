@@ -29,13 +29,63 @@ void Vm::Link(Cell* c) {
   ++allocatedSinceCollect_;
 }
 
+void Vm::Charge(Cell* c, std::size_t bytes) {
+  c->charge += bytes;
+  heapBytes_ += bytes;
+  if (heapBytes_ + outsideBytes_ > kMemoryBudget) OutOfMemory();
+}
+
+void Vm::ChargeOutside(std::ptrdiff_t delta) {
+  if (delta < 0) {
+    outsideBytes_ -= std::min(outsideBytes_, static_cast<std::size_t>(-delta));
+    return;
+  }
+  outsideBytes_ += static_cast<std::size_t>(delta);
+  if (heapBytes_ + outsideBytes_ > kMemoryBudget) OutOfMemory();
+}
+
+void Vm::ChargeItems(ArrayObject* a) {
+  const std::size_t now = a->items.capacity() * sizeof(Value);
+  if (now < a->chargedItems) {
+    const std::size_t freed = a->chargedItems - now;
+    a->chargedItems = now;
+    a->charge -= std::min(a->charge, freed);
+    heapBytes_ -= std::min(heapBytes_, freed);
+  } else if (now > a->chargedItems) {
+    const std::size_t grown = now - a->chargedItems;
+    a->chargedItems = now;
+    Charge(a, grown);
+    Spend(static_cast<std::int64_t>(grown / sizeof(Value)));
+  }
+}
+
+void Vm::OutOfMemory() {
+  scriptsOff_ = true;
+  ReportOnce("memory", "Un guion de la película usaba demasiada memoria y se detuvo; la película sigue sin guiones.");
+  if (running_ > 0) throw ScriptAbort{};
+}
+
+void Vm::TooDeep() {
+  ReportOnce("recursion", "Un guion de la película se llamó a sí mismo demasiadas veces y se detuvo.");
+  throw ScriptAbort{};
+}
+
+void Vm::SetScriptLimits(int maxCallDepth, int timeoutSeconds) {
+  maxCallDepth_ = std::clamp(maxCallDepth, 1, kMaxCallDepthLimit);
+  const std::int64_t budget = kWorkPerSecond * std::clamp(timeoutSeconds, 1, 3600);
+  SetBudgets(budget, budget);
+}
+
 String* Vm::NewString(std::string text) {
   bytesSinceCollect_ += text.size();
-  if (text.size() > kMaxStringBytes || bytesSinceCollect_ > kMaxBytesBetweenCollections) {
+  if (text.size() > kMaxStringBytes) {
     ReportOnce("string", "Un guion de la película creó un texto demasiado largo y se detuvo.");
     throw ScriptAbort{};
   }
-  return Adopt(new String(std::move(text)));
+  SpendOnText(text.size());
+  String* s = Adopt(new String(std::move(text)));
+  Charge(s, s->text.capacity());
+  return s;
 }
 
 Object* Vm::NewObject(Object* proto) { return Adopt(new Object(proto)); }
@@ -88,6 +138,7 @@ void Vm::Collect(const std::vector<Object*>& roots) {
     c->marked = true;
     if (auto* o = dynamic_cast<Object*>(c)) o->Trace(work);
   }
+  literals_.clear();
   Cell** link = &cells_head_;
   while (Cell* c = *link) {
     if (c->marked) {
@@ -95,6 +146,7 @@ void Vm::Collect(const std::vector<Object*>& roots) {
       link = &c->nextCell;
     } else {
       *link = c->nextCell;
+      heapBytes_ -= std::min(heapBytes_, c->charge);
       delete c;
       --cells_;
     }
@@ -124,11 +176,9 @@ void Vm::ThrowError(const std::string& message) {
   throw ScriptThrow{Value(e)};
 }
 
-void Vm::Spend() {
-  if (--handlerBudget_ < 0 || --frameBudget_ < 0) {
-    ReportOnce("budget", "Un guion de la película tardaba demasiado y se detuvo.");
-    throw ScriptAbort{};
-  }
+void Vm::BudgetSpent() {
+  ReportOnce("budget", "Un guion de la película tardaba demasiado y se detuvo.");
+  throw ScriptAbort{};
 }
 
 double Vm::NextRandom() {

@@ -9,11 +9,13 @@
 // aborted and the abort reported once), 256 nested calls, strings of at
 // most kMaxStringBytes and arrays of at most kMaxArrayLength, a stack of at
 // most kMaxStack values; a damaged action record ends its block.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "swf/avm1/DisplayClip.h"
@@ -67,14 +69,33 @@ struct ScriptAbort {};
 
 class Vm {
  public:
-  static constexpr std::int64_t kFrameBudget = 5'000'000;    // actions in one frame, all scripts together
-  static constexpr std::int64_t kHandlerBudget = 1'000'000;  // actions of one script or handler
+  // Work scripts may do, in units: a simple action is one, and natives
+  // that copy, search or reshape charge by the size they touch (one unit
+  // for every 64 bytes of text, one for every array element moved or
+  // made). kWorkPerSecond units stand for a second of Flash Player's time,
+  // so a script may do about 15 seconds of it (or what the movie's
+  // ScriptLimits tag says), one frame's scripts together as much.
+  static constexpr std::int64_t kWorkPerSecond = 20'000'000;
+  static constexpr int kDefaultTimeoutSeconds = 15;
+  static constexpr std::int64_t kFrameBudget = kWorkPerSecond * kDefaultTimeoutSeconds;
+  static constexpr std::int64_t kHandlerBudget = kFrameBudget;
+  static constexpr std::size_t kTextBytesPerUnit = 64;
+  // Calls nest at most this deep (natives, getters, setters, watches and
+  // the valueOf and toString of conversions included); a ScriptLimits tag
+  // may set it, up to kMaxCallDepthLimit.
   static constexpr int kMaxCallDepth = 256;
+  static constexpr int kMaxCallDepthLimit = 1024;
+  // What everything a movie's scripts keep may take together: strings,
+  // objects and their properties, array elements, texts of fields.
+  // Beyond it the script stops and the movie plays on without scripts.
+  static constexpr std::size_t kMemoryBudget = 256u << 20;
+  // What the heap's bookkeeping adds to a cell, and what a property takes
+  // with its key, name, slot and index entry.
+  static constexpr std::size_t kCellBytes = 64;
+  static constexpr std::size_t kPropertyBytes = 256;
   static constexpr std::size_t kMaxStringBytes = 8u << 20;
   static constexpr std::size_t kMaxArrayLength = 1u << 20;
   static constexpr std::size_t kMaxStack = 1u << 20;
-  // Text made between two collections (scripts stop beyond it).
-  static constexpr std::size_t kMaxBytesBetweenCollections = 256u << 20;
 
   Vm(int version, Host& host);
   ~Vm();
@@ -101,6 +122,7 @@ class Vm {
   template <class T>
   T* Adopt(T* cell) {
     Link(cell);
+    Charge(cell, sizeof(T) + kCellBytes);
     return cell;
   }
   // Frees what cannot be reached from the globals, the given roots and the
@@ -156,7 +178,27 @@ class Vm {
     frameBudget_ = frameBudgetSize_ = frame;
     handlerBudgetSize_ = handler;
   }
+  // A ScriptLimits tag: how deep calls may nest, how many seconds of work
+  // one frame's scripts may do.
+  void SetScriptLimits(int maxCallDepth, int timeoutSeconds);
   std::int64_t ActionsRun() const { return actionsRun_; }
+  // Work done by a native: `units` (see kWorkPerSecond); stops the script
+  // when its budget is spent.
+  void Spend(std::int64_t units) {
+    handlerBudget_ -= units;
+    frameBudget_ -= units;
+    if (handlerBudget_ < 0 || frameBudget_ < 0) BudgetSpent();
+  }
+  // The work of copying or searching `bytes` of text.
+  void SpendOnText(std::size_t bytes) { Spend(static_cast<std::int64_t>(bytes / kTextBytesPerUnit)); }
+  // Memory the movie keeps outside the heap (texts of fields): `delta`
+  // bytes more (or fewer). Stops the script beyond the budget.
+  void ChargeOutside(std::ptrdiff_t delta);
+  // Array elements made or freed since the array was last counted.
+  void ChargeItems(ArrayObject* a);
+  std::size_t MemoryInUse() const { return heapBytes_ + outsideBytes_; }
+  // The memory budget ran out: no script of the movie runs any more.
+  bool ScriptsOff() const { return scriptsOff_; }
   // Reports a problem to the host once per movie and kind.
   void ReportOnce(const std::string& kind, const std::string& message);
 
@@ -227,8 +269,12 @@ class Vm {
   Value GetSpecial(Activation& a, const std::string& name, bool& found);
   Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
                          std::uint32_t codeSize, bool v2);
-  void Spend();
+  void Spend() { Spend(1); }
+  [[noreturn]] void BudgetSpent();
   std::string Cap(std::string s);
+  void Charge(Cell* c, std::size_t bytes);
+  void OutOfMemory();  // throws ScriptAbort when a script runs
+  [[noreturn]] void TooDeep();
 
   int version_;
   Host& host_;
@@ -239,6 +285,19 @@ class Vm {
   std::vector<Value> stack_;
   std::vector<Activation*> activations_;
   int callDepth_ = 0;
+  int maxCallDepth_ = kMaxCallDepth;
+  std::size_t heapBytes_ = 0;     // charges of the live cells
+  std::size_t outsideBytes_ = 0;  // ChargeOutside
+  bool scriptsOff_ = false;
+  std::unordered_map<const std::uint8_t*, String*> literals_;  // Push's strings by their place in the code
+  int running_ = 0;  // scripts, handlers and host calls running now (nested)
+  struct Running {
+    explicit Running(Vm& vm) : vm(vm) { ++vm.running_; }
+    ~Running() { --vm.running_; }
+    Vm& vm;
+  };
+  Value CallInside(const Value& fn, const Value& self, const Value* args, int count);
+  Value CallNative(Function* f, const Value& self, const Value* args, int count);
   std::int64_t frameBudget_ = kFrameBudget;
   std::int64_t frameBudgetSize_ = kFrameBudget;
   std::int64_t handlerBudget_ = kHandlerBudget;

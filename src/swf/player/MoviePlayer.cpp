@@ -97,6 +97,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
   vm_ = std::make_unique<avm1::Vm>(movie_->header.version, *host_);
   avm1::InstallStandardClasses(*vm_);
   InstallPlayerGlobals(*vm_);
+  vm_->SetScriptLimits(movie_->limits.maxRecursionDepth, movie_->limits.timeoutSeconds);
   InstallClipMethods(*vm_);
   InstallButtonClass(*vm_);
   InstallSoundClass(*vm_, *this);

@@ -2,6 +2,7 @@
 #include "swf/avm1/classes/Array.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -43,21 +44,24 @@ Value ArrayPop(Vm&, const Value& self, Args, int, Object*) {
   arr->items.pop_back();
   return v;
 }
-Value ArrayShift(Vm&, const Value& self, Args, int, Object*) {
+Value ArrayShift(Vm& vm, const Value& self, Args, int, Object*) {
   ArrayObject* arr = ThisArray(self);
   if (!arr || arr->items.empty()) return {};
+  vm.Spend(static_cast<std::int64_t>(arr->items.size()));
   Value v = arr->items.front();
   arr->items.erase(arr->items.begin());
   return v;
 }
-Value ArrayUnshift(Vm&, const Value& self, Args a, int n, Object*) {
+Value ArrayUnshift(Vm& vm, const Value& self, Args a, int n, Object*) {
   ArrayObject* arr = ThisArray(self);
   if (!arr) return {};
+  vm.Spend(static_cast<std::int64_t>(arr->items.size()) + n);
   arr->items.insert(arr->items.begin(), a, a + n);
   return Value(static_cast<double>(arr->items.size()));
 }
 std::string JoinArray(Vm& vm, ArrayObject* arr, const std::string& sep, int depth) {
   std::string out;
+  if (arr) vm.Spend(static_cast<std::int64_t>(arr->items.size()));
   for (std::size_t i = 0; i < arr->items.size(); ++i) {
     if (i) out += sep;
     const Value& v = arr->items[i];
@@ -86,8 +90,11 @@ Value ArrayToString(Vm& vm, const Value& self, Args, int, Object*) {
   if (!arr) return vm.Str("[object Object]");
   return vm.Str(JoinArray(vm, arr, ",", 0));
 }
-Value ArrayReverse(Vm&, const Value& self, Args, int, Object*) {
-  if (ArrayObject* arr = ThisArray(self)) std::reverse(arr->items.begin(), arr->items.end());
+Value ArrayReverse(Vm& vm, const Value& self, Args, int, Object*) {
+  if (ArrayObject* arr = ThisArray(self)) {
+    vm.Spend(static_cast<std::int64_t>(arr->items.size()));
+    std::reverse(arr->items.begin(), arr->items.end());
+  }
   return self;
 }
 Value ArrayConcat(Vm& vm, const Value& self, Args a, int n, Object*) {
@@ -152,6 +159,8 @@ int CompareValues(Vm& vm, const Value& x, const Value& y, int flags) {
 Value SortCommon(Vm& vm, ArrayObject* arr, const std::vector<Value>& keys, int flags,
                  const std::function<int(std::size_t, std::size_t)>& compare) {
   std::vector<std::size_t> order(arr->items.size());
+  // n·log n steps of the sort (a comparing function counts its own work).
+  vm.Spend(static_cast<std::int64_t>(order.size() * (std::bit_width(order.size()) + 1)));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
     const int c = compare(i, j);

@@ -15,9 +15,12 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// The text a method works on; copying and going through it is work by its size.
 std::string ThisString(Vm& vm, const Value& self) {
-  if (self.IsObject() && self.o->kind == ObjectKind::String) return vm.ToString(self.o->primitive);
-  return vm.ToString(self);
+  std::string s = self.IsObject() && self.o->kind == ObjectKind::String ? vm.ToString(self.o->primitive)
+                                                                       : vm.ToString(self);
+  vm.SpendOnText(s.size());
+  return s;
 }
 Value StringCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   const Value s = vm.Str(n > 0 ? vm.ToString(a[0]) : "");
