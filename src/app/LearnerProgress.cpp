@@ -42,6 +42,11 @@ const char* const kNotWritableMessage =
 const char* const kTooNewMessage =
     "El registro del progreso es de una versión más reciente del programa. Las lecciones se reproducen sin "
     "anotar el progreso.";
+const char* const kFullMessage =
+    "No queda espacio en el disco para el registro del progreso en %1. Las lecciones se reproducen sin "
+    "anotar el progreso.";
+const char* const kNotCreatedMessage =
+    "No se puede crear el registro del progreso en %1. Las lecciones se reproducen sin anotar el progreso.";
 const char* const kFailedMessage =
     "No se puede abrir el registro del progreso. Las lecciones se reproducen sin anotar el progreso.";
 
@@ -81,7 +86,9 @@ void Tell(const QString& text, const std::string& detail, bool later) {
     ShowInfoBox(text);
 }
 
-void TellStatus(OpenStatus status, const std::string& keptAside, const std::string& detail, bool later) {
+// `created`: the store had just made the file (and has removed it again).
+void TellStatus(OpenStatus status, const std::string& keptAside, const std::string& detail, bool later,
+                bool created = false) {
   const QString folder = QFileInfo(QString::fromStdString(S().path)).absolutePath();
   switch (status) {
     case OpenStatus::Recreated:
@@ -92,7 +99,11 @@ void TellStatus(OpenStatus status, const std::string& keptAside, const std::stri
     case OpenStatus::Busy: Tell(QString::fromUtf8(kBusyMessage), detail, later); break;
     case OpenStatus::ReadOnly: Tell(QString::fromUtf8(kNotWritableMessage).arg(folder), detail, later); break;
     case OpenStatus::TooNew: Tell(QString::fromUtf8(kTooNewMessage), detail, later); break;
-    case OpenStatus::Failed: Tell(QString::fromUtf8(kFailedMessage), detail, later); break;
+    case OpenStatus::Full: Tell(QString::fromUtf8(kFullMessage).arg(folder), detail, later); break;
+    case OpenStatus::Failed:
+      Tell(created ? QString::fromUtf8(kNotCreatedMessage).arg(folder) : QString::fromUtf8(kFailedMessage), detail,
+           later);
+      break;
     case OpenStatus::Ready: break;
   }
 }
@@ -105,7 +116,10 @@ LessonKey KeyOf(const QString& lessonFile) {
 // run.
 void WriteFailed(ProgressStore& store, bool later) {
   const bool busy = store.LastErrorWasBusy();
-  TellStatus(busy ? OpenStatus::Busy : OpenStatus::ReadOnly, {}, store.LastError(), later);
+  const OpenStatus status = busy                       ? OpenStatus::Busy
+                            : store.LastErrorWasFull() ? OpenStatus::Full
+                                                       : OpenStatus::ReadOnly;
+  TellStatus(status, {}, store.LastError(), later);
   if (!busy) {
     S().unusable = true;
     S().store.reset();
@@ -243,7 +257,7 @@ progress::ProgressStore* ProgressDatabase() {
   if (!s.enabled || s.unusable) return nullptr;
   if (s.store) return s.store.get();
   auto opened = ProgressStore::Open(s.path, s.busyTimeoutMs, NowUtc());
-  TellStatus(opened.status, opened.keptAside, opened.detail, false);
+  TellStatus(opened.status, opened.keptAside, opened.detail, false, opened.created);
   // A lock may be gone at the next lesson; anything else stays for the run.
   if (!opened.store && opened.status != OpenStatus::Busy) s.unusable = true;
   s.store = std::move(opened.store);

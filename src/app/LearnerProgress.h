@@ -7,8 +7,9 @@
 // Progress is off until EnableProgress: with it off nothing is read or
 // written and the player runs without an observer. A store that cannot be
 // used (damaged and restarted, locked by another program, in a folder that
-// cannot be written, of a newer program) is said once, in Spanish, and the
-// lessons play on without recording. Progress never stops a lesson.
+// cannot be written, on a full disk, of a newer program) is said once, in
+// Spanish, and the lessons play on without recording. Progress never stops a
+// lesson.
 #include <QString>
 #include <functional>
 #include <map>

@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace zodi::progress {
@@ -69,6 +71,7 @@ class Statement {
 
 bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 bool IsDamage(int rc) { return (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT; }
+bool IsFull(int rc) { return (rc & 0xFF) == SQLITE_FULL; }
 bool IsReadOnly(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
@@ -115,6 +118,18 @@ std::string AsideName(const std::string& path, const std::string& now) {
   return name;
 }
 
+// Removes a database file that this start made and that holds nothing (its
+// first transaction failed and was undone), with what SQLite made beside it.
+// A file with something in it is left: another player may have made it a
+// database meanwhile.
+void RemoveEmptyDatabase(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || st.st_size != 0) return;
+  if (stat((path + "-wal").c_str(), &st) == 0 && st.st_size != 0) return;
+  for (const char* beside : {"-journal", "-wal", "-shm"}) unlink((path + beside).c_str());
+  unlink(path.c_str());
+}
+
 int Rank(SceneOutcome o) { return static_cast<int>(o); }
 
 }  // namespace
@@ -150,18 +165,39 @@ ProgressStore::Opened ProgressStore::Open(const std::string& path, int busyTimeo
     return result;
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // The file is made here, when it is missing, so that a start that cannot
+    // make it a database knows the file is its own to remove.
+    result.created = false;
+    if (const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+      close(fd);
+      result.created = true;
+    } else if (errno == ENOSPC || errno == EDQUOT) {
+      result.status = OpenStatus::Full;
+      result.detail = "no se puede crear " + path + ": " + std::strerror(errno);
+      return result;
+    }
+    std::unique_ptr<ProgressStore> store;
+    // Gives up on this start. The file it made goes again, unless another
+    // program holds it now.
+    const auto giveUp = [&](OpenStatus status, std::string detail) {
+      store.reset();
+      if (result.created && status != OpenStatus::Busy) RemoveEmptyDatabase(path);
+      result.status = status;
+      result.detail = std::move(detail);
+      return std::move(result);
+    };
+
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      result.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       sqlite3_close(db);
       // A file that exists but cannot be written is opened for reading only;
       // a folder that takes no new file gives nothing at all.
-      result.status = IsReadOnly(rc) ? OpenStatus::ReadOnly : OpenStatus::Failed;
-      return result;
+      return giveUp(IsReadOnly(rc) ? OpenStatus::ReadOnly : OpenStatus::Failed, std::move(detail));
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    std::unique_ptr<ProgressStore> store(new ProgressStore(db));
+    store.reset(new ProgressStore(db));
     const bool readOnlyFile = sqlite3_db_readonly(db, "main") == 1;
 
     // What is the file? Reading its header fails on a file that is no
@@ -182,16 +218,9 @@ ProgressStore::Opened ProgressStore::Open(const std::string& path, int busyTimeo
     }
     bool damaged = false;
     if (failure != SQLITE_OK) {
-      if (IsBusy(failure)) {
-        result.status = OpenStatus::Busy;
-        result.detail = sqlite3_errmsg(db);
-        return result;
-      }
-      if (!IsDamage(failure)) {
-        result.status = OpenStatus::Failed;
-        result.detail = sqlite3_errmsg(db);
-        return result;
-      }
+      if (IsBusy(failure)) return giveUp(OpenStatus::Busy, sqlite3_errmsg(db));
+      if (!IsDamage(failure))
+        return giveUp(IsFull(failure) ? OpenStatus::Full : OpenStatus::Failed, sqlite3_errmsg(db));
       damaged = true;
     } else if (appId == kApplicationId) {
       if (version > kSchemaVersion) {
@@ -229,20 +258,21 @@ ProgressStore::Opened ProgressStore::Open(const std::string& path, int busyTimeo
 
     // Ours (or new): migrate forward, one transaction per step.
     for (std::int64_t v = version; v < kSchemaVersion; ++v) {
-      if (readOnlyFile) {
-        result.status = OpenStatus::ReadOnly;
-        return result;
-      }
+      if (readOnlyFile) return giveUp(OpenStatus::ReadOnly, {});
       std::string sql = "BEGIN IMMEDIATE;";
       sql += kMigrations[v];
       if (v == 0) sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
       sql += "PRAGMA user_version=" + std::to_string(v + 1) + ";COMMIT;";
       if (!store->Exec(sql.c_str())) {
-        const int rc2 = sqlite3_extended_errcode(db);
-        store->Exec("ROLLBACK");
-        result.detail = store->LastError();
-        result.status = IsBusy(rc2) ? OpenStatus::Busy : IsReadOnly(rc2) ? OpenStatus::ReadOnly : OpenStatus::Failed;
-        return result;
+        // SQLite may have undone the transaction already; what is said is
+        // the failure, not what undoing it said.
+        store->Abandon();
+        const int code = store->lastCode_;
+        return giveUp(IsBusy(code)       ? OpenStatus::Busy
+                      : IsFull(code)     ? OpenStatus::Full
+                      : IsReadOnly(code) ? OpenStatus::ReadOnly
+                                         : OpenStatus::Failed,
+                      store->LastError());
       }
     }
     store->Exec("PRAGMA foreign_keys=ON");
@@ -276,43 +306,57 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenForReading(const std::string& 
   return store;
 }
 
+bool ProgressStore::LastErrorWasBusy() const { return IsBusy(lastCode_); }
+bool ProgressStore::LastErrorWasFull() const { return IsFull(lastCode_); }
+
 bool ProgressStore::Exec(const char* sql) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
   if (rc == SQLITE_OK) return true;
   lastError_ = message ? message : sqlite3_errstr(rc);
-  lastBusy_ = IsBusy(rc);
+  lastCode_ = sqlite3_extended_errcode(db_);
   sqlite3_free(message);
   return false;
 }
 
-bool ProgressStore::Fail() {
+void ProgressStore::NoteError() {
   lastError_ = sqlite3_errmsg(db_);
-  lastBusy_ = IsBusy(sqlite3_extended_errcode(db_));
+  lastCode_ = sqlite3_extended_errcode(db_);
+}
+
+bool ProgressStore::Abandon() {
+  // Some failures (a full disk, an I/O error) undo the whole transaction
+  // themselves; a ROLLBACK after them would only fail.
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
 }
 
+// Creating, a failure is noted here: the statements that ran before the one
+// that failed would clear the connection's error as they go.
 std::optional<std::int64_t> ProgressStore::LessonRow(const LessonKey& key, bool create) {
+  const auto failed = [&] {
+    if (create) NoteError();
+    return std::nullopt;
+  };
   if (create) {
     Statement c(db_, "INSERT OR IGNORE INTO courses(course_id, title) VALUES(?1, ?2)");
     c.Bind(1, key.courseId).Bind(2, key.courseTitle);
-    if (c.Step() != SQLITE_DONE) return std::nullopt;
+    if (c.Step() != SQLITE_DONE) return failed();
     Statement l(db_, "INSERT OR IGNORE INTO learners(name) VALUES(?1)");
     l.Bind(1, key.learner);
-    if (l.Step() != SQLITE_DONE) return std::nullopt;
+    if (l.Step() != SQLITE_DONE) return failed();
     Statement s(db_,
                 "INSERT OR IGNORE INTO lessons(course, learner, lesson)"
                 " SELECT c.id, l.id, ?3 FROM courses c, learners l"
                 " WHERE c.course_id = ?1 AND c.title = ?2 AND l.name = ?4");
     s.Bind(1, key.courseId).Bind(2, key.courseTitle).Bind(3, key.lesson).Bind(4, key.learner);
-    if (s.Step() != SQLITE_DONE) return std::nullopt;
+    if (s.Step() != SQLITE_DONE) return failed();
   }
   Statement q(db_,
               "SELECT s.id FROM lessons s JOIN courses c ON c.id = s.course JOIN learners l ON l.id = s.learner"
               " WHERE c.course_id = ?1 AND c.title = ?2 AND l.name = ?3 AND s.lesson = ?4");
   q.Bind(1, key.courseId).Bind(2, key.courseTitle).Bind(3, key.learner).Bind(4, key.lesson);
-  if (q.Step() != SQLITE_ROW) return std::nullopt;
+  if (q.Step() != SQLITE_ROW) return failed();
   return q.Int(0);
 }
 
@@ -320,20 +364,20 @@ bool ProgressStore::LessonOpened(const LessonKey& key, const std::string& lesson
                                  const std::string& now) {
   if (!Exec("BEGIN IMMEDIATE")) return false;
   const auto row = LessonRow(key, true);
-  if (!row) return Fail();
+  if (!row) return Abandon();
   Statement u(db_,
               "UPDATE lessons SET title = ?2, scene_count = ?3, first_opened = coalesce(first_opened, ?4),"
               " last_opened = ?4 WHERE id = ?1");
   u.Bind(1, *row).Bind(2, lessonTitle).Bind(3, std::int64_t{sceneCount}).Bind(4, now);
   if (u.Step() != SQLITE_DONE) return Fail();
-  return Exec("COMMIT") || Fail();
+  return Exec("COMMIT") || Abandon();
 }
 
 bool ProgressStore::RecordSceneChange(const LessonKey& key, const std::optional<SceneRecord>& left, int shown,
                                       bool completedNow, const std::string& now) {
   if (!Exec("BEGIN IMMEDIATE")) return false;
   const auto row = LessonRow(key, true);
-  if (!row) return Fail();
+  if (!row) return Abandon();
   if (left) {
     SceneOutcome outcome = left->outcome;
     Statement old(db_, "SELECT outcome FROM scenes WHERE lesson = ?1 AND scene = ?2");
@@ -376,7 +420,7 @@ bool ProgressStore::RecordSceneChange(const LessonKey& key, const std::optional<
     c.Bind(1, *row).Bind(2, now);
     if (c.Step() != SQLITE_DONE) return Fail();
   }
-  return Exec("COMMIT") || Fail();
+  return Exec("COMMIT") || Abandon();
 }
 
 LessonProgress ProgressStore::ReadLesson(std::int64_t row) {

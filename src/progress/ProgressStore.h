@@ -9,7 +9,9 @@
 // and is migrated forward when the store opens.
 //
 // A file that is no database or not ours is renamed aside with the date and a
-// new one started; a file of a newer schema is left alone and not used. A
+// new one started; a file of a newer schema is left alone and not used. A new
+// file that cannot be made into a database (the disk is full) is removed
+// again; a file that was there before never is. A
 // database locked by another program is waited for a short while
 // (busyTimeoutMs); after that the operation fails and the caller plays on
 // without recording. Texts are UTF-8; times are UTC, "YYYY-MM-DDTHH:MM:SSZ".
@@ -73,6 +75,7 @@ enum class OpenStatus {
   Busy,       // another program holds the database: not usable now
   ReadOnly,   // the file or its folder cannot be written: not usable for recording
   TooNew,     // written by a newer program: left alone, not used
+  Full,       // the disk takes no more: not usable for recording
   Failed,     // anything else (detail says what)
 };
 
@@ -85,7 +88,8 @@ class ProgressStore {
     std::unique_ptr<ProgressStore> store;  // set for Ready and Recreated
     OpenStatus status = OpenStatus::Failed;
     std::string keptAside;  // Recreated: where the old file went
-    std::string detail;     // SQLite's own text, for standard error
+    std::string detail;     // SQLite's own text of the first failure, for standard error
+    bool created = false;   // the file was made here (and removed again when it failed)
   };
   // Opens (creating the file and its folder when missing) and migrates the
   // schema forward. `now` names the file kept aside ("...-YYYYMMDD-HHMMSS").
@@ -117,20 +121,29 @@ class ProgressStore {
   // Every learner's lessons in the course, by learner then lesson.
   std::vector<ReportRow> Report(const std::string& courseId, const std::string& courseTitle);
 
-  // SQLite's text of the last failure, and whether it was a lock.
+  // SQLite's text of the last failure (the failure itself, not what undoing
+  // it said), and whether it was a lock or a full disk.
   const std::string& LastError() const { return lastError_; }
-  bool LastErrorWasBusy() const { return lastBusy_; }
+  bool LastErrorWasBusy() const;
+  bool LastErrorWasFull() const;
 
  private:
   explicit ProgressStore(sqlite3* db) : db_(db) {}
   bool Exec(const char* sql);
-  bool Fail();
+  // Keeps the connection's error, while the statement that failed still lives.
+  void NoteError();
+  // Ends the transaction, when one is still open, keeping the error noted.
+  bool Abandon();
+  bool Fail() {
+    NoteError();
+    return Abandon();
+  }
   std::optional<std::int64_t> LessonRow(const LessonKey& key, bool create);
   LessonProgress ReadLesson(std::int64_t row);
 
   sqlite3* db_ = nullptr;
   std::string lastError_;
-  bool lastBusy_ = false;
+  int lastCode_ = 0;  // SQLite's extended result code
 };
 
 }  // namespace zodi::progress

@@ -1,8 +1,8 @@
 // Learner progress through the player and the catalogue, on real SQLite files
 // in temporary folders: what a played lesson records, the question that
 // resumes it, the marks of the catalogue, the off switch, a damaged file, a
-// lock held by another program, a data folder that cannot be written, and the
-// report command.
+// lock held by another program, a data folder that cannot be written, a full
+// disk, and the report command.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -23,6 +23,7 @@
 #include "course/CourseIndexWriter.h"
 #include "player/PlayerFixtures.h"
 #include "player/PlayerObserver.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 namespace zodi {
@@ -316,6 +317,45 @@ TEST_F(LearnerProgress, ADataFolderThatCannotBeWrittenPlaysWithoutRecording) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("No se puede escribir el registro del progreso")))
       << boxes[0].toStdString();
+}
+
+// The disk is full at the very first start: the lesson plays without
+// recording, the message says why, and no empty database is left for the
+// next start.
+TEST_F(LearnerProgress, AFullDiskAtTheFirstStartSaysWhyAndLeavesNoFile) {
+  const struct {
+    test::FullDisk disk;
+    const char* message;
+  } cases[] = {
+      {test::FullDisk::NoSpace, "No queda espacio en el disco para el registro del progreso en "},
+      {test::FullDisk::SizeLimit, "No se puede crear el registro del progreso en "},
+  };
+  const std::string folder = data.File("zodidavudozi");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  int ran = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test::FullDiskName(c.disk));
+    const auto seen = test::OnFullDisk(c.disk, folder, {}, [&] {
+      auto lesson = FourScenes();
+      bool active = false;
+      {
+        LessonRecording recording(QStringLiteral("leccion1.zip"), *lesson);
+        active = recording.Active();
+      }
+      return std::string(active ? "recording" : "not recording") + "\n" +
+             (QFile::exists(QString::fromStdString(path)) ? "file" : "no file") + "\n" + boxes.join("\n").toStdString();
+    });
+    if (!seen) continue;
+    ++ran;
+    const QStringList facts = QString::fromStdString(*seen).split(QLatin1Char('\n'));
+    ASSERT_EQ(facts.size(), 3) << *seen;
+    EXPECT_EQ(facts[0].toStdString(), "not recording");
+    EXPECT_EQ(facts[1].toStdString(), "no file");
+    EXPECT_TRUE(facts[2].startsWith(QString::fromUtf8(c.message))) << facts[2].toStdString();
+    EXPECT_TRUE(facts[2].endsWith(QString::fromUtf8("Las lecciones se reproducen sin anotar el progreso.")))
+        << facts[2].toStdString();
+  }
+  if (ran < static_cast<int>(std::size(cases))) GTEST_SKIP() << "no tmpfs can be mounted here";
 }
 
 TEST_F(LearnerProgress, TheCatalogueMarksLessonsAndAsksBeforeContinuing) {

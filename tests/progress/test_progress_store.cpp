@@ -1,6 +1,8 @@
 // The progress store on real SQLite files in temporary folders: recording,
 // the schema migration, damaged and foreign files, locks held by another
-// connection or process, folders that cannot be written, and the reports.
+// connection or process, folders that cannot be written, a full disk, and the
+// reports.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 
 #include "progress/ProgressReport.h"
 #include "progress/ProgressStore.h"
+#include "support/FullDisk.h"
 
 namespace zodi::progress {
 namespace {
@@ -52,6 +55,31 @@ int UserVersion(const std::string& path) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   return v;
+}
+
+// A database of the first schema (no scene count, no times) with one lesson
+// of ana's: resumed at scene 4, scene 3 done right after two wrong attempts.
+void MakeVersionOne(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "CREATE TABLE courses(id INTEGER PRIMARY KEY, course_id TEXT NOT NULL, title TEXT NOT NULL,"
+       " UNIQUE(course_id, title));"
+       "CREATE TABLE learners(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+       "CREATE TABLE lessons(id INTEGER PRIMARY KEY, course INTEGER NOT NULL REFERENCES courses(id),"
+       " learner INTEGER NOT NULL REFERENCES learners(id), lesson TEXT NOT NULL, title TEXT NOT NULL DEFAULT '',"
+       " first_opened TEXT, last_opened TEXT, furthest_scene INTEGER NOT NULL DEFAULT -1,"
+       " resume_scene INTEGER NOT NULL DEFAULT 0, completed TEXT, UNIQUE(course, learner, lesson));"
+       "CREATE TABLE scenes(lesson INTEGER NOT NULL REFERENCES lessons(id), scene INTEGER NOT NULL,"
+       " outcome TEXT NOT NULL, wrong_attempts INTEGER NOT NULL DEFAULT 0, limits INTEGER NOT NULL DEFAULT 0,"
+       " PRIMARY KEY(lesson, scene));"
+       "INSERT INTO courses VALUES(1, 'CURSO-1', 'Curso de prueba');"
+       "INSERT INTO learners VALUES(1, 'ana');"
+       "INSERT INTO lessons VALUES(1, 1, 1, 'leccion1.zip', 'Primera', '2027-01-01T10:00:00Z',"
+       " '2027-01-02T10:00:00Z', 4, 4, NULL);"
+       "INSERT INTO scenes VALUES(1, 3, 'right', 2, 0);"
+       "PRAGMA application_id=1515144272; PRAGMA user_version=1;");
+  sqlite3_close(db);
 }
 
 SceneRecord Scene(int index, SceneOutcome outcome, int wrong = 0, int limits = 0, std::int64_t ms = 1000) {
@@ -116,29 +144,7 @@ TEST(ProgressStore, ResumeSceneStaysInsideALessonWhoseSceneCountChanged) {
 TEST(ProgressStore, MigratesAVersionOneDatabaseForward) {
   TempData t;
   const std::string path = t.Path();
-  {
-    // The first schema: no scene count, no times.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    Exec(db,
-         "CREATE TABLE courses(id INTEGER PRIMARY KEY, course_id TEXT NOT NULL, title TEXT NOT NULL,"
-         " UNIQUE(course_id, title));"
-         "CREATE TABLE learners(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-         "CREATE TABLE lessons(id INTEGER PRIMARY KEY, course INTEGER NOT NULL REFERENCES courses(id),"
-         " learner INTEGER NOT NULL REFERENCES learners(id), lesson TEXT NOT NULL, title TEXT NOT NULL DEFAULT '',"
-         " first_opened TEXT, last_opened TEXT, furthest_scene INTEGER NOT NULL DEFAULT -1,"
-         " resume_scene INTEGER NOT NULL DEFAULT 0, completed TEXT, UNIQUE(course, learner, lesson));"
-         "CREATE TABLE scenes(lesson INTEGER NOT NULL REFERENCES lessons(id), scene INTEGER NOT NULL,"
-         " outcome TEXT NOT NULL, wrong_attempts INTEGER NOT NULL DEFAULT 0, limits INTEGER NOT NULL DEFAULT 0,"
-         " PRIMARY KEY(lesson, scene));"
-         "INSERT INTO courses VALUES(1, 'CURSO-1', 'Curso de prueba');"
-         "INSERT INTO learners VALUES(1, 'ana');"
-         "INSERT INTO lessons VALUES(1, 1, 1, 'leccion1.zip', 'Primera', '2027-01-01T10:00:00Z',"
-         " '2027-01-02T10:00:00Z', 4, 4, NULL);"
-         "INSERT INTO scenes VALUES(1, 3, 'right', 2, 0);"
-         "PRAGMA application_id=1515144272; PRAGMA user_version=1;");
-    sqlite3_close(db);
-  }
+  MakeVersionOne(path);
   auto store = OpenReady(path);
   ASSERT_TRUE(store);
   EXPECT_EQ(UserVersion(path), ProgressStore::kSchemaVersion);
@@ -307,6 +313,138 @@ TEST(ProgressStore, AReadOnlyFolderKeepsItsDatabaseUntouched) {
   EXPECT_TRUE(reading->Lesson(kKey));
   chmod(folder.c_str(), 0755);
   chmod(path.c_str(), 0644);
+}
+
+const char* StatusName(OpenStatus status) {
+  switch (status) {
+    case OpenStatus::Ready: return "Ready";
+    case OpenStatus::Recreated: return "Recreated";
+    case OpenStatus::Busy: return "Busy";
+    case OpenStatus::ReadOnly: return "ReadOnly";
+    case OpenStatus::TooNew: return "TooNew";
+    case OpenStatus::Full: return "Full";
+    case OpenStatus::Failed: return "Failed";
+  }
+  return "?";
+}
+
+// The files of the database at `path` that are there, by name.
+std::string FilesOf(const std::string& path) {
+  std::string names;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    if (access((path + suffix).c_str(), F_OK) == 0) names += path.substr(path.rfind('/') + 1) + suffix + " ";
+  return names;
+}
+
+// What a child process on a full disk saw, one fact a line.
+std::string Lines(std::initializer_list<std::string> facts) {
+  std::string text;
+  for (const auto& f : facts) text += f + "\n";
+  return text;
+}
+std::vector<std::string> Facts(const std::string& text) {
+  std::vector<std::string> facts;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) facts.push_back(line);
+  return facts;
+}
+
+struct FullDiskCase {
+  test::FullDisk disk;
+  OpenStatus status;  // of a database that cannot be made or migrated
+  const char* cause;  // SQLite's text
+};
+const FullDiskCase kFullDisks[] = {
+    {test::FullDisk::NoSpace, OpenStatus::Full, "database or disk is full"},
+    {test::FullDisk::SizeLimit, OpenStatus::Failed, "disk I/O error"},
+};
+
+// The first start with the disk full: SQLite's own cause is given (not the
+// complaint of a rollback after it) and no file is left behind.
+TEST(ProgressStore, ANewDatabaseThatCannotBeMadeLeavesNoFileAndSaysWhy) {
+  using ::testing::HasSubstr;
+  using ::testing::Not;
+  int ran = 0;
+  for (const auto& c : kFullDisks) {
+    SCOPED_TRACE(test::FullDiskName(c.disk));
+    TempData t;
+    const std::string folder = t.Path("datos");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/progress.sqlite";
+    const auto seen = test::OnFullDisk(c.disk, folder, {}, [&] {
+      const auto opened = ProgressStore::Open(path, 100, kNow);
+      return Lines({StatusName(opened.status), opened.detail, opened.store ? "store" : "no store", FilesOf(path)});
+    });
+    if (!seen) continue;
+    ++ran;
+    const auto facts = Facts(*seen);
+    ASSERT_EQ(facts.size(), 4u) << *seen;
+    EXPECT_EQ(facts[0], StatusName(c.status));
+    EXPECT_THAT(facts[1], HasSubstr(c.cause));
+    EXPECT_THAT(facts[1], Not(HasSubstr("rollback")));
+    EXPECT_EQ(facts[2], "no store");
+    EXPECT_EQ(facts[3], "");
+  }
+  if (ran < static_cast<int>(std::size(kFullDisks))) GTEST_SKIP() << "no tmpfs can be mounted here";
+}
+
+// Files that were there before a full disk stay as they were: an empty one
+// (as a start that failed before left it), one that needs migrating, and a
+// current one that only fails to record. A learner's name
+// too big for the memory cache fails in the middle of a statement rather than
+// at the commit; its cause is said too.
+TEST(ProgressStore, AFullDiskNeverRemovesADatabaseThatWasThere) {
+  using ::testing::HasSubstr;
+  using ::testing::Not;
+  int ran = 0;
+  for (const auto& c : kFullDisks) {
+    SCOPED_TRACE(test::FullDiskName(c.disk));
+    TempData t;
+    const std::string folder = t.Path("datos");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string empty = folder + "/empty.sqlite";
+    const std::string old = folder + "/old.sqlite";
+    const std::string current = folder + "/progress.sqlite";
+    const auto prepare = [&] {
+      std::ofstream{empty};
+      MakeVersionOne(old);
+      auto store = ProgressStore::Open(current, 100, kNow).store;
+      if (store) store->LessonOpened(kKey, "Primera", 3, kNow);
+    };
+    const auto seen = test::OnFullDisk(c.disk, folder, prepare, [&] {
+      const std::string oldBefore = ReadAll(old), currentBefore = ReadAll(current);
+      const auto begun = ProgressStore::Open(empty, 100, kNow);
+      const auto migrated = ProgressStore::Open(old, 100, kNow);
+      auto opened = ProgressStore::Open(current, 100, kNow);
+      std::string recorded = "no store", big = "no store";
+      if (opened.store) {
+        LessonKey huge = kKey;
+        huge.learner = std::string(3 << 20, 'a');
+        big = opened.store->LessonOpened(huge, "Primera", 3, kNow) ? "recorded" : opened.store->LastError();
+        recorded = opened.store->RecordSceneChange(kKey, Scene(0, SceneOutcome::Right), 1, false, kNow)
+                       ? "recorded"
+                       : opened.store->LastError();
+      }
+      return Lines({StatusName(migrated.status), migrated.detail, ReadAll(old) == oldBefore ? "same" : "changed",
+                    StatusName(opened.status), recorded, big, ReadAll(current) == currentBefore ? "same" : "changed",
+                    StatusName(begun.status), FilesOf(empty) + FilesOf(old) + FilesOf(current)});
+    });
+    if (!seen) continue;
+    ++ran;
+    const auto facts = Facts(*seen);
+    ASSERT_EQ(facts.size(), 9u) << *seen;
+    EXPECT_EQ(facts[0], StatusName(c.status));
+    EXPECT_THAT(facts[1], HasSubstr(c.cause));
+    EXPECT_THAT(facts[1], Not(HasSubstr("rollback")));
+    EXPECT_EQ(facts[2], "same");
+    EXPECT_EQ(facts[3], "Ready");
+    EXPECT_THAT(facts[4], HasSubstr(c.cause));
+    EXPECT_THAT(facts[5], HasSubstr(c.cause));
+    EXPECT_EQ(facts[6], "same");
+    EXPECT_EQ(facts[7], StatusName(c.status));
+    EXPECT_EQ(facts[8], "empty.sqlite old.sqlite progress.sqlite ");
+  }
+  if (ran < static_cast<int>(std::size(kFullDisks))) GTEST_SKIP() << "no tmpfs can be mounted here";
 }
 
 TEST(ProgressReport, JsonAndCsvGiveOneRowPerLearnerAndLesson) {
