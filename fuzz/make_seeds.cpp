@@ -405,6 +405,48 @@ Bytes ScriptSeed() {
   return w.Finish();
 }
 
+// A movie whose scripts call back into themselves through natives and
+// conversions (a borrowed valueOf and toString, an array joined that holds
+// itself, a getter that reads itself), keep what they make and search a
+// long text: the budgets stop each and the movie goes on.
+Bytes HostileScriptSeed() {
+  using namespace swfwriter;
+  using swf::avm1::Op;
+  SwfWriter w(40, 30, 12, 8);
+  w.Root().Tag(65, {64, 0, 1, 0});  // ScriptLimits: 64 calls deep, one second
+  ActionAssembler a;
+  a.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.GetVar("o").Push({Str("valueOf")}).GetVar("Number").Push({Str("prototype")}).Do(Op::GetMember);
+  a.Push({Str("valueOf")}).Do(Op::GetMember).Do(Op::SetMember);
+  a.GetVar("o").Push({Str("toString")}).GetVar("String").Push({Str("prototype")}).Do(Op::GetMember);
+  a.Push({Str("toString")}).Do(Op::GetMember).Do(Op::SetMember);
+  a.GetVar("o").Push({1}).Do(Op::Add2).Do(Op::Trace);
+  w.Root().DoAction(a);
+  ActionAssembler b;
+  b.Push({Str("l"), 0}).Do(Op::InitArray).Do(Op::SetVariable);
+  b.GetVar("l").Push({1}).GetVar("l").Push({Str("push")}).Do(Op::CallMethod).Do(Op::Pop);
+  b.Push({0}).GetVar("l").Push({Str("join")}).Do(Op::CallMethod).Do(Op::Trace);
+  w.Root().DoAction(b);
+  ActionAssembler get;
+  get.Push({Str("this")}).Do(Op::GetVariable).Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
+  ActionAssembler c;
+  c.Push({Str("g"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  c.Push({kNull}).DefineFunction("", {}, get).Push({Str("p"), 3}).GetVar("g").Push({Str("addProperty")});
+  c.Do(Op::CallMethod).Do(Op::Pop).GetVar("g").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
+  w.Root().DoAction(c);
+  ActionAssembler d;
+  d.Push({Str("s"), Str("xxxxxxxxxxxxxxxx")}).Do(Op::SetVariable);
+  d.Label("doble").GetVar("s").GetVar("s").Do(Op::Add2).Push({Str("s")}).Do(Op::StackSwap).Do(Op::SetVariable);
+  d.Push({Str("keep"), 0}).Do(Op::InitArray).Do(Op::SetVariable);
+  d.Push({1000, 1, Str("Array")}).Do(Op::NewObject).Push({1}).GetVar("keep").Push({Str("push")});
+  d.Do(Op::CallMethod).Do(Op::Pop).Push({Str("y"), 1}).GetVar("s").Push({Str("indexOf")}).Do(Op::CallMethod);
+  d.Do(Op::Pop).Jump("doble");
+  w.Root().DoAction(d);
+  w.Root().ShowFrame();
+  w.Root().ShowFrame();
+  return w.Finish();
+}
+
 // A movie with a named button that has sounds and handlers, and a Sound
 // object started, levelled and stopped by script.
 Bytes ButtonSoundSeed() {
@@ -508,6 +550,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "draw", SwfDrawSeed());
   Save("swf_fuzz", "effects", SwfEffectsSeed());
   Save("swf_fuzz", "scripts", ScriptSeed());
+  Save("swf_fuzz", "hostile", HostileScriptSeed());
   Save("swf_fuzz", "buttons", ButtonSoundSeed());
   Save("swf_fuzz", "scriptdraw", ScriptDrawingSeed());
 
