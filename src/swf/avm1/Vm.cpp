@@ -32,16 +32,17 @@ void Vm::Link(Cell* c) {
 void Vm::Charge(Cell* c, std::size_t bytes) {
   c->charge += bytes;
   heapBytes_ += bytes;
-  if (heapBytes_ + outsideBytes_ > kMemoryBudget) OutOfMemory();
+  if (heapBytes_ > kMemoryBudget) OutOfMemory();
 }
 
-void Vm::ChargeOutside(std::ptrdiff_t delta) {
-  if (delta < 0) {
-    outsideBytes_ -= std::min(outsideBytes_, static_cast<std::size_t>(-delta));
+void Vm::ChargeContents(Cell* c, std::ptrdiff_t delta) {
+  if (delta >= 0) {
+    Charge(c, static_cast<std::size_t>(delta));
     return;
   }
-  outsideBytes_ += static_cast<std::size_t>(delta);
-  if (heapBytes_ + outsideBytes_ > kMemoryBudget) OutOfMemory();
+  const std::size_t freed = std::min(c->charge, static_cast<std::size_t>(-delta));
+  c->charge -= freed;
+  heapBytes_ -= std::min(heapBytes_, freed);
 }
 
 void Vm::ChargeItems(ArrayObject* a) {

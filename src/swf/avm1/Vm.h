@@ -191,12 +191,12 @@ class Vm {
   }
   // The work of copying or searching `bytes` of text.
   void SpendOnText(std::size_t bytes) { Spend(static_cast<std::int64_t>(bytes / kTextBytesPerUnit)); }
-  // Memory the movie keeps outside the heap (texts of fields): `delta`
-  // bytes more (or fewer). Stops the script beyond the budget.
-  void ChargeOutside(std::ptrdiff_t delta);
   // Array elements made or freed since the array was last counted.
   void ChargeItems(ArrayObject* a);
-  std::size_t MemoryInUse() const { return heapBytes_ + outsideBytes_; }
+  // What a cell holds changed by `delta` bytes (the text of a field): it is
+  // counted until the cell is freed.
+  void ChargeContents(Cell* c, std::ptrdiff_t delta);
+  std::size_t MemoryInUse() const { return heapBytes_; }
   // The memory budget ran out: no script of the movie runs any more.
   bool ScriptsOff() const { return scriptsOff_; }
   // Reports a problem to the host once per movie and kind.
@@ -287,7 +287,6 @@ class Vm {
   int callDepth_ = 0;
   int maxCallDepth_ = kMaxCallDepth;
   std::size_t heapBytes_ = 0;     // charges of the live cells
-  std::size_t outsideBytes_ = 0;  // ChargeOutside
   bool scriptsOff_ = false;
   std::unordered_map<const std::uint8_t*, String*> literals_;  // Push's strings by their place in the code
   int running_ = 0;  // scripts, handlers and host calls running now (nested)

@@ -177,6 +177,11 @@ void TextFieldObject::ScrollToCaret() {
 }
 
 void TextFieldObject::Changed() {
+  // The text (code points and their formats) counts against the movie's memory.
+  const std::size_t charge = text.Length() * (sizeof(char32_t) + sizeof(void*));
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(charge) - static_cast<std::ptrdiff_t>(textCharge_);
+  textCharge_ = charge;
+  fields_.Script().ChargeContents(this, delta);
   DisplayObject* o = Display();
   auto view = std::make_shared<FieldView>();
   view->paragraphs = text.Paragraphs(newFormat);

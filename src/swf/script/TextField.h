@@ -80,6 +80,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   TextFields& fields_;
   ClipObject* parent_;
   std::uint64_t serial_;
+  std::size_t textCharge_ = 0;  // bytes of the text counted against the movie's memory
   Rect shown_{};
   double scrollOffset_ = 0;
 };

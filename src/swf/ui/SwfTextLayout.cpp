@@ -69,6 +69,14 @@ struct Line {
 }  // namespace
 
 DeviceFonts::Face* DeviceFonts::Resolve(const std::string& name, bool bold, bool italic) {
+  auto asked = std::make_tuple(name, bold, italic);
+  if (auto it = resolved_.find(asked); it != resolved_.end()) return it->second;
+  Face* face = Find(name, bold, italic);
+  resolved_.emplace(std::move(asked), face);
+  return face;
+}
+
+DeviceFonts::Face* DeviceFonts::Find(const std::string& name, bool bold, bool italic) {
   const std::string family = FamilyFor(name);
   QString file = FontFile(family, bold, italic);
   double slant = 0;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,11 @@ class DeviceFonts {
   static constexpr double kUnits = 1024;
 
  private:
+  Face* Find(const std::string& name, bool bold, bool italic);
   std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and slant
+  // What each asked-for name and style resolved to: the font files are
+  // looked for once, not on every paint.
+  std::map<std::tuple<std::string, bool, bool>, Face*> resolved_;
 };
 
 class EditTextLayouter {

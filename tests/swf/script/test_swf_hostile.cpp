@@ -169,6 +169,15 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
          a.Do(Op::CallMethod).Do(Op::Pop);
          a.Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable).Jump("top");
        }},
+      {"text fields given 60 kB each",
+       [](ActionAssembler& a) {
+         a.SetVar("s", Str(std::string(60000, 'x'))).SetVar("i", 1).Label("top");
+         a.Push({10, 10, 0, 0}).GetVar("i").Push({Str("t")}).GetVar("i").Do(Op::Add2).Push({6});
+         a.GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod).Do(Op::Pop);
+         a.GetVar("_root").Push({Str("t")}).GetVar("i").Do(Op::Add2).Do(Op::GetMember);
+         a.Push({Str("text")}).GetVar("s").Do(Op::SetMember);
+         a.Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable).Jump("top");
+       }},
       {"a growing linked list",
        [](ActionAssembler& a) {
          a.Label("top").Push({Str("n"), Str("next")}).GetVar("n").Push({1}).Do(Op::InitObject);
