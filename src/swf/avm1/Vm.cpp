@@ -544,6 +544,7 @@ void Vm::ThrowError(const std::string& message) {
 }
 
 void Vm::Spend() {
+  if (interrupted_.load(std::memory_order_relaxed)) throw ScriptAbort{};
   if (--handlerBudget_ < 0 || --frameBudget_ < 0) {
     ReportOnce("budget", "Un guion de la película tardaba demasiado y se detuvo.");
     throw ScriptAbort{};

@@ -9,6 +9,7 @@
 // aborted and the abort reported once), 256 nested calls, strings of at
 // most kMaxStringBytes and arrays of at most kMaxArrayLength, a stack of at
 // most kMaxStack values; a damaged action record ends its block.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -157,6 +158,9 @@ class Vm {
     handlerBudgetSize_ = handler;
   }
   std::int64_t ActionsRun() const { return actionsRun_; }
+  // Stops the running script at once, as a spent budget does, and every
+  // later one (the movie is going away). Safe from any thread.
+  void Interrupt() { interrupted_.store(true, std::memory_order_relaxed); }
   // Reports a problem to the host once per movie and kind.
   void ReportOnce(const std::string& kind, const std::string& message);
 
@@ -238,6 +242,7 @@ class Vm {
   std::int64_t handlerBudget_ = kHandlerBudget;
   std::int64_t handlerBudgetSize_ = kHandlerBudget;
   std::int64_t actionsRun_ = 0;
+  std::atomic<bool> interrupted_{false};
   std::set<std::string> reported_;
   std::vector<Object*> extraRoots_;
   struct Timer {
