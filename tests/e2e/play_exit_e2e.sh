@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end: how --play ends. A missing archive shows its message box and
 # ends with status 1; SIGTERM, SIGINT and SIGHUP end the player with status
-# 130 and take its private media folder with them; a start removes the media
-# folders of killed runs and keeps those of live ones.
-# Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR
+# 130 and take its private media folder with them, SIGTERM within a second
+# even while a Flash movie's script runs on and on; a start removes the
+# media folders of killed runs and keeps those of live ones.
+# Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR BUILDER
 
 source "$(dirname "$0")/e2e_lib.sh"
 needs Xvfb xdotool
@@ -48,6 +49,41 @@ for sig in TERM INT HUP; do
   left=$(find "$work/tmp-$sig" -maxdepth 1 -name 'zodidavudozi-*')
   [ -z "$left" ] || fail "SIG$sig left $left"
 done
+
+# A lesson whose Flash movie never ends its first frame's script. The movie,
+# 200 x 150 at 12 frames a second, one frame:
+#   a = new Array(1048576); while (true) a.reverse();
+builder=$3
+mkdir -p "$work/bucle"
+swf='\x46\x57\x53\x06\x58\x00\x00\x00\x68\x00\x1f\x40\x00\x05\xdc\x00\x00\x0c\x01\x00'  # header
+swf+='\x43\x02\xff\xff\xff'  # white background
+swf+='\x39\x03'  # DoAction of 57 bytes:
+swf+='\x96\x14\x00\x00a\x00\x07\x00\x00\x10\x00\x07\x01\x00\x00\x00\x00Array\x00\x40\x1d'  # a = new Array(1048576)
+swf+='\x96\x08\x00\x07\x00\x00\x00\x00\x00a\x00\x1c\x96\x09\x00\x00reverse\x00\x52\x17'  # a.reverse()
+swf+='\x99\x02\x00\xe1\xff\x00'  # back 31 bytes; end of the actions
+swf+='\x40\x00\x00\x00'  # ShowFrame, End
+printf "$swf" >"$work/bucle/bucle.swf"
+cat >"$work/bucle/curso.json" <<'JSON'
+{"ArchivePassword": "clave-del-bucle", "PasswordFile": true, "Course": {"Title": "Bucle"},
+ "Tree": [{"Kind": "Lesson", "Name": "Bucle", "FileName": "bucle.zip", "Lesson": "leccion.json"}]}
+JSON
+cat >"$work/bucle/leccion.json" <<'JSON'
+{"Title": "Bucle", "Resources": [{"Class": "TRecursoFlash", "Name": "bucle", "File": "bucle.swf"}],
+ "Scenes": [{"Name": "Bucle", "Placements": [{"Resource": "bucle", "Left": 0, "Top": 0}],
+             "Interactivity": {"Class": "TNoInteractivity"}}]}
+JSON
+"$builder" "$work/bucle/curso.json" "$work/bucle-curso" >"$work/out-build.log" 2>&1 || fail "the looping lesson does not build"
+: >"$log"
+"$program" --play "$work/bucle-curso/bucle.zip" --scene 0 --events "$log" --keep-display >"$work/out-loop.log" 2>&1 &
+pid=$!
+wait_for '"event":"media","index":0'
+sleep 0.5  # well into the loop
+start=$(date +%s%N)
+kill -TERM "$pid"
+status_of "$pid"
+took=$((($(date +%s%N) - start) / 1000000))
+[ "$s" = 130 ] || fail "SIGTERM during an endless script ends with status $s"
+[ "$took" -lt 1000 ] || fail "SIGTERM during an endless script took $took ms"
 
 # Folders of a killed run go at the next start; a live run's folder stays.
 mkdir -p "$work/tmp"

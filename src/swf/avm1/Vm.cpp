@@ -178,6 +178,7 @@ void Vm::ThrowError(const std::string& message) {
 }
 
 void Vm::BudgetSpent() {
+  if (interrupted_.load(std::memory_order_relaxed)) throw ScriptAbort{};
   ReportOnce("budget", "Un guion de la película tardaba demasiado y se detuvo.");
   throw ScriptAbort{};
 }

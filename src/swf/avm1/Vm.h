@@ -9,6 +9,7 @@
 // aborted and the abort reported once), 256 nested calls, strings of at
 // most kMaxStringBytes and arrays of at most kMaxArrayLength, a stack of at
 // most kMaxStack values; a damaged action record ends its block.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -187,7 +188,7 @@ class Vm {
   void Spend(std::int64_t units) {
     handlerBudget_ -= units;
     frameBudget_ -= units;
-    if (handlerBudget_ < 0 || frameBudget_ < 0) BudgetSpent();
+    if (handlerBudget_ < 0 || frameBudget_ < 0 || interrupted_.load(std::memory_order_relaxed)) BudgetSpent();
   }
   // The work of copying or searching `bytes` of text.
   void SpendOnText(std::size_t bytes) { Spend(static_cast<std::int64_t>(bytes / kTextBytesPerUnit)); }
@@ -199,6 +200,9 @@ class Vm {
   std::size_t MemoryInUse() const { return heapBytes_; }
   // The memory budget ran out: no script of the movie runs any more.
   bool ScriptsOff() const { return scriptsOff_; }
+  // Stops the running script at once, as a spent budget does, and every
+  // later one (the movie is going away). Safe from any thread.
+  void Interrupt() { interrupted_.store(true, std::memory_order_relaxed); }
   // Reports a problem to the host once per movie and kind.
   void ReportOnce(const std::string& kind, const std::string& message);
 
@@ -302,6 +306,7 @@ class Vm {
   std::int64_t handlerBudget_ = kHandlerBudget;
   std::int64_t handlerBudgetSize_ = kHandlerBudget;
   std::int64_t actionsRun_ = 0;
+  std::atomic<bool> interrupted_{false};
   std::set<std::string> reported_;
   std::vector<Object*> extraRoots_;
   struct Timer {

@@ -57,6 +57,11 @@ class MoviePlayer final : public PlayingMovie {
   // intervals run.
   TickResult Tick();
 
+  // Stops the script that runs, and every later one, at once (from any
+  // thread): for a movie that is going away while a script still runs.
+  // The timelines go on; the movie plays on without its scripts.
+  void Interrupt() { vm_->Interrupt(); }
+
   // Sounds that scripts and buttons started, stopped or made louder since
   // the last call, in order (the timeline's own are in TickResult).
   std::vector<SoundCommand> TakeSoundCommands() { return std::exchange(soundCommands_, {}); }

@@ -3,6 +3,12 @@
 // movie's glyphs and the bundled faces), for the movie player's text
 // fields: textWidth and textHeight, fields that size themselves, where a
 // click puts the caret.
+//
+// It runs where the player runs (the movie control's worker thread), so it
+// uses only reentrant Qt classes (QPainterPath, QRawFont, QFont, QFile) and
+// keeps no state outside itself. A QRawFont belongs to the thread that
+// loaded it: a measure is used and freed on one thread (the movie control
+// frees its player on the worker).
 #include <QPainterPath>
 #include <map>
 #include <memory>

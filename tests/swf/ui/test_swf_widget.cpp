@@ -10,11 +10,13 @@
 #include <zlib.h>
 #include <QTest>
 
+#include "SoundEncoding.h"
 #include "platform/testing/FakeClock.h"
 #include "swf/SwfTestMovies.h"
 #include "swf/file/SwfFile.h"
 #include "swf/ui/SwfMovieFactory.h"
 #include "swf/ui/SwfMovieWidget.h"
+#include "swf/ui/SwfSoundOutput.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -53,6 +55,26 @@ TEST(SwfMovieWidget, PlaysAtTheMovieRateAndStops) {
   movie.Play();
   clock.Advance(800);
   EXPECT_EQ(movie.CurrentFrame(), 0);  // played past the end: the first frame again
+}
+
+// The first frame's sounds start with Play, before any tick.
+TEST(SwfMovieWidget, TheFirstFrameSoundsWithPlay) {
+  FakeClock clock;
+  SwfWriter w(40, 40, 10);
+  swf::SoundShape shape;
+  shape.format = swf::kSoundPcmLittle;
+  shape.rate = 11025;
+  const auto bell = w.DefineSound(shape, 2756, swfwriter::EncodePcm16(std::vector<std::int16_t>(2756, 1000)));
+  w.Root().StartSound(bell);
+  w.Root().ShowFrame();
+  w.Root().ShowFrame();
+  QWidget host;
+  SwfMovieWidget movie(&host);
+  ASSERT_TRUE(movie.LoadBytes(ToQt(w.Finish())));
+  movie.Play();
+  auto* out = dynamic_cast<SwfSoundOutput*>(movie.findChild<QIODevice*>());
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(out->Mixer().Idle());
 }
 
 TEST(SwfMovieWidget, ShowsFramesScaledToTheControl) {
