@@ -83,9 +83,9 @@ class Vm {
   static constexpr std::size_t kTextBytesPerUnit = 64;
   // Calls nest at most this deep (natives, getters, setters, watches and
   // the valueOf and toString of conversions included); a ScriptLimits tag
-  // may set it, up to kMaxCallDepthLimit.
+  // may lower it (deeper nesting would outgrow the C++ stack).
   static constexpr int kMaxCallDepth = 256;
-  static constexpr int kMaxCallDepthLimit = 1024;
+  static constexpr int kMaxCallDepthLimit = 256;
   // What everything a movie's scripts keep may take together: strings,
   // objects and their properties, array elements, texts of fields.
   // Beyond it the script stops and the movie plays on without scripts.
