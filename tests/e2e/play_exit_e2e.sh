@@ -4,7 +4,7 @@
 # 130 and take its private media folder with them, SIGTERM within a second
 # even while a Flash movie's script runs on and on; a start removes the
 # media folders of killed runs and keeps those of live ones.
-# Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR BUILDER
+# Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR BUILDER MOVIE_WRITER
 
 source "$(dirname "$0")/e2e_lib.sh"
 needs Xvfb xdotool
@@ -50,19 +50,10 @@ for sig in TERM INT HUP; do
   [ -z "$left" ] || fail "SIG$sig left $left"
 done
 
-# A lesson whose Flash movie never ends its first frame's script. The movie,
-# 200 x 150 at 12 frames a second, one frame:
-#   a = new Array(1048576); while (true) a.reverse();
+# A lesson whose Flash movie never ends its first frame's script.
 builder=$3
 mkdir -p "$work/bucle"
-swf='\x46\x57\x53\x06\x58\x00\x00\x00\x68\x00\x1f\x40\x00\x05\xdc\x00\x00\x0c\x01\x00'  # header
-swf+='\x43\x02\xff\xff\xff'  # white background
-swf+='\x39\x03'  # DoAction of 57 bytes:
-swf+='\x96\x14\x00\x00a\x00\x07\x00\x00\x10\x00\x07\x01\x00\x00\x00\x00Array\x00\x40\x1d'  # a = new Array(1048576)
-swf+='\x96\x08\x00\x07\x00\x00\x00\x00\x00a\x00\x1c\x96\x09\x00\x00reverse\x00\x52\x17'  # a.reverse()
-swf+='\x99\x02\x00\xe1\xff\x00'  # back 31 bytes; end of the actions
-swf+='\x40\x00\x00\x00'  # ShowFrame, End
-printf "$swf" >"$work/bucle/bucle.swf"
+"$4" endless-script "$work/bucle/bucle.swf" || fail "the looping movie cannot be written"
 cat >"$work/bucle/curso.json" <<'JSON'
 {"ArchivePassword": "clave-del-bucle", "PasswordFile": true, "Course": {"Title": "Bucle"},
  "Tree": [{"Kind": "Lesson", "Name": "Bucle", "FileName": "bucle.zip", "Lesson": "leccion.json"}]}

@@ -47,17 +47,10 @@ void Vm::ChargeContents(Cell* c, std::ptrdiff_t delta) {
 
 void Vm::ChargeItems(ArrayObject* a) {
   const std::size_t now = a->items.capacity() * sizeof(Value);
-  if (now < a->chargedItems) {
-    const std::size_t freed = a->chargedItems - now;
-    a->chargedItems = now;
-    a->charge -= std::min(a->charge, freed);
-    heapBytes_ -= std::min(heapBytes_, freed);
-  } else if (now > a->chargedItems) {
-    const std::size_t grown = now - a->chargedItems;
-    a->chargedItems = now;
-    Charge(a, grown);
-    Spend(static_cast<std::int64_t>(grown / sizeof(Value)));
-  }
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(a->chargedItems);
+  a->chargedItems = now;
+  ChargeContents(a, delta);
+  if (delta > 0) Spend(delta / static_cast<std::ptrdiff_t>(sizeof(Value)));
 }
 
 void Vm::OutOfMemory() {
@@ -72,7 +65,7 @@ void Vm::TooDeep() {
 }
 
 void Vm::SetScriptLimits(int maxCallDepth, int timeoutSeconds) {
-  maxCallDepth_ = std::clamp(maxCallDepth, 1, kMaxCallDepthLimit);
+  maxCallDepth_ = std::clamp(maxCallDepth, 1, kMaxCallDepth);
   const std::int64_t budget = kWorkPerSecond * std::clamp(timeoutSeconds, 1, 3600);
   SetBudgets(budget, budget);
 }

@@ -4,11 +4,14 @@
 // globals, built-in objects and limits. Plain C++; the movie player (or a
 // test) is its Host and gives clips their DisplayClip.
 //
-// Limits that keep a damaged or hostile script from freezing the lesson:
-// an action budget per frame and per handler (the running script is
-// aborted and the abort reported once), 256 nested calls, strings of at
-// most kMaxStringBytes and arrays of at most kMaxArrayLength, a stack of at
-// most kMaxStack values; a damaged action record ends its block.
+// Limits that keep a damaged or hostile script from crashing the program,
+// taking its memory or freezing the lesson: a budget of work per frame and
+// per handler (see kWorkPerSecond), nested calls of every kind up to the
+// call depth, one memory budget for all the movie keeps (kMemoryBudget,
+// after which no script runs), strings of at most kMaxStringBytes, arrays
+// of at most kMaxArrayLength, a stack of at most kMaxStack values; a
+// stopped script is reported once per kind, and a damaged action record
+// ends its block. Interrupt stops scripts from another thread.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +88,6 @@ class Vm {
   // the valueOf and toString of conversions included); a ScriptLimits tag
   // may lower it (deeper nesting would outgrow the C++ stack).
   static constexpr int kMaxCallDepth = 256;
-  static constexpr int kMaxCallDepthLimit = 256;
   // What everything a movie's scripts keep may take together: strings,
   // objects and their properties, array elements, texts of fields.
   // Beyond it the script stops and the movie plays on without scripts.

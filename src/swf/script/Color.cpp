@@ -17,17 +17,7 @@
 
 namespace zodi::swf {
 
-using avm1::Object;
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::Class;
-using script_detail::ClipOf;
-using script_detail::Fixed;
-using script_detail::ObjectOfClip;
-using script_detail::Scripted;
-using script_detail::SetNumbers;
+using namespace script_detail;
 
 namespace {
 

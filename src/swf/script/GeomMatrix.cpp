@@ -10,18 +10,7 @@
 
 namespace zodi::swf {
 
-using avm1::Object;
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::Class;
-using script_detail::Magic;
-using script_detail::NewGeom;
-using script_detail::Num;
-using script_detail::NumArg;
-using script_detail::SetNumbers;
-using script_detail::Text;
+using namespace script_detail;
 
 namespace {
 

@@ -16,18 +16,7 @@
 
 namespace zodi::swf {
 
-using avm1::Object;
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::Class;
-using script_detail::ClipOf;
-using script_detail::Getter;
-using script_detail::Magic;
-using script_detail::NewGeom;
-using script_detail::ObjectOfClip;
-using script_detail::Scripted;
+using namespace script_detail;
 
 namespace {
 

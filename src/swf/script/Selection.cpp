@@ -11,12 +11,7 @@
 
 namespace zodi::swf {
 
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::FieldsOf;
-using script_detail::IndexArg;
+using namespace script_detail;
 
 namespace {
 

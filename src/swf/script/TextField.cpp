@@ -17,16 +17,7 @@
 
 namespace zodi::swf {
 
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::ColorNumber;
-using script_detail::ColorOf;
-using script_detail::FromScript;
-using script_detail::IndexArg;
-using script_detail::kGutter;
-using script_detail::ToScript;
+using namespace script_detail;
 
 // --- the field object ----------------------------------------------------------------
 

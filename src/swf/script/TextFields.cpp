@@ -14,11 +14,7 @@
 
 namespace zodi::swf {
 
-using avm1::Value;
-using avm1::Vm;
-using script_detail::FromScript;
-using script_detail::kDefaultFace;
-using script_detail::ToScript;
+using namespace script_detail;
 
 // --- the fields of a movie -------------------------------------------------------------
 

@@ -13,16 +13,7 @@
 
 namespace zodi::swf {
 
-using avm1::Value;
-using avm1::Vm;
-using script_detail::Arg;
-using script_detail::Args;
-using script_detail::ColorNumber;
-using script_detail::ColorOf;
-using script_detail::FieldsOf;
-using script_detail::FromScript;
-using script_detail::kDefaultFace;
-using script_detail::kGutter;
+using namespace script_detail;
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "swf/ui/SwfTextMeasure.h"
-#include "qtglue/QtKeys.h"
 #include "swf/ui/SwfMovieWidget.h"
 
 #include <QEvent>
@@ -11,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qtglue/QtKeys.h"
 #include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfMovieWorker.h"
 #include "swf/ui/SwfRenderer.h"
 #include "swf/ui/SwfSoundOutput.h"
+#include "swf/ui/SwfTextMeasure.h"
 
 namespace zodi {
 
@@ -328,24 +328,20 @@ void SwfMovieWidget::mouseMoveEvent(QMouseEvent* e) {
       kSounds | kPointer, Kind::Move);
 }
 
-void SwfMovieWidget::mousePressEvent(QMouseEvent* e) {
-  if (!player_ || e->button() != Qt::LeftButton) return;
-  const std::optional<QPointF> at = ToMovie(e->position());
-  Hand(
-      [at](swf::MoviePlayer& p, Outcome&) {
-        if (at) p.PointerMove(at->x(), at->y());
-        p.PointerDown();
-      },
-      kSounds | kPointer);
-}
+void SwfMovieWidget::mousePressEvent(QMouseEvent* e) { PointerButton(e, true); }
 
-void SwfMovieWidget::mouseReleaseEvent(QMouseEvent* e) {
+void SwfMovieWidget::mouseReleaseEvent(QMouseEvent* e) { PointerButton(e, false); }
+
+void SwfMovieWidget::PointerButton(QMouseEvent* e, bool down) {
   if (!player_ || e->button() != Qt::LeftButton) return;
   const std::optional<QPointF> at = ToMovie(e->position());
   Hand(
-      [at](swf::MoviePlayer& p, Outcome&) {
+      [at, down](swf::MoviePlayer& p, Outcome&) {
         if (at) p.PointerMove(at->x(), at->y());
-        p.PointerUp();
+        if (down)
+          p.PointerDown();
+        else
+          p.PointerUp();
       },
       kSounds | kPointer);
 }

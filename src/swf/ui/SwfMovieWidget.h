@@ -117,6 +117,8 @@ class SwfMovieWidget : public QWidget, public IMovie {
   // Event sounds of the frames entered, then those scripts and buttons asked for.
   void PlaySounds(const Outcome& o);
   std::optional<QPointF> ToMovie(const QPointF& at) const;
+  // The left button pressed (down) or let go over the movie.
+  void PointerButton(QMouseEvent* e, bool down);
   void FollowPointerShape(bool hidden, bool hand);
 
   std::shared_ptr<const swf::Movie> movie_;

@@ -31,18 +31,42 @@ constexpr const char* kTooLong = "!Un guion de la película tardaba demasiado y 
 constexpr const char* kMemory =
     "!Un guion de la película usaba demasiada memoria y se detuvo; la película sigue sin guiones.";
 
-// A movie whose first frame runs `first` and whose second traces "after";
-// `timeoutSeconds` > 0 writes a ScriptLimits tag.
-Bytes TwoFrames(const ActionAssembler& first, int timeoutSeconds = 0) {
+// What a ScriptLimits tag allows: calls `depth` deep, `seconds` of work.
+struct Limits {
+  int depth = 0, seconds = 0;  // none: no tag
+};
+
+// A movie whose first frame runs `first` and whose second runs `second`
+// (by default, it traces "after") and stops.
+Bytes TwoFrames(const ActionAssembler& first, Limits limits = {}, const ActionAssembler* second = nullptr) {
   SwfWriter w(40, 40, 10, 8);
-  if (timeoutSeconds > 0) w.Root().Tag(65, {0, 1, static_cast<std::uint8_t>(timeoutSeconds), 0});
+  if (limits.depth > 0)
+    w.Root().Tag(65, {static_cast<std::uint8_t>(limits.depth & 0xff), static_cast<std::uint8_t>(limits.depth >> 8),
+                      static_cast<std::uint8_t>(limits.seconds), 0});
   w.Root().DoAction(first);
   w.Root().ShowFrame();
   ActionAssembler after;
-  after.Trace(Str("after")).Do(Op::Stop);
+  if (second)
+    after = *second;
+  else
+    after.Trace(Str("after"));
+  after.Do(Op::Stop);
   w.Root().DoAction(after);
   w.Root().ShowFrame();
   return w.Finish();
+}
+
+// name = name + 1
+void Increment(ActionAssembler& a, const char* name) {
+  a.Push({Str(name)}).GetVar(name).Do(Op::Increment).Do(Op::SetVariable);
+}
+
+// s = "x" doubled `times` times (i counts them).
+void DoubledText(ActionAssembler& a, int times) {
+  a.SetVar("s", Str("x")).SetVar("i", 0);
+  a.Label("double").GetVar("s").GetVar("s").Do(Op::Add2).Push({Str("s")}).Do(Op::StackSwap).Do(Op::SetVariable);
+  Increment(a, "i");
+  a.GetVar("i").Push({times}).Do(Op::Less2).If("double");
 }
 
 // Trace lines and problems ("!" first) of two frames played.
@@ -56,6 +80,12 @@ std::vector<std::string> Play(const Bytes& movie) {
   p.Tick();
   return out;
 }
+
+// A hostile script, named for the messages of a failing case.
+struct ScriptCase {
+  const char* what;
+  void (*build)(ActionAssembler&);
+};
 
 // o = {} (into variable `name`).
 void NewObject(ActionAssembler& a, const char* name) { a.Push({Str(name), 0}).Do(Op::InitObject).Do(Op::SetVariable); }
@@ -101,11 +131,7 @@ ProgramRun RunProgram(const Bytes& movie, int frames) {
 // Conversions and natives that call back into themselves without end: the
 // script stops at the call limit, the next frame's script runs.
 TEST(SwfHostile, EndlessNativeRecursionStopsTheScriptOnly) {
-  struct Case {
-    const char* what;
-    void (*build)(ActionAssembler&);
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {"valueOf borrowed from Number",
        [](ActionAssembler& a) {
          NewObject(a, "o");
@@ -137,7 +163,7 @@ TEST(SwfHostile, EndlessNativeRecursionStopsTheScriptOnly) {
          a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
        }},
   };
-  for (const Case& c : cases) {
+  for (const ScriptCase& c : cases) {
     ActionAssembler a;
     c.build(a);
     EXPECT_EQ(Play(TwoFrames(a)), (std::vector<std::string>{kRecursion, "after"})) << c.what;
@@ -147,11 +173,7 @@ TEST(SwfHostile, EndlessNativeRecursionStopsTheScriptOnly) {
 // Scripts that keep what they make: stopped at the movie's memory budget,
 // reported once, and the movie plays on without scripts.
 TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
-  struct Case {
-    const char* what;
-    void (*build)(ActionAssembler&);
-  };
-  const Case cases[] = {
+  const ScriptCase cases[] = {
       {"arrays of a million elements",
        [](ActionAssembler& a) {
          a.Push({Str("keep"), 0}).Do(Op::InitArray).Do(Op::SetVariable).Label("top");
@@ -160,14 +182,12 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
        }},
       {"strings of 4 MB",
        [](ActionAssembler& a) {
-         a.SetVar("s", Str("x")).SetVar("i", 0);
-         a.Label("double").GetVar("s").GetVar("s").Do(Op::Add2).Push({Str("s")}).Do(Op::StackSwap).Do(Op::SetVariable);
-         a.Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable);
-         a.GetVar("i").Push({22}).Do(Op::Less2).If("double");
+         DoubledText(a, 22);
          a.Push({Str("keep"), 0}).Do(Op::InitArray).Do(Op::SetVariable).Label("top");
          a.GetVar("s").GetVar("i").Do(Op::Add2).Push({1}).GetVar("keep").Push({Str("push")});
          a.Do(Op::CallMethod).Do(Op::Pop);
-         a.Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable).Jump("top");
+         Increment(a, "i");
+         a.Jump("top");
        }},
       {"text fields given 60 kB each",
        [](ActionAssembler& a) {
@@ -176,7 +196,8 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
          a.GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod).Do(Op::Pop);
          a.GetVar("_root").Push({Str("t")}).GetVar("i").Do(Op::Add2).Do(Op::GetMember);
          a.Push({Str("text")}).GetVar("s").Do(Op::SetMember);
-         a.Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable).Jump("top");
+         Increment(a, "i");
+         a.Jump("top");
        }},
       {"a growing linked list",
        [](ActionAssembler& a) {
@@ -184,7 +205,7 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
          a.Do(Op::SetVariable).Jump("top");
        }},
   };
-  for (const Case& c : cases) {
+  for (const ScriptCase& c : cases) {
     ActionAssembler a;
     c.build(a);
     const Bytes movie = TwoFrames(a);
@@ -199,27 +220,20 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
 // whole, a loop of costly natives is stopped by the size of what they touch.
 TEST(SwfHostile, TheTimeBudgetCountsWorkNotActions) {
   ActionAssembler plain;
-  plain.SetVar("i", 0).Label("top").Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable);
+  plain.SetVar("i", 0).Label("top");
+  Increment(plain, "i");
   plain.GetVar("i").Push({1250000}).Do(Op::Less2).If("top").Trace(Str("done"));
   EXPECT_EQ(Play(TwoFrames(plain)), (std::vector<std::string>{"done", "after"}));
 
   // 8 MB searched again and again, within a limit of one second.
-  ActionAssembler search;
-  search.SetVar("s", Str("x")).SetVar("i", 0);
-  search.Label("double").GetVar("s").GetVar("s").Do(Op::Add2).Push({Str("s")}).Do(Op::StackSwap);
-  search.Do(Op::SetVariable).Push({Str("i")}).GetVar("i").Do(Op::Increment).Do(Op::SetVariable);
-  search.GetVar("i").Push({23}).Do(Op::Less2).If("double").SetVar("n", 0);
-  search.Label("top").Push({Str("y"), 1}).GetVar("s").Push({Str("indexOf")}).Do(Op::CallMethod).Do(Op::Pop);
-  search.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable).Jump("top");
-  ActionAssembler count;
-  SwfWriter w(40, 40, 10, 8);
-  w.Root().Tag(65, {0, 1, 1, 0});
-  w.Root().DoAction(search);
-  w.Root().ShowFrame();
-  count.GetVar("n").Do(Op::Trace).Do(Op::Stop);
-  w.Root().DoAction(count);
-  w.Root().ShowFrame();
-  const std::vector<std::string> lines = Play(w.Finish());
+  ActionAssembler search, count;
+  DoubledText(search, 23);
+  search.SetVar("n", 0).Label("top").Push({Str("y"), 1}).GetVar("s").Push({Str("indexOf")});
+  search.Do(Op::CallMethod).Do(Op::Pop);
+  Increment(search, "n");
+  search.Jump("top");
+  count.GetVar("n").Do(Op::Trace);
+  const std::vector<std::string> lines = Play(TwoFrames(search, {256, 1}, &count));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], kTooLong);
   const int searches = std::stoi(lines[1]);
@@ -232,18 +246,12 @@ TEST(SwfHostile, TheTimeBudgetCountsWorkNotActions) {
 // The ScriptLimits tag sets how deep calls may nest.
 TEST(SwfHostile, ScriptLimitsSetTheCallDepth) {
   ActionAssembler body, a;
-  body.Push({Str("d")}).GetVar("d").Do(Op::Increment).Do(Op::SetVariable);
+  Increment(body, "d");
   body.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Return);
   a.DefineFunction("f", {}, body).SetVar("d", 0).Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
   ActionAssembler after;
-  after.GetVar("d").Do(Op::Trace).Do(Op::Stop);
-  for (const int depth : {32, 256}) {
-    SwfWriter w(40, 40, 10, 8);
-    w.Root().Tag(65, {static_cast<std::uint8_t>(depth & 0xff), static_cast<std::uint8_t>(depth >> 8), 15, 0});
-    w.Root().DoAction(a);
-    w.Root().ShowFrame();
-    w.Root().DoAction(after);
-    w.Root().ShowFrame();
-    EXPECT_EQ(Play(w.Finish()), (std::vector<std::string>{kRecursion, std::to_string(depth)})) << depth;
-  }
+  after.GetVar("d").Do(Op::Trace);
+  for (const int depth : {32, 256})
+    EXPECT_EQ(Play(TwoFrames(a, {depth, 15}, &after)), (std::vector<std::string>{kRecursion, std::to_string(depth)}))
+        << depth;
 }
