@@ -23,6 +23,8 @@ constexpr double kMaxTwips = 2e8;
 constexpr std::size_t kMaxStops = 15;
 // The gradient square's side in twips.
 constexpr double kGradientSquare = 32768;
+// What one record of a drawing takes (an edge or a style change, with room).
+constexpr std::size_t kRecordBytes = 96;
 
 ClipObject* This(const Value& self) {
   auto* c = dynamic_cast<ClipObject*>(self.AsObject());
@@ -231,18 +233,33 @@ Value ClipSetMask(Vm&, const Value& self, Args a, int n, avm1::Object*) {
   return Value(true);
 }
 
+// A drawing method whose records then count against the movie's memory, on
+// the clip's script object (so they are given back with it or by clear()).
+template <avm1::NativeFn Method>
+Value Counted(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
+  const Value r = Method(vm, self, a, n, f);
+  if (ClipObject* c = This(self)) {
+    const std::unique_ptr<Drawing>& d = c->State()->drawing;
+    const std::size_t bytes = (d ? d->Records() : 0) * kRecordBytes;
+    const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(bytes) - static_cast<std::ptrdiff_t>(c->drawingCharge);
+    c->drawingCharge = bytes;
+    vm.ChargeContents(c, delta);
+  }
+  return r;
+}
+
 }  // namespace
 
 void InstallDrawingMethods(Vm& vm, avm1::Object* proto) {
-  vm.Method(proto, "clear", DrawClear);
-  vm.Method(proto, "lineStyle", DrawLineStyle);
-  vm.Method(proto, "beginFill", DrawBeginFill);
-  vm.Method(proto, "beginGradientFill", DrawBeginGradientFill);
-  vm.Method(proto, "lineGradientStyle", DrawLineGradientStyle);
-  vm.Method(proto, "endFill", DrawEndFill);
-  vm.Method(proto, "moveTo", DrawTo, 0);
-  vm.Method(proto, "lineTo", DrawTo, 1);
-  vm.Method(proto, "curveTo", DrawCurveTo);
+  vm.Method(proto, "clear", Counted<DrawClear>);
+  vm.Method(proto, "lineStyle", Counted<DrawLineStyle>);
+  vm.Method(proto, "beginFill", Counted<DrawBeginFill>);
+  vm.Method(proto, "beginGradientFill", Counted<DrawBeginGradientFill>);
+  vm.Method(proto, "lineGradientStyle", Counted<DrawLineGradientStyle>);
+  vm.Method(proto, "endFill", Counted<DrawEndFill>);
+  vm.Method(proto, "moveTo", Counted<DrawTo>, 0);
+  vm.Method(proto, "lineTo", Counted<DrawTo>, 1);
+  vm.Method(proto, "curveTo", Counted<DrawCurveTo>);
   vm.Method(proto, "setMask", ClipSetMask);
 }
 

@@ -45,6 +45,8 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   // use (ButtonAt), or nullptr when no script has asked for it yet.
   ButtonObject* ButtonAt(std::int32_t depth);
   ButtonObject* ExistingButton(std::int32_t depth) const;
+  // Bytes of its drawing by script counted against the movie's memory.
+  std::size_t drawingCharge = 0;
   // _droptarget: what the clip was last dropped on (a slash path, "" for nothing).
   void SetDropTarget(std::string path) { dropTarget_ = std::move(path); }
   // A clip keeps the script objects of the clips on stage inside it alive.

@@ -133,10 +133,13 @@ void TextFieldObject::ReplaceRange(std::size_t begin, std::size_t end, const std
   Changed();
 }
 
-TextExtent TextFieldObject::Extent() {
-  EditTextDef d = def;
-  d.autoSize = false;
-  return fields_.Measure().Measure(d, text.Paragraphs(newFormat));
+const TextExtent& TextFieldObject::Extent() {
+  if (!extent_) {
+    EditTextDef d = def;
+    d.autoSize = false;
+    extent_ = fields_.Measure().Measure(d, text.Paragraphs(newFormat));
+  }
+  return *extent_;
 }
 
 namespace {
@@ -154,7 +157,7 @@ int LastFirstLine(const TextExtent& e, double visible) {
 int TextFieldObject::MaxScroll() { return LastFirstLine(Extent(), def.bounds.Height() - 2 * kGutter) + 1; }
 
 int TextFieldObject::BottomScroll() {
-  const TextExtent e = Extent();
+  const TextExtent& e = Extent();
   const double visible = def.bounds.Height() - 2 * kGutter;
   const std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(scroll - 1), e.lines.size());
   std::size_t last = first;
@@ -168,6 +171,7 @@ void TextFieldObject::ScrollToCaret() {
 }
 
 void TextFieldObject::Changed() {
+  extent_.reset();
   // The text (code points and their formats) counts against the movie's memory.
   const std::size_t charge = text.Length() * (sizeof(char32_t) + sizeof(void*));
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(charge) - static_cast<std::ptrdiff_t>(textCharge_);
@@ -176,12 +180,8 @@ void TextFieldObject::Changed() {
   DisplayObject* o = Display();
   auto view = std::make_shared<FieldView>();
   view->paragraphs = text.Paragraphs(newFormat);
-  std::optional<TextExtent> extent;
-  if (autoSize != AutoSize::None || scroll > 1) {
-    EditTextDef d = def;
-    d.autoSize = false;
-    extent = fields_.Measure().Measure(d, view->paragraphs);
-  }
+  // Sizing to the text does not move its lines, so one layout serves both.
+  const TextExtent* extent = autoSize != AutoSize::None || scroll > 1 ? &Extent() : nullptr;
   if (autoSize != AutoSize::None) {
     // As high as the text, and as wide when it does not wrap: the edge its
     // kind names stays where it is (the field moves in its parent).

@@ -67,7 +67,8 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   void Changed();
   // The bounds shown (twips, the field's own space).
   Rect Bounds() const { return shown_; }
-  TextExtent Extent();
+  // The text's lines and size as laid out, kept until the next change.
+  const TextExtent& Extent();
   // The last value `scroll` may take, and the last line shown in full.
   int MaxScroll();
   int BottomScroll();
@@ -82,6 +83,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   std::uint64_t serial_;
   std::size_t textCharge_ = 0;  // bytes of the text counted against the movie's memory
   Rect shown_{};
+  std::optional<TextExtent> extent_;  // Extent(), none since the last change
   double scrollOffset_ = 0;
 };
 

@@ -14,6 +14,7 @@
 
 #include "ActionAssembler.h"
 #include "swf/SwfTestMovies.h"
+#include "swf/stage/TextMeasure.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -254,4 +255,54 @@ TEST(SwfHostile, ScriptLimitsSetTheCallDepth) {
   for (const int depth : {32, 256})
     EXPECT_EQ(Play(TwoFrames(a, {depth, 15}, &after)), (std::vector<std::string>{kRecursion, std::to_string(depth)}))
         << depth;
+}
+
+// A field's text is laid out once after each change, however often scripts
+// read its maxscroll, bottomScroll, textWidth or textHeight.
+TEST(SwfHostile, AFieldIsLaidOutOncePerChange) {
+  struct Counting final : swf::TextMeasure {
+    swf::EstimatedTextMeasure estimate;
+    int calls = 0;
+    swf::TextExtent Measure(const swf::EditTextDef& d, const std::vector<swf::TextParagraph>& p) override {
+      ++calls;
+      return estimate.Measure(d, p);
+    }
+  };
+  // A field with a long text, then 1000 reads of each size in a loop.
+  ActionAssembler a;
+  a.Push({40, 40, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop).GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str("text")});
+  a.Push({Str(std::string(50000, 'x'))}).Do(Op::SetMember).SetVar("i", 0).Label("top");
+  for (const char* property : {"maxscroll", "bottomScroll", "textWidth", "textHeight"})
+    a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str(property)}).Do(Op::GetMember).Do(Op::Pop);
+  Increment(a, "i");
+  a.GetVar("i").Push({1000}).Do(Op::Less2).If("top").Trace(Str("read"));
+  swf::MoviePlayer p(Read(TwoFrames(a)));
+  auto measure = std::make_shared<Counting>();
+  p.SetTextMeasure(measure);
+  std::vector<std::string> lines;
+  p.SetTraceHandler([&](const std::string& s) { lines.push_back(s); });
+  p.SetPlaying(true);
+  p.Start();
+  EXPECT_EQ(lines, (std::vector<std::string>{"read"}));
+  EXPECT_LE(measure->calls, 3);
+}
+
+// What scripts draw counts against the movie's memory until clear().
+TEST(SwfHostile, DrawingsCountAgainstTheMemoryBudget) {
+  ActionAssembler draw, clear;
+  draw.Push({1, 1}).GetVar("_root").Push({Str("lineStyle")}).Do(Op::CallMethod).Do(Op::Pop);
+  draw.SetVar("i", 0).Label("top").GetVar("i").GetVar("i").Push({2}).GetVar("_root").Push({Str("lineTo")});
+  draw.Do(Op::CallMethod).Do(Op::Pop);
+  Increment(draw, "i");
+  draw.GetVar("i").Push({10000}).Do(Op::Less2).If("top");
+  clear.Push({0}).GetVar("_root").Push({Str("clear")}).Do(Op::CallMethod).Do(Op::Pop);
+  swf::MoviePlayer p(Read(TwoFrames(draw, {}, &clear)));
+  p.SetPlaying(true);
+  p.Start();
+  const std::size_t drawn = p.Script().MemoryInUse();
+  p.Tick();
+  const std::size_t cleared = p.Script().MemoryInUse();
+  ASSERT_GT(drawn, cleared);
+  EXPECT_GE(drawn - cleared, 10000u * 64u);
 }
