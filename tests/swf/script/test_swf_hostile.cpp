@@ -82,6 +82,15 @@ std::vector<std::string> Play(const Bytes& movie) {
   return out;
 }
 
+// The most a run of the program on a movie stopped at its memory budget may
+// take: the budget and the program itself. AddressSanitizer's red zones
+// round every small block of a sanitized build up, about doubling it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakMb = 1536;
+#else
+constexpr long kPeakMb = 768;
+#endif
+
 // A hostile script, named for the messages of a failing case.
 struct ScriptCase {
   const char* what;
@@ -213,7 +222,7 @@ TEST(SwfHostile, KeptAllocationsStopAtTheMemoryBudget) {
     EXPECT_EQ(Play(movie), (std::vector<std::string>{kMemory})) << c.what;
     const ProgramRun run = RunProgram(movie, 3);
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_LT(run.peakMb, 768) << c.what;
+    EXPECT_LT(run.peakMb, kPeakMb) << c.what;
   }
 }
 
