@@ -12,6 +12,22 @@ namespace zodi {
 
 namespace {
 
+// Draws `img` through the painter's transform `m`. Qt's raster engine reads
+// outside a picture that a pure scale turns upside down (small ones crash
+// it), so a picture a scale mirrors is mirrored here and drawn the right way
+// round, which shows the same.
+void DrawImage(QPainter& p, const QImage& img, const QTransform& m) {
+  const bool h = m.m11() < 0, v = m.m22() < 0;
+  if (m.type() > QTransform::TxScale || (!h && !v)) {
+    p.setTransform(m);
+    p.drawImage(0, 0, img);
+    return;
+  }
+  const QTransform mirror(h ? -1 : 1, 0, 0, v ? -1 : 1, h ? img.width() : 0, v ? img.height() : 0);
+  p.setTransform(mirror * m);
+  p.drawImage(0, 0, img.mirrored(h, v));
+}
+
 using swf::ColorTransform;
 using swf::FillKind;
 
@@ -328,9 +344,8 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
       // A bitmap placed directly: its pixels at twenty twips each.
       const QImage img = Picture(o.character, c);
       if (img.isNull()) return;
-      p.setTransform(QTransform::fromScale(swf::kTwipsPerPixel, swf::kTwipsPerPixel) * t);
       p.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != swf::Quality::Low);
-      p.drawImage(0, 0, img);
+      DrawImage(p, img, QTransform::fromScale(swf::kTwipsPerPixel, swf::kTwipsPerPixel) * t);
       return;
     }
     case swf::CharacterKind::Video:
@@ -462,9 +477,9 @@ void SwfRenderer::PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTr
   const int h = stream->second.height > 0 ? stream->second.height : frame->height;
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform, stream->second.smoothing);
-  p.setTransform(QTransform::fromScale(static_cast<double>(w) * swf::kTwipsPerPixel / frame->width,
-                                       static_cast<double>(h) * swf::kTwipsPerPixel / frame->height) * t);
-  p.drawImage(0, 0, img);
+  DrawImage(p, img,
+            QTransform::fromScale(static_cast<double>(w) * swf::kTwipsPerPixel / frame->width,
+                                  static_cast<double>(h) * swf::kTwipsPerPixel / frame->height) * t);
   p.restore();
 }
 
@@ -492,8 +507,7 @@ void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::F
   }
   p.save();
   p.setClipPath(path, Qt::IntersectClip);
-  p.setTransform(bitmapToShape * t);
-  p.drawImage(0, 0, img);
+  DrawImage(p, img, bitmapToShape * t);
   p.restore();
 }
 

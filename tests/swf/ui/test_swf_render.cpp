@@ -2,6 +2,8 @@
 // fills exactly, anti-aliased edges and gradients within a small tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Bitmap.h"
 #include "swf/SwfTestMovies.h"
 
@@ -90,6 +92,43 @@ TEST(SwfRender, BitmapFillsClippedAndRepeating) {
   }
   EXPECT_EQ(At(img, 71, 11), qRgb(255, 0, 0));  // scaled four times
   EXPECT_EQ(At(img, 76, 16), qRgb(0, 0, 0));
+}
+
+// Bitmaps a scale turns upside down or mirrors, placed and as clipped
+// fills, small ones included (Qt's own drawing of those reads outside the
+// picture): drawn the other way round, nothing read that is not there.
+TEST(SwfRender, MirroredBitmapsAreDrawnTheOtherWayRound) {
+  struct Case {
+    const char* what;
+    double sx, sy;
+  };
+  const Case cases[] = {{"upside down", 1, -1}, {"mirrored", -1, 1}, {"both", -1, -1}, {"small, upside down", 0.56, -0.83}};
+  for (const Case& c : cases) {
+    SwfWriter w(100, 60, 12);
+    const auto bmp = w.DefineBitmap(3, 1, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu});
+    ShapeBuilder s;
+    // The fill's picture starts at its far edge when scaled by a negative
+    // number; the shape is larger than the picture, which clips it.
+    const double x = c.sx < 0 ? 40 - 3 * c.sx : 40, y = c.sy < 0 ? 20 - c.sy : 20;
+    s.Rectangle(38, 18, 3 * std::abs(c.sx) + 4, std::abs(c.sy) + 4, s.AddFill(Fill::Bitmap(bmp, x, y, c.sx, c.sy)));
+    const auto shape = w.DefineShape(s);
+    w.Root().Place(1, {shape});
+    swf::Matrix m;
+    m.a = c.sx;
+    m.d = c.sy;
+    m.tx = (c.sx < 0 ? 13 : 10) * 20;
+    m.ty = (c.sy < 0 ? 11 : 10) * 20;
+    w.Root().Place(2, {bmp, m});
+    w.Root().ShowFrame();
+    const QImage img = RenderFrame(w.Finish(), 0);
+    if (c.sx == 1 || c.sx == -1) {
+      const int left = c.sx < 0 ? 2 : 0, right = 2 - left;
+      EXPECT_EQ(At(img, 10 + left, 10), qRgb(255, 0, 0)) << c.what;
+      EXPECT_EQ(At(img, 10 + right, 10), qRgb(0, 0, 255)) << c.what;
+      EXPECT_EQ(At(img, 40 + left, 20), qRgb(255, 0, 0)) << c.what;
+      EXPECT_EQ(At(img, 40 + right, 20), qRgb(0, 0, 255)) << c.what;
+    }
+  }
 }
 
 TEST(SwfRender, JpegBitmapsWithTablesAndAlpha) {
