@@ -447,6 +447,31 @@ Bytes HostileScriptSeed() {
   return w.Finish();
 }
 
+// A movie that reads an XML document and reshapes it: nodes made, moved,
+// copied, removed and written back.
+Bytes XmlSeed() {
+  using namespace swfwriter;
+  using swf::avm1::Op;
+  SwfWriter w(40, 30, 12, 8);
+  ActionAssembler a;
+  a.Push({Str("x"), Str("<?xml version='1.0'?><!DOCTYPE d><d a='1' xmlns:p='u'><p:e>t&amp;<![CDATA[c]]></p:e><!--n--><f/></d>"),
+          1, Str("XML")});
+  a.Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({Str("d")}).GetVar("x").Push({Str("firstChild")}).Do(Op::GetMember).Do(Op::SetVariable);
+  a.Push({Str("c"), true, 1}).GetVar("d").Push({Str("cloneNode")}).Do(Op::CallMethod).Do(Op::SetVariable);
+  a.GetVar("c").Push({1}).GetVar("d").Push({Str("appendChild")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("d").Push({1}).GetVar("c").Push({Str("appendChild")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({0}).GetVar("d").Push({Str("lastChild")}).Do(Op::GetMember).Push({Str("removeNode")});
+  a.Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({Str("p"), 1}).GetVar("c").Push({Str("getNamespaceForPrefix")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.GetVar("x").Do(Op::Trace);
+  a.Push({Str("<a><b>"), 1}).GetVar("x").Push({Str("parseXML")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("x").Push({Str("status")}).Do(Op::GetMember).Do(Op::Trace);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  return w.Finish();
+}
+
 // A movie with a named button that has sounds and handlers, and a Sound
 // object started, levelled and stopped by script.
 Bytes ButtonSoundSeed() {
@@ -551,6 +576,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "effects", SwfEffectsSeed());
   Save("swf_fuzz", "scripts", ScriptSeed());
   Save("swf_fuzz", "hostile", HostileScriptSeed());
+  Save("swf_fuzz", "xml", XmlSeed());
   Save("swf_fuzz", "buttons", ButtonSoundSeed());
   Save("swf_fuzz", "scriptdraw", ScriptDrawingSeed());
 

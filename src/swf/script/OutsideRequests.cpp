@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "swf/script/XmlDocument.h"
+#include "swf/script/XmlNode.h"
+
 namespace zodi::swf {
 
 using avm1::Function;
@@ -23,20 +26,36 @@ void InstallOutsideRequests(Vm& vm) {
     f->name = name;
     return f;
   };
-  for (const char* cls : {"XML", "LoadVars", "LocalConnection", "XMLSocket"}) {
-    Function* ctor = vm.NewNative([](Vm&, const Value& self, Args, int, Object*) { return self; });
-    Object* proto = vm.NewObject();
-    vm.Hidden(ctor, "prototype", Value(proto));
-    vm.Hidden(g, cls, Value(static_cast<Object*>(ctor)));
-    for (const char* m : {"load", "sendAndLoad", "send", "connect", "close"}) {
-      Function* f = vm.NewNative([](Vm& vm, const Value& self, Args, int, Object* callee) -> Value {
-        const std::string what = static_cast<Function*>(callee)->name;
-        vm.ReportOnce(what, "La película pidió " + what + "; no se carga nada de fuera.");
-        // A failed load: onLoad(false) and onData(undefined) as the player calls them.
-        if (Object* o = self.AsObject()) vm.CallHandler(o, "onLoad", {Value(false)});
-        return Value(false);
-      });
-      f->name = std::string(cls) + "." + m;
+  for (const std::string cls : {"XML", "LoadVars", "LocalConnection", "XMLSocket"}) {
+    const bool xml = cls == "XML";
+    Object* proto = nullptr;
+    if (xml) {
+      InstallXmlNode(vm);
+      proto = InstallXmlDocument(vm);
+    } else {
+      Function* ctor = vm.NewNative([](Vm&, const Value& self, Args, int, Object*) { return self; });
+      proto = vm.NewObject();
+      vm.Hidden(ctor, "prototype", Value(proto));
+      vm.Hidden(g, cls, Value(static_cast<Object*>(ctor)));
+    }
+    for (const char* m : {"load", "send", "sendAndLoad", "connect", "close"}) {
+      if (xml && (m == std::string("connect") || m == std::string("close"))) continue;
+      Function* f = vm.NewNative(
+          [](Vm& vm, const Value& self, Args, int, Object* callee) -> Value {
+            const std::string what = static_cast<Function*>(callee)->name;
+            vm.ReportOnce(what, "La película pidió " + what + "; no se carga nada de fuera.");
+            // A failed load: an XML document hears onData(undefined), which
+            // calls onLoad(false); the others onLoad(false).
+            if (Object* o = self.AsObject()) {
+              if (callee->kind == avm1::ObjectKind::Function && static_cast<Function*>(callee)->magic == 1)
+                vm.CallHandler(o, "onData", {Value()});
+              else
+                vm.CallHandler(o, "onLoad", {Value(false)});
+            }
+            return Value(false);
+          },
+          xml ? 1 : 0);
+      f->name = cls + "." + m;
       vm.Hidden(proto, m, Value(static_cast<Object*>(f)));
     }
   }
