@@ -9,6 +9,7 @@
 #include "swf/script/PlayingMovie.h"
 #include "swf/script/TextField.h"
 #include "swf/script/TextFields.h"
+#include "swf/script/TextSnapshot.h"
 #include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {
@@ -533,6 +534,7 @@ void InstallClipMethods(Vm& vm) {
   vm.Hidden(proto, "useHandCursor", Value(true));
   InstallDrawingMethods(vm, proto);
   InstallColorClasses(vm, proto);
+  InstallTextSnapshot(vm, proto);
   vm.Method(vm.global, "loadMovie", ClipLoad, 0);
   vm.Method(vm.global, "loadMovieNum", ClipLoad, 0);
   vm.Method(vm.global, "loadVariables", ClipLoad, 1);
