@@ -472,6 +472,34 @@ Bytes XmlSeed() {
   return w.Finish();
 }
 
+// A movie that makes pictures by script and works on them: fills, copies,
+// thresholds, comparisons, a disposed picture used again.
+Bytes BitmapDataSeed() {
+  using namespace swfwriter;
+  using swf::avm1::Op;
+  SwfWriter w(40, 30, 12, 8);
+  ActionAssembler a;
+  auto picture = [&a](const char* name, int width, int height) {
+    a.Push({Str(name), 0x80FF8040, true, height, width, 4}).GetVar("flash").Push({Str("display")}).Do(Op::GetMember);
+    a.Push({Str("BitmapData")}).Do(Op::NewMethod).Do(Op::SetVariable);
+  };
+  picture("b", 16, 12);
+  picture("c", 8, 8);
+  a.Push({Str("r")}).GetVar("b").Push({Str("rectangle")}).Do(Op::GetMember).Do(Op::SetVariable);
+  a.Push({Str("p"), 2, 2, 2}).GetVar("flash").Push({Str("geom")}).Do(Op::GetMember).Push({Str("Point")});
+  a.Do(Op::NewMethod).Do(Op::SetVariable);
+  a.Push({0xFF00FF00, 4, 3, 3}).GetVar("c").Push({Str("floodFill")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({true, 0xFFFFFFFF, 0xFF0000FF, 0x00808080, Str(">=")}).GetVar("p").GetVar("r").GetVar("c");
+  a.Push({8}).GetVar("b").Push({Str("threshold")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.GetVar("p").GetVar("r").GetVar("b").Push({3}).GetVar("c").Push({Str("copyPixels")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("c").Push({1}).GetVar("b").Push({Str("compare")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.Push({0}).GetVar("c").Push({Str("dispose")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("p").GetVar("r").GetVar("c").Push({3}).GetVar("b").Push({Str("copyPixels")}).Do(Op::CallMethod).Do(Op::Trace);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  return w.Finish();
+}
+
 // A movie with a named button that has sounds and handlers, and a Sound
 // object started, levelled and stopped by script.
 Bytes ButtonSoundSeed() {
@@ -577,6 +605,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "scripts", ScriptSeed());
   Save("swf_fuzz", "hostile", HostileScriptSeed());
   Save("swf_fuzz", "xml", XmlSeed());
+  Save("swf_fuzz", "bitmapdata", BitmapDataSeed());
   Save("swf_fuzz", "buttons", ButtonSoundSeed());
   Save("swf_fuzz", "scriptdraw", ScriptDrawingSeed());
 

@@ -3,6 +3,7 @@
 // activation (registers, arguments, this, super), constructing objects,
 // and the handlers of events.
 #include <algorithm>
+#include <utility>
 
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
@@ -75,10 +76,13 @@ Value Vm::Construct(const Value& ctorValue, const Value* args, int count) {
   if (version_ < 7) Hidden(o, "constructor", ctorValue);
   auto* f = static_cast<Function*>(ctor);
   Value r;
+  const bool refusedBefore = std::exchange(constructionRefused_, false);
   if (f->native)
     r = CallNative(f, Value(o), args, count);
   else
     r = CallFunction(f, Value(o), args, count, proto);
+  // A native constructor that refused its arguments makes nothing.
+  if (std::exchange(constructionRefused_, refusedBefore)) return {};
   // Natives that make their own object (Array, Date...) return it.
   if (f->native && r.IsObject()) return r;
   return Value(o);

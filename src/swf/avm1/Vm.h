@@ -173,6 +173,9 @@ class Vm {
   // the handlers of events. Returns false when there is no such function.
   bool CallHandler(Object* o, const std::string& name, const std::vector<Value>& args = {});
   Value Construct(const Value& ctor, const Value* args, int count);
+  // Called by a native constructor that refuses its arguments: the `new`
+  // that runs it gives undefined.
+  void RefuseConstruction() { constructionRefused_ = true; }
 
   // Budgets: the frame's is set anew by BeginFrame; each RunBlock and
   // CallHandler has its own on top.
@@ -295,6 +298,7 @@ class Vm {
   std::size_t heapBytes_ = 0;     // charges of the live cells
   bool scriptsOff_ = false;
   std::unordered_map<const std::uint8_t*, String*> literals_;  // Push's strings by their place in the code
+  bool constructionRefused_ = false;
   int running_ = 0;  // scripts, handlers and host calls running now (nested)
   struct Running {
     explicit Running(Vm& vm) : vm(vm) { ++vm.running_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "swf/script/BitmapData.h"
 #include "swf/script/Button.h"
 #include "swf/script/Color.h"
 #include "swf/script/DrawingMethods.h"
@@ -535,6 +536,7 @@ void InstallClipMethods(Vm& vm) {
   InstallDrawingMethods(vm, proto);
   InstallColorClasses(vm, proto);
   InstallTextSnapshot(vm, proto);
+  InstallBitmapData(vm, proto);
   vm.Method(vm.global, "loadMovie", ClipLoad, 0);
   vm.Method(vm.global, "loadMovieNum", ClipLoad, 0);
   vm.Method(vm.global, "loadVariables", ClipLoad, 1);
