@@ -18,6 +18,7 @@ Value ObjectCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
 }
 Value ObjectToString(Vm& vm, const Value& self, Args, int, Object*) {
   if (self.IsObject() && self.o->clip) return vm.Str(vm.ToString(self));
+  if (self.IsObject() && self.o->kind == ObjectKind::Function) return vm.Str("[type Function]");
   return vm.Str("[object Object]");
 }
 Value ObjectValueOf(Vm&, const Value& self, Args, int, Object*) { return self; }
