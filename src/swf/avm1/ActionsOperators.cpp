@@ -56,8 +56,9 @@ bool Vm::LooseEquals(const Value& l, const Value& r) {
     return p.IsObject() ? false : LooseEquals(p, r);
   }
   if (l.IsNullish() || r.IsNullish()) return l.IsNullish() && r.IsNullish();
-  if (l.IsNumber() && r.IsString()) return SameValue(l, Value(ToNumber(r)));
-  if (l.IsString() && r.IsNumber()) return SameValue(Value(ToNumber(l)), r);
+  // Text read as a number never equals NaN.
+  if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r);
+  if (l.IsString() && r.IsNumber()) return ToNumber(l) == r.n;
   if (l.type == Type::Boolean) return LooseEquals(Value(l.b ? 1.0 : 0.0), r);
   if (r.type == Type::Boolean) return LooseEquals(l, Value(r.b ? 1.0 : 0.0));
   return false;
@@ -212,10 +213,23 @@ void Vm::OperatorAction(Step& step) {
     }
     case Op::Less2:
     case Op::Greater: {
+      // The left operand is converted first; an object that stays one
+      // (a clip aside, which is no number) makes the comparison false at once.
       Value x, b;
       step.PopTwo(x, b);
+      const auto plainObject = [](const Value& v) {
+        return v.IsObject() && !v.o->clip && v.o->kind != ObjectKind::Clip;
+      };
       x = ToPrimitive(x);
+      if (plainObject(x)) {
+        step.Push(Value(false));
+        break;
+      }
       b = ToPrimitive(b);
+      if (plainObject(b)) {
+        step.Push(Value(false));
+        break;
+      }
       if (static_cast<Op>(code) == Op::Greater) std::swap(b, x);
       if (x.IsString() && b.IsString()) {
         step.Push(Value(x.s->text < b.s->text));

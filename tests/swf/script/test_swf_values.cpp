@@ -92,7 +92,18 @@ TEST(SwfValues, ObjectsConvertByValueOfAndToString) {
          a.GetVar("o").Push({1}).Do(Op::Less2).Do(Op::Trace);
          a.GetVar("o").Do(Op::Trace);
        },
-       {"NaN", "undefined", "toString", "5"}},
+       {"NaN", "false", "toString", "5"}},
+      // Comparing with an object that stays one is false at once; a clip
+      // is no number.
+      {7, [](ActionAssembler& a) {
+         ObjectWith(a, "v", "valueOf", Tracing("valueOf", 1));
+         a.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+         a.GetVar("o").GetVar("v").Do(Op::Less2).Do(Op::Trace);
+         a.GetVar("v").GetVar("o").Do(Op::Less2).Do(Op::Trace);
+         a.GetVar("_root").Push({0}).Do(Op::Less2).Do(Op::Trace);
+         a.GetVar("_root").Push({1}).Do(Op::Add2).Do(Op::Trace);
+       },
+       {"false", "valueOf", "false", "undefined", "NaN"}},
       // toString giving no text, or none at all, prints the kind.
       {7, [](ActionAssembler& a) {
          ObjectWith(a, "o", "toString", Tracing("toString", 4));
@@ -146,11 +157,12 @@ TEST(SwfValues, OperandOrderNaNAnd32BitResults) {
       {8, [](ActionAssembler& a) {
          a.GetVar("NaN").GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
          a.GetVar("NaN").GetVar("NaN").Do(Op::StrictEquals).Do(Op::Trace);
+         a.Push({Str("x")}).GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
          a.Push({4294967295.0}).Do(Op::ToInteger).Do(Op::Trace);
          a.Push({4294967295.0, 0}).Do(Op::BitURShift).Do(Op::Trace);
          a.Push({-1.0, 28}).Do(Op::BitURShift).Do(Op::Trace);
        },
-       {"true", "true", "-1", "-1", "15"}},
+       {"true", "true", "false", "-1", "-1", "15"}},
   });
 }
 
@@ -171,5 +183,13 @@ TEST(SwfValues, VersionFourTruthAndDivision) {
        },
        {"true", "true", "boolean", "Infinity"}},
       {5, facts, {"true", "true", "boolean", "Infinity"}},
+      // Version 4 code sees no globals; its functions do.
+      {4, [](ActionAssembler& a) {
+         ActionAssembler body;
+         body.GetVar("NaN").Do(Op::Trace);
+         a.GetVar("NaN").Do(Op::Trace).DefineFunction("f", {}, body);
+         a.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+       },
+       {"undefined", "NaN"}},
   });
 }
