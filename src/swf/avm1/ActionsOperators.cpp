@@ -39,28 +39,28 @@ void Vm::PopInts(Step& step, std::int32_t& x, std::int32_t& b) {
 // Equals2: an object met with any other value is first converted by its
 // valueOf (the right operand before the left); version 5 compares two
 // objects by what they convert to.
-bool Vm::LooseEquals(const Value& l, const Value& r) {
+bool Vm::LooseEquals(const Value& l, const Value& r, int version) {
   if (l.type == r.type) {
-    if (l.type != Type::Object || version_ > 5) return SameValue(l, r);
+    if (l.type != Type::Object || version > 5) return SameValue(l, r);
     const Value pr = ToPrimitive(r), pl = ToPrimitive(l);
     if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o;
     if (pl.IsObject() || pr.IsObject()) return false;
-    return LooseEquals(pl, pr);
+    return LooseEquals(pl, pr, version);
   }
   if (r.IsObject()) {
     const Value p = ToPrimitive(r);
-    return p.IsObject() ? false : LooseEquals(l, p);
+    return p.IsObject() ? false : LooseEquals(l, p, version);
   }
   if (l.IsObject()) {
     const Value p = ToPrimitive(l);
-    return p.IsObject() ? false : LooseEquals(p, r);
+    return p.IsObject() ? false : LooseEquals(p, r, version);
   }
   if (l.IsNullish() || r.IsNullish()) return l.IsNullish() && r.IsNullish();
   // Text read as a number never equals NaN.
-  if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r);
-  if (l.IsString() && r.IsNumber()) return ToNumber(l) == r.n;
-  if (l.type == Type::Boolean) return LooseEquals(Value(l.b ? 1.0 : 0.0), r);
-  if (r.type == Type::Boolean) return LooseEquals(l, Value(r.b ? 1.0 : 0.0));
+  if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r, version);
+  if (l.IsString() && r.IsNumber()) return ToNumber(l, version) == r.n;
+  if (l.type == Type::Boolean) return LooseEquals(Value(l.b ? 1.0 : 0.0), r, version);
+  if (r.type == Type::Boolean) return LooseEquals(l, Value(r.b ? 1.0 : 0.0), version);
   return false;
 }
 
@@ -206,9 +206,9 @@ void Vm::OperatorAction(Step& step) {
       step.PopTwo(xv, bv);
       const Value b = prim(bv), x = prim(xv);
       if (x.IsString() || b.IsString())
-        step.Push(Str(Cap(ToString(x) + ToString(b))));
+        step.Push(Str(Cap(ToString(x, step.a.version) + ToString(b, step.a.version))));
       else
-        step.Push(Value(ToNumber(x) + ToNumber(b)));
+        step.Push(Value(ToNumber(x, step.a.version) + ToNumber(b, step.a.version)));
       break;
     }
     case Op::Less2:
@@ -234,7 +234,7 @@ void Vm::OperatorAction(Step& step) {
       if (x.IsString() && b.IsString()) {
         step.Push(Value(x.s->text < b.s->text));
       } else {
-        const double xn = ToNumber(x), bn = ToNumber(b);
+        const double xn = ToNumber(x, step.a.version), bn = ToNumber(b, step.a.version);
         if (std::isnan(xn) || std::isnan(bn))
           step.Push(Value());
         else
@@ -245,7 +245,7 @@ void Vm::OperatorAction(Step& step) {
     case Op::Equals2: {
       Value x, b;
       step.PopTwo(x, b);
-      step.Push(Value(LooseEquals(x, b)));
+      step.Push(Value(LooseEquals(x, b, step.a.version)));
       break;
     }
     case Op::StrictEquals: {

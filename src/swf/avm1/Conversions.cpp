@@ -79,12 +79,12 @@ std::string Vm::ToString(const Value& v, int version) {
 
 Value Vm::ToPrimitive(const Value& v, bool preferString) {
   if (v.type != Type::Object) return v;
-  if (preferString) return Str(ToString(v));
-  // The default hint asks valueOf alone: an object without one is
-  // undefined, one whose valueOf gives an object stays that object.
-  const Value fn = Get(v.o, "valueOf");
-  if (fn.IsObject() && fn.o->kind == ObjectKind::Function) return Call(fn, v, nullptr, 0);
-  return Value();
+  // One method is asked, valueOf (toString for text): an object without
+  // it is undefined, one whose method gives an object stays itself.
+  const Value fn = Get(v.o, preferString ? "toString" : "valueOf");
+  if (!fn.IsObject() || fn.o->kind != ObjectKind::Function) return Value();
+  const Value r = Call(fn, v, nullptr, 0);
+  return r.IsObject() ? v : r;
 }
 
 Object* Vm::ToObject(const Value& v) {

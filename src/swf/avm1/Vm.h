@@ -272,7 +272,7 @@ class Vm {
   void MovieAction(Step& step);
   void OperatorAction(Step& step);
   void PopInts(Step& step, std::int32_t& x, std::int32_t& b);
-  bool LooseEquals(const Value& l, const Value& r);
+  bool LooseEquals(const Value& l, const Value& r, int version);
   void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);
   Value GetVariable(Activation& a, const std::string& name);
