@@ -164,18 +164,22 @@ double StringToNumber(std::string_view t, int version) {
 double ParseInt(std::string_view t, int radix) {
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (radix == 0) {
-    radix = 10;
-    if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+  bool negative = false, sign = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    negative = t[i++] == '-';
+    sign = true;
+  }
+  const bool hexPrefix = i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X');
+  if (radix == 0 || radix == 16) {
+    if (hexPrefix) {
+      // The sign of a hexadecimal number comes after "0x".
+      if (sign) return std::numeric_limits<double>::quiet_NaN();
       radix = 16;
       i += 2;
-    } else if (i + 1 < t.size() && t[i] == '0') {
-      radix = 8;  // a leading zero reads octal
+      if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    } else if (radix == 0) {
+      radix = i + 1 < t.size() && t[i] == '0' ? 8 : 10;  // a leading zero reads octal
     }
-  } else if (radix == 16 && i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
-    i += 2;
   }
   if (radix < 2 || radix > 36) return std::numeric_limits<double>::quiet_NaN();
   double v = 0;
@@ -194,26 +198,37 @@ double ParseInt(std::string_view t, int radix) {
 double ParseFloat(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
-  std::size_t j = i;
-  if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-  if (t.substr(j, 8) == "Infinity") return t[i] == '-' ? -std::numeric_limits<double>::infinity()
-                                                       : std::numeric_limits<double>::infinity();
+  std::string number;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) number += t[i++];
+  // Digits, a point and more digits; a second point is passed over and
+  // the digits after it still count, but then no exponent follows.
   bool digits = false;
-  while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
-  if (j < t.size() && t[j] == '.') {
-    ++j;
-    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
-  }
-  if (!digits) return std::numeric_limits<double>::quiet_NaN();
-  if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
-    std::size_t k = j + 1;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-    if (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
-      while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
-      j = k;
+  int points = 0;
+  for (; i < t.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+      number += t[i];
+      digits = true;
+    } else if (t[i] == '.' && points < 2) {
+      if (points++ == 0) number += '.';
+    } else {
+      break;
     }
   }
-  return std::strtod(std::string(t.substr(i, j - i)).c_str(), nullptr);
+  if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  if (points < 2 && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    bool negativeExp = false;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) negativeExp = t[k++] == '-';
+    if (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
+      // The exponent is a 32-bit integer: longer ones wrap.
+      std::uint32_t e = 0;
+      for (; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])); ++k)
+        e = e * 10u + static_cast<std::uint32_t>(t[k] - '0');
+      if (negativeExp) e = 0u - e;
+      number += 'e' + std::to_string(static_cast<std::int32_t>(e));
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
 }
 
 std::int32_t ToInt32(double d) {
