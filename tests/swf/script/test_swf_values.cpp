@@ -193,3 +193,57 @@ TEST(SwfValues, VersionFourTruthAndDivision) {
        {"undefined", "NaN"}},
   });
 }
+
+TEST(SwfValues, ParseIntAndParseFloat) {
+  struct Parse {
+    const char* fn;
+    std::vector<swfwriter::PushValue> args;  // first argument last, as pushed
+    const char* result;
+  };
+  const Parse parses[] = {
+      {"parseInt", {Str("-0100z")}, "-64"},       {"parseInt", {Str("0x-100")}, "-256"},
+      {"parseInt", {Str("-0x100")}, "NaN"},       {"parseInt", {16, Str("0x10")}, "16"},
+      {"parseInt", {0, Str("10")}, "NaN"},        {"parseInt", {kUndefined, Str("10")}, "NaN"},
+      {"parseInt", {true, Str("10")}, "NaN"},     {"parseInt", {36, Str("0xz")}, "1223"},
+      {"parseInt", {}, "undefined"},              {"parseFloat", {}, "undefined"},
+      {"parseFloat", {Str("Infinity")}, "NaN"},   {"parseFloat", {Str("1.2345.678")}, "1.2345678"},
+      {"parseFloat", {Str("1.25.5e50")}, "1.255"}, {"parseFloat", {Str("1e4294967297")}, "10"},
+      {"parseFloat", {Str("10e-")}, "10"},        {"parseFloat", {Str(" -034.1+e20")}, "-34.1"},
+  };
+  for (const auto& p : parses) {
+    ActionAssembler a;
+    if (!p.args.empty()) a.Push(p.args);
+    a.Push({static_cast<int>(p.args.size()), Str(p.fn)}).Do(Op::CallFunction).Do(Op::Trace);
+    EXPECT_EQ(Play(a, 8), std::vector<std::string>{p.result}) << p.fn << " #" << (&p - parses);
+  }
+}
+
+TEST(SwfValues, GlobalsObjectFunctionErrorAndInitCounts) {
+  Check({
+      // Object() and Function() without a value give a bare object;
+      // Function(x) is x.
+      {8, [](ActionAssembler& a) {
+         a.Push({0, Str("Object")}).Do(Op::CallFunction).Do(Op::Trace);
+         a.Push({kNull, 1, Str("Object")}).Do(Op::CallFunction).Do(Op::Trace);
+         a.Push({0, Str("Object")}).Do(Op::NewObject).Do(Op::Trace);
+         a.Push({0, Str("Function")}).Do(Op::CallFunction).Do(Op::Trace);
+         a.Push({Str("x"), 1, Str("Function")}).Do(Op::CallFunction).Do(Op::Trace);
+       },
+       {"[type Object]", "[type Object]", "[object Object]", "[type Object]", "x"}},
+      // An undefined message keeps Error's own; the global o is null.
+      {8, [](ActionAssembler& a) {
+         a.Push({kUndefined, 1, Str("Error")}).Do(Op::NewObject).Push({Str("message")}).Do(Op::GetMember).Do(Op::Trace);
+         a.Push({Str("m"), 1, Str("Error")}).Do(Op::NewObject).Push({Str("message")}).Do(Op::GetMember).Do(Op::Trace);
+         a.GetVar("o").Do(Op::Trace);
+       },
+       {"Error", "m", "null"}},
+      // A count beyond the stack makes undefined and leaves the values.
+      {8, [](ActionAssembler& a) {
+         a.Push({Str("a"), Str("b"), 4294967297.0}).Do(Op::InitObject).Do(Op::Trace).Do(Op::Trace).Do(Op::Trace);
+         a.Push({Str("c"), 3}).Do(Op::InitArray).Do(Op::Trace).Do(Op::Trace);
+         a.Push({Str("d"), -1}).Do(Op::InitArray).Do(Op::Trace).Do(Op::Trace);
+         a.Push({Str("e"), Str("f"), 2}).Do(Op::InitArray).Do(Op::Trace);
+       },
+       {"undefined", "b", "a", "undefined", "c", "undefined", "d", "f,e"}},
+  });
+}
