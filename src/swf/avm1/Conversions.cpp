@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/AnsiString.h"
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
 
@@ -17,6 +18,13 @@ double Nan() { return std::numeric_limits<double>::quiet_NaN(); }
 using detail::Lower;
 
 std::string Vm::Key(const std::string& name) const { return CaseSensitive() ? name : Lower(name); }
+
+void Vm::TraceText(std::string text) {
+  if (version_ <= 5) text = Cp1252ToUtf8(text);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  host_.Trace(text);
+}
 
 bool Vm::ToBoolean(const Value& v, int version) {
   switch (v.type) {

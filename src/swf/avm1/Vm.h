@@ -147,6 +147,9 @@ class Vm {
   Object* ToObject(const Value& v);  // nullptr for undefined and null
   Value ToPrimitive(const Value& v, bool preferString = false);
   std::string TypeOf(const Value& v);
+  // Writes a traced text to the host: the text of a version 5 movie or
+  // older is code page 1252, a CR inside it breaks the line.
+  void TraceText(std::string text);
   // The lookup key of a name (lower case where names ignore case).
   std::string Key(const std::string& name) const;
 

@@ -247,3 +247,12 @@ TEST(SwfValues, GlobalsObjectFunctionErrorAndInitCounts) {
        {"undefined", "b", "a", "undefined", "c", "undefined", "d", "f,e"}},
   });
 }
+
+TEST(SwfValues, TracedText) {
+  Check({
+      // A CR breaks the line; version 5 text is code page 1252.
+      {5, [](ActionAssembler& a) { a.Trace(Str("a\r\nb")).Trace(Str("test\xC5test\x80")); },
+       {"a\n\nb", "test\xC3\x85test\xE2\x82\xAC"}},
+      {6, [](ActionAssembler& a) { a.Trace(Str("test\xC3\x85test")); }, {"test\xC3\x85test"}},
+  });
+}

@@ -77,7 +77,7 @@ Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
 Value GlobalGetTimer(Vm& vm, const Value&, Args, int, Object*) { return Value(std::floor(vm.GetHost().Timer())); }
 Value GlobalTrace(Vm& vm, const Value&, Args a, int n, Object*) {
   const Value v = Arg(a, n, 0);
-  vm.GetHost().Trace(v.IsUndefined() ? "undefined" : vm.ToString(v));
+  vm.TraceText(v.IsUndefined() ? "undefined" : vm.ToString(v));
   return {};
 }
 
