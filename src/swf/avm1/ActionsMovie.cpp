@@ -113,7 +113,7 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::Trace: {
       const Value v = step.Pop();
-      host_.Trace(v.IsUndefined() ? std::string("undefined") : ToString(v));
+      TraceText(v.IsUndefined() ? std::string("undefined") : ToString(v, step.a.version));
       break;
     }
     case Op::StartDrag: {

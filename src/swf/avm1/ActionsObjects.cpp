@@ -86,9 +86,15 @@ void Vm::ObjectAction(Step& step) {
       step.Push(Construct(GetVariable(a, name), args.data(), static_cast<int>(args.size())));
       break;
     }
+    // A count beyond the values on the stack makes undefined and takes
+    // nothing off.
     case Op::InitArray: {
       const double count = step.PopNumber();
-      const std::size_t n = count > 0 ? static_cast<std::size_t>(std::min<double>(count, static_cast<double>(st.size() - base))) : 0;
+      if (!(count >= 0 && count <= static_cast<double>(st.size() - base))) {
+        step.Push(Value());
+        break;
+      }
+      const auto n = static_cast<std::size_t>(count);
       ArrayObject* arr = NewArray();
       arr->items.resize(n);
       for (std::size_t i = 0; i < n; ++i) arr->items[i] = step.Pop();
@@ -98,7 +104,11 @@ void Vm::ObjectAction(Step& step) {
     }
     case Op::InitObject: {
       const double count = step.PopNumber();
-      const std::size_t n = count > 0 ? static_cast<std::size_t>(std::min<double>(count, static_cast<double>(st.size() - base) / 2)) : 0;
+      if (!(count >= 0 && count <= static_cast<double>(st.size() - base) / 2)) {
+        step.Push(Value());
+        break;
+      }
+      const auto n = static_cast<std::size_t>(count);
       Object* o = NewObject();
       for (std::size_t i = 0; i < n; ++i) {
         const Value v = step.Pop();

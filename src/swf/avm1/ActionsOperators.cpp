@@ -2,7 +2,6 @@
 // and equality, strings and characters, conversions, typeof, bit
 // operations and random numbers.
 #include <cmath>
-#include <functional>
 
 #include "base/Utf8.h"
 #include "swf/avm1/Vm.h"
@@ -11,66 +10,118 @@
 
 namespace zodi::swf::avm1 {
 
+namespace {
+
+// Equal values of one type; NaN equals NaN.
+bool SameValue(const Value& l, const Value& r) {
+  switch (l.type) {
+    case Type::Undefined:
+    case Type::Null: return true;
+    case Type::Boolean: return l.b == r.b;
+    case Type::Number: return l.n == r.n || (l.n != l.n && r.n != r.n);
+    case Type::String: return l.s->text == r.s->text;
+    case Type::Object: return l.o == r.o;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The two operands of a bit operation as 32-bit integers, the left one
+// converted first.
+void Vm::PopInts(Step& step, std::int32_t& x, std::int32_t& b) {
+  Value xv, bv;
+  step.PopTwo(xv, bv);
+  x = ToInt32(ToNumber(xv, step.a.version));
+  b = ToInt32(ToNumber(bv, step.a.version));
+}
+
+// Equals2: an object met with any other value is first converted by its
+// valueOf (the right operand before the left); version 5 compares two
+// objects by what they convert to.
+bool Vm::LooseEquals(const Value& l, const Value& r, int version) {
+  if (l.type == r.type) {
+    if (l.type != Type::Object || version > 5) return SameValue(l, r);
+    const Value pr = ToPrimitive(r), pl = ToPrimitive(l);
+    if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o;
+    if (pl.IsObject() || pr.IsObject()) return false;
+    return LooseEquals(pl, pr, version);
+  }
+  if (r.IsObject()) {
+    const Value p = ToPrimitive(r);
+    return p.IsObject() ? false : LooseEquals(l, p, version);
+  }
+  if (l.IsObject()) {
+    const Value p = ToPrimitive(l);
+    return p.IsObject() ? false : LooseEquals(p, r, version);
+  }
+  if (l.IsNullish() || r.IsNullish()) return l.IsNullish() && r.IsNullish();
+  // Text read as a number never equals NaN.
+  if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r, version);
+  if (l.IsString() && r.IsNumber()) return ToNumber(l, version) == r.n;
+  if (l.type == Type::Boolean) return LooseEquals(Value(l.b ? 1.0 : 0.0), r, version);
+  if (r.type == Type::Boolean) return LooseEquals(l, Value(r.b ? 1.0 : 0.0), version);
+  return false;
+}
+
 void Vm::OperatorAction(Step& step) {
   const std::uint8_t code = step.code;
   switch (static_cast<Op>(code)) {
     // --- SWF 4 arithmetic and strings ---
-    case Op::Add: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(Value(x + b));
-      break;
-    }
-    case Op::Subtract: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(Value(x - b));
-      break;
-    }
-    case Op::Multiply: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(Value(x * b));
-      break;
-    }
-    case Op::Divide: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      if (b == 0 && version_ < 5)
-        step.Push(Str("#ERROR#"));
-      else
-        step.Push(Value(x / b));
+    // Arithmetic and comparisons convert their left operand first.
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Modulo:
+    case Op::Less: {
+      Value xv, bv;
+      step.PopTwo(xv, bv);
+      const double x = ToNumber(xv, step.a.version), b = ToNumber(bv, step.a.version);
+      switch (static_cast<Op>(code)) {
+        case Op::Add: step.Push(Value(x + b)); break;
+        case Op::Subtract: step.Push(Value(x - b)); break;
+        case Op::Multiply: step.Push(Value(x * b)); break;
+        case Op::Divide:
+          if (b == 0 && step.a.version < 5)
+            step.Push(Str("#ERROR#"));
+          else
+            step.Push(Value(x / b));
+          break;
+        case Op::Modulo: step.Push(Value(std::fmod(x, b))); break;
+        default: step.Push(Value(x < b)); break;
+      }
       break;
     }
     case Op::Equals: {
+      // Equals converts its right operand first.
       const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(version_ >= 5 ? Value(x == b) : Value(x == b ? 1 : 0));
-      break;
-    }
-    case Op::Less: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(version_ >= 5 ? Value(x < b) : Value(x < b ? 1 : 0));
+      step.Push(Value(x == b));
       break;
     }
     case Op::And: {
       const bool b = ToBoolean(step.Pop()), x = ToBoolean(step.Pop());
-      step.Push(version_ >= 5 ? Value(x && b) : Value(x && b ? 1 : 0));
+      step.Push(Value(x && b));
       break;
     }
     case Op::Or: {
       const bool b = ToBoolean(step.Pop()), x = ToBoolean(step.Pop());
-      step.Push(version_ >= 5 ? Value(x || b) : Value(x || b ? 1 : 0));
+      step.Push(Value(x || b));
       break;
     }
     case Op::Not: {
       const bool x = ToBoolean(step.Pop());
-      step.Push(version_ >= 5 ? Value(!x) : Value(!x ? 1 : 0));
+      step.Push(Value(!x));
       break;
     }
     case Op::StringEquals: {
       const std::string b = step.PopString(), x = step.PopString();
-      step.Push(version_ >= 5 ? Value(x == b) : Value(x == b ? 1 : 0));
+      step.Push(Value(x == b));
       break;
     }
     case Op::StringLess: {
       const std::string b = step.PopString(), x = step.PopString();
-      step.Push(version_ >= 5 ? Value(x < b) : Value(x < b ? 1 : 0));
+      step.Push(Value(x < b));
       break;
     }
     case Op::StringGreater: {
@@ -111,11 +162,7 @@ void Vm::OperatorAction(Step& step) {
       step.Push(Str(Cap(x + b)));
       break;
     }
-    case Op::ToInteger: {
-      const double d = step.PopNumber();
-      step.Push(Value(std::isnan(d) ? 0.0 : std::trunc(d)));
-      break;
-    }
+    case Op::ToInteger: step.Push(Value(static_cast<double>(ToInt32(step.PopNumber())))); break;
     case Op::RandomNumber: {
       const double max = step.PopNumber();
       const double m = std::isfinite(max) && max > 0 ? std::floor(max) : 0;
@@ -151,28 +198,43 @@ void Vm::OperatorAction(Step& step) {
       step.Push(Str(s));
       break;
     }
-    case Op::Modulo: {
-      const double b = step.PopNumber(), x = step.PopNumber();
-      step.Push(Value(std::fmod(x, b)));
-      break;
-    }
     case Op::TypeOf: step.Push(Str(TypeOf(step.Pop()))); break;
     case Op::Add2: {
-      const Value b = ToPrimitive(step.Pop()), x = ToPrimitive(step.Pop());
+      // Add2 converts its right operand first; dates join as text.
+      const auto prim = [this](const Value& v) { return ToPrimitive(v, v.IsObject() && v.o->kind == ObjectKind::Date); };
+      Value xv, bv;
+      step.PopTwo(xv, bv);
+      const Value b = prim(bv), x = prim(xv);
       if (x.IsString() || b.IsString())
-        step.Push(Str(Cap(ToString(x) + ToString(b))));
+        step.Push(Str(Cap(ToString(x, step.a.version) + ToString(b, step.a.version))));
       else
-        step.Push(Value(ToNumber(x) + ToNumber(b)));
+        step.Push(Value(ToNumber(x, step.a.version) + ToNumber(b, step.a.version)));
       break;
     }
     case Op::Less2:
     case Op::Greater: {
-      Value b = ToPrimitive(step.Pop()), x = ToPrimitive(step.Pop());
+      // The left operand is converted first; an object that stays one
+      // (a clip aside, which is no number) makes the comparison false at once.
+      Value x, b;
+      step.PopTwo(x, b);
+      const auto plainObject = [](const Value& v) {
+        return v.IsObject() && !v.o->clip && v.o->kind != ObjectKind::Clip;
+      };
+      x = ToPrimitive(x);
+      if (plainObject(x)) {
+        step.Push(Value(false));
+        break;
+      }
+      b = ToPrimitive(b);
+      if (plainObject(b)) {
+        step.Push(Value(false));
+        break;
+      }
       if (static_cast<Op>(code) == Op::Greater) std::swap(b, x);
       if (x.IsString() && b.IsString()) {
         step.Push(Value(x.s->text < b.s->text));
       } else {
-        const double xn = ToNumber(x), bn = ToNumber(b);
+        const double xn = ToNumber(x, step.a.version), bn = ToNumber(b, step.a.version);
         if (std::isnan(xn) || std::isnan(bn))
           step.Push(Value());
         else
@@ -181,51 +243,15 @@ void Vm::OperatorAction(Step& step) {
       break;
     }
     case Op::Equals2: {
-      const Value b = step.Pop(), x = step.Pop();
-      std::function<bool(const Value&, const Value&)> eq = [&](const Value& l, const Value& r) -> bool {
-        if (l.type == r.type) {
-          switch (l.type) {
-            case Type::Undefined:
-            case Type::Null: return true;
-            case Type::Boolean: return l.b == r.b;
-            case Type::Number: return l.n == r.n;
-            case Type::String: return l.s->text == r.s->text;
-            case Type::Object: return l.o == r.o;
-          }
-        }
-        if (l.IsNullish() && r.IsNullish()) return true;
-        if (l.IsNullish() || r.IsNullish()) return false;
-        if (l.IsNumber() && r.IsString()) return l.n == ToNumber(r);
-        if (l.IsString() && r.IsNumber()) return ToNumber(l) == r.n;
-        if (l.type == Type::Boolean) return eq(Value(l.b ? 1.0 : 0.0), r);
-        if (r.type == Type::Boolean) return eq(l, Value(r.b ? 1.0 : 0.0));
-        if (l.IsObject() && !r.IsObject()) {
-          const Value p = ToPrimitive(l);
-          return p.IsObject() ? false : eq(p, r);
-        }
-        if (r.IsObject() && !l.IsObject()) {
-          const Value p = ToPrimitive(r);
-          return p.IsObject() ? false : eq(l, p);
-        }
-        return false;
-      };
-      step.Push(Value(eq(x, b)));
+      Value x, b;
+      step.PopTwo(x, b);
+      step.Push(Value(LooseEquals(x, b, step.a.version)));
       break;
     }
     case Op::StrictEquals: {
-      const Value b = step.Pop(), x = step.Pop();
-      bool r = x.type == b.type;
-      if (r) {
-        switch (x.type) {
-          case Type::Undefined:
-          case Type::Null: break;
-          case Type::Boolean: r = x.b == b.b; break;
-          case Type::Number: r = x.n == b.n; break;
-          case Type::String: r = x.s->text == b.s->text; break;
-          case Type::Object: r = x.o == b.o; break;
-        }
-      }
-      step.Push(Value(r));
+      Value x, b;
+      step.PopTwo(x, b);
+      step.Push(Value(x.type == b.type && SameValue(x, b)));
       break;
     }
     case Op::ToNumber: step.Push(Value(step.PopNumber())); break;
@@ -233,33 +259,40 @@ void Vm::OperatorAction(Step& step) {
     case Op::Increment: step.Push(Value(step.PopNumber() + 1)); break;
     case Op::Decrement: step.Push(Value(step.PopNumber() - 1)); break;
     case Op::BitAnd: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      std::int32_t x, b;
+      PopInts(step, x, b);
       step.Push(Value(static_cast<double>(x & b)));
       break;
     }
     case Op::BitOr: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      std::int32_t x, b;
+      PopInts(step, x, b);
       step.Push(Value(static_cast<double>(x | b)));
       break;
     }
     case Op::BitXor: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      std::int32_t x, b;
+      PopInts(step, x, b);
       step.Push(Value(static_cast<double>(x ^ b)));
       break;
     }
     case Op::BitLShift: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      std::int32_t x, b;
+      PopInts(step, x, b);
       step.Push(Value(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << (b & 31)))));
       break;
     }
     case Op::BitRShift: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
+      std::int32_t x, b;
+      PopInts(step, x, b);
       step.Push(Value(static_cast<double>(x >> (b & 31))));
       break;
     }
     case Op::BitURShift: {
-      const std::int32_t b = ToInt32(step.PopNumber()), x = ToInt32(step.PopNumber());
-      step.Push(Value(static_cast<double>(static_cast<std::uint32_t>(x) >> (b & 31))));
+      std::int32_t x, b;
+      PopInts(step, x, b);
+      // The result is read back as a signed 32-bit number.
+      step.Push(Value(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(x) >> (b & 31)))));
       break;
     }
     default:

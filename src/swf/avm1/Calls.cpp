@@ -235,7 +235,8 @@ Function* Vm::MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_
   // keep the scope of the definition (closures).
   f->pool = a.pool;
   f->timeline = a.target ? a.target : a.original;
-  f->version = version_;
+  // Functions of a version 4 movie run by the rules of version 5.
+  f->version = std::max(version_, 5);
   Object* proto = NewObject(objectProto);
   Hidden(proto, "constructor", Value(static_cast<Object*>(f)));
   Hidden(f, "prototype", Value(proto));

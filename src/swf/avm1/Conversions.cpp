@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/AnsiString.h"
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
 
@@ -17,6 +18,13 @@ double Nan() { return std::numeric_limits<double>::quiet_NaN(); }
 using detail::Lower;
 
 std::string Vm::Key(const std::string& name) const { return CaseSensitive() ? name : Lower(name); }
+
+void Vm::TraceText(std::string text) {
+  if (version_ <= 5) text = Cp1252ToUtf8(text);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  host_.Trace(text);
+}
 
 bool Vm::ToBoolean(const Value& v, int version) {
   switch (v.type) {
@@ -36,34 +44,42 @@ bool Vm::ToBoolean(const Value& v, int version) {
   return false;
 }
 
-double Vm::ToNumber(const Value& v) {
+double Vm::ToNumber(const Value& v, int version) {
   switch (v.type) {
-    case Type::Undefined: return version_ >= 7 ? Nan() : 0;
-    case Type::Null: return version_ >= 7 ? Nan() : 0;
+    case Type::Undefined: return version >= 7 ? Nan() : 0;
+    case Type::Null: return version >= 7 ? Nan() : 0;
     case Type::Boolean: return v.b ? 1 : 0;
     case Type::Number: return v.n;
-    case Type::String: return StringToNumber(v.s->text, version_);
+    case Type::String: return StringToNumber(v.s->text, version);
     case Type::Object: {
       const Value p = ToPrimitive(v);
       if (p.type == Type::Object) return Nan();
-      return ToNumber(p);
+      return ToNumber(p, version);
     }
   }
   return Nan();
 }
 
-std::string Vm::ToString(const Value& v) {
+std::string Vm::ToString(const Value& v, int version) {
   switch (v.type) {
-    case Type::Undefined: return version_ >= 7 ? "undefined" : "";
+    case Type::Undefined: return version >= 7 ? "undefined" : "";
     case Type::Null: return "null";
-    case Type::Boolean: return v.b ? "true" : "false";
+    case Type::Boolean:
+      // Version 4 code prints its truth values as numbers.
+      if (version < 5) return v.b ? "1" : "0";
+      return v.b ? "true" : "false";
     case Type::Number: return NumberToString(v.n);
     case Type::String: return v.s->text;
     case Type::Object: {
       if (v.o->clip) return v.o->clip->TargetPath(false);
-      const Value p = ToPrimitive(v, true);
-      if (p.type == Type::Object) return v.o->kind == ObjectKind::Function ? "[type Function]" : "[object Object]";
-      return ToString(p);
+      // Only toString is asked; when it is no function or gives no text
+      // the player prints the kind of the object.
+      const Value fn = Get(v.o, "toString");
+      if (fn.IsObject() && fn.o->kind == ObjectKind::Function) {
+        const Value r = Call(fn, v, nullptr, 0);
+        if (r.IsString()) return r.s->text;
+      }
+      return v.o->kind == ObjectKind::Function ? "[type Function]" : "[type Object]";
     }
   }
   return "";
@@ -71,18 +87,12 @@ std::string Vm::ToString(const Value& v) {
 
 Value Vm::ToPrimitive(const Value& v, bool preferString) {
   if (v.type != Type::Object) return v;
-  Object* o = v.o;
-  if (o->kind == ObjectKind::Date) preferString = true;
-  const char* order[2] = {preferString ? "toString" : "valueOf", preferString ? "valueOf" : "toString"};
-  for (const char* name : order) {
-    const Value fn = Get(o, name);
-    if (fn.IsObject() && fn.o->kind == ObjectKind::Function) {
-      const Value r = Call(fn, v, nullptr, 0);
-      if (r.type != Type::Object) return r;
-    }
-  }
-  if (o->kind == ObjectKind::Function) return Str("[type Function]");
-  return v;
+  // One method is asked, valueOf (toString for text): an object without
+  // it is undefined, one whose method gives an object stays itself.
+  const Value fn = Get(v.o, preferString ? "toString" : "valueOf");
+  if (!fn.IsObject() || fn.o->kind != ObjectKind::Function) return Value();
+  const Value r = Call(fn, v, nullptr, 0);
+  return r.IsObject() ? v : r;
 }
 
 Object* Vm::ToObject(const Value& v) {

@@ -115,11 +115,14 @@ Value Vm::GetVariable(Activation& a, const std::string& name) {
   bool special = false;
   const Value sv = GetSpecial(a, name, special);
   if (special) return sv;
+  // Version 4 code sees no globals (NaN and Infinity among them).
+  const bool globals = a.version >= 5;
   for (std::size_t i = a.scope.size(); i-- > 0;) {
     Object* s = a.scope[i];
+    if (s == global && !globals) continue;
     if (Has(s, name)) return Get(s, name);
   }
-  if (Has(global, name)) return Get(global, name);
+  if (globals && Has(global, name)) return Get(global, name);
   return {};
 }
 

@@ -76,66 +76,110 @@ bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c
 
 }  // namespace
 
-double StringToNumber(std::string_view t, int version) {
-  std::size_t a = 0, b = t.size();
-  while (a < b && Space(t[a])) ++a;
-  while (b > a && Space(t[b - 1])) --b;
-  t = t.substr(a, b - a);
-  if (t.empty()) return version >= 5 ? std::numeric_limits<double>::quiet_NaN() : 0;
-  if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    double v = 0;
-    for (std::size_t i = 2; i < t.size(); ++i) {
-      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-      int digit;
-      if (c >= '0' && c <= '9')
-        digit = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-      else
-        return std::numeric_limits<double>::quiet_NaN();
-      v = v * 16 + digit;
-    }
-    return v;
-  }
-  std::string s(t);
-  if (s == "Infinity" || s == "+Infinity") return std::numeric_limits<double>::infinity();
-  if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-  // Only decimal forms: no "inf", "nan" or hexadecimal floats of strtod.
+namespace {
+
+// The decimal number at the start of `s` (sign, digits, fraction,
+// exponent): its length, 0 when there is none.
+std::size_t DecimalPrefix(std::string_view s) {
   std::size_t i = 0;
-  if (s[i] == '+' || s[i] == '-') ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   bool digits = false;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
   if (i < s.size() && s[i] == '.') {
     ++i;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
   }
-  if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  if (!digits) return 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j >= s.size() || !std::isdigit(static_cast<unsigned char>(s[j]))) return std::numeric_limits<double>::quiet_NaN();
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-    i = j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      i = j;
+    }
   }
-  if (i != s.size()) return std::numeric_limits<double>::quiet_NaN();
-  return std::strtod(s.c_str(), nullptr);
+  return i;
+}
+
+// Digits of `radix` making up all of `s`, as a 32-bit integer (longer
+// numbers wrap); NaN when a character is no such digit or there is none.
+double WrappedInteger(std::string_view s, int radix, bool negative) {
+  if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
+  std::uint32_t v = 0;
+  for (char ch : s) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : 99;
+    if (digit >= radix) return std::numeric_limits<double>::quiet_NaN();
+    v = v * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(digit);
+  }
+  if (negative) v = 0u - v;
+  return static_cast<double>(static_cast<std::int32_t>(v));
+}
+
+}  // namespace
+
+double StringToNumber(std::string_view t, int version) {
+  std::size_t a = 0;
+  while (a < t.size() && Space(t[a])) ++a;
+  const bool leadingSpace = a > 0;
+  t = t.substr(a);
+  if (version < 5) {
+    // Version 4 reads the number the text starts with, 0 when none.
+    const std::size_t n = DecimalPrefix(t);
+    return n ? std::strtod(std::string(t.substr(0, n)).c_str(), nullptr) : 0;
+  }
+  if (t.empty()) return std::numeric_limits<double>::quiet_NaN();
+  if (version >= 6) {
+    // "0x" takes hexadecimal digits, a sign may follow it; a leading
+    // zero reads octal when all the digits are octal ones. Both wrap to
+    // 32 bits.
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+      std::string_view digits = t.substr(2);
+      bool negative = false;
+      if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+      }
+      return WrappedInteger(digits, 16, negative);
+    }
+    if (!leadingSpace) {
+      std::string_view digits = t;
+      bool negative = false;
+      if (digits[0] == '+' || digits[0] == '-') {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+      }
+      if (digits.size() > 1 && digits[0] == '0' &&
+          digits.find_first_not_of("01234567") == std::string_view::npos)
+        return WrappedInteger(digits, 8, negative);
+    }
+  }
+  // Only decimal forms: no "Infinity", "inf", "nan" or hexadecimal
+  // floats, nothing after the number (trailing white space included).
+  const std::size_t n = DecimalPrefix(t);
+  if (n == 0 || n != t.size()) return std::numeric_limits<double>::quiet_NaN();
+  return std::strtod(std::string(t).c_str(), nullptr);
 }
 
 double ParseInt(std::string_view t, int radix) {
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (radix == 0) {
-    radix = 10;
-    if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+  bool negative = false, sign = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    negative = t[i++] == '-';
+    sign = true;
+  }
+  const bool hexPrefix = i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X');
+  if (radix == 0 || radix == 16) {
+    if (hexPrefix) {
+      // The sign of a hexadecimal number comes after "0x".
+      if (sign) return std::numeric_limits<double>::quiet_NaN();
       radix = 16;
       i += 2;
-    } else if (i + 1 < t.size() && t[i] == '0') {
-      radix = 8;  // a leading zero reads octal
+      if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    } else if (radix == 0) {
+      radix = i + 1 < t.size() && t[i] == '0' ? 8 : 10;  // a leading zero reads octal
     }
-  } else if (radix == 16 && i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
-    i += 2;
   }
   if (radix < 2 || radix > 36) return std::numeric_limits<double>::quiet_NaN();
   double v = 0;
@@ -154,26 +198,37 @@ double ParseInt(std::string_view t, int radix) {
 double ParseFloat(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
-  std::size_t j = i;
-  if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-  if (t.substr(j, 8) == "Infinity") return t[i] == '-' ? -std::numeric_limits<double>::infinity()
-                                                       : std::numeric_limits<double>::infinity();
+  std::string number;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) number += t[i++];
+  // Digits, a point and more digits; a second point is passed over and
+  // the digits after it still count, but then no exponent follows.
   bool digits = false;
-  while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
-  if (j < t.size() && t[j] == '.') {
-    ++j;
-    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j, digits = true;
-  }
-  if (!digits) return std::numeric_limits<double>::quiet_NaN();
-  if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
-    std::size_t k = j + 1;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-    if (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
-      while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
-      j = k;
+  int points = 0;
+  for (; i < t.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+      number += t[i];
+      digits = true;
+    } else if (t[i] == '.' && points < 2) {
+      if (points++ == 0) number += '.';
+    } else {
+      break;
     }
   }
-  return std::strtod(std::string(t.substr(i, j - i)).c_str(), nullptr);
+  if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  if (points < 2 && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    bool negativeExp = false;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) negativeExp = t[k++] == '-';
+    if (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) {
+      // The exponent is a 32-bit integer: longer ones wrap.
+      std::uint32_t e = 0;
+      for (; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])); ++k)
+        e = e * 10u + static_cast<std::uint32_t>(t[k] - '0');
+      if (negativeExp) e = 0u - e;
+      number += 'e' + std::to_string(static_cast<std::int32_t>(e));
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
 }
 
 std::int32_t ToInt32(double d) {

@@ -189,7 +189,8 @@ double Vm::NextRandom() {
 void Vm::InitBuiltins() {
   objectProto = Adopt(new Object(nullptr));
   functionProto = Adopt(new Object(objectProto));
-  global = NewObject(objectProto);
+  // _global is a bare object: nothing inherited, not even Object's methods.
+  global = NewObject(nullptr);
 }
 
 }  // namespace zodi::swf::avm1

@@ -136,13 +136,20 @@ class Vm {
   std::size_t BytesSinceCollect() const { return bytesSinceCollect_; }
 
   // --- conversions ----------------------------------------------------------
-  double ToNumber(const Value& v);
-  std::string ToString(const Value& v);
+  double ToNumber(const Value& v) { return ToNumber(v, version_); }
+  std::string ToString(const Value& v) { return ToString(v, version_); }
+  // As code of `version` converts (a function of a version 4 movie runs
+  // by the rules of version 5).
+  double ToNumber(const Value& v, int version);
+  std::string ToString(const Value& v, int version);
   static bool ToBoolean(const Value& v, int version);
   bool ToBoolean(const Value& v) const { return ToBoolean(v, version_); }
   Object* ToObject(const Value& v);  // nullptr for undefined and null
   Value ToPrimitive(const Value& v, bool preferString = false);
   std::string TypeOf(const Value& v);
+  // Writes a traced text to the host: the text of a version 5 movie or
+  // older is code page 1252, a CR inside it breaks the line.
+  void TraceText(std::string text);
   // The lookup key of a name (lower case where names ignore case).
   std::string Key(const std::string& name) const;
 
@@ -270,6 +277,8 @@ class Vm {
   // operators on values; variables, members, objects and calls.
   void MovieAction(Step& step);
   void OperatorAction(Step& step);
+  void PopInts(Step& step, std::int32_t& x, std::int32_t& b);
+  bool LooseEquals(const Value& l, const Value& r, int version);
   void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);
   Value GetVariable(Activation& a, const std::string& name);

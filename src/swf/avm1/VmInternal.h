@@ -78,8 +78,13 @@ struct Vm::Step {
     }
     st.push_back(v);
   }
-  double PopNumber() { return vm.ToNumber(Pop()); }
-  std::string PopString() { return vm.ToString(Pop()); }
+  double PopNumber() { return vm.ToNumber(Pop(), a.version); }
+  std::string PopString() { return vm.ToString(Pop(), a.version); }
+  // The two operands of a binary action, the left one (pushed first) in `x`.
+  void PopTwo(Value& x, Value& b) {
+    b = Pop();
+    x = Pop();
+  }
   // The clip of GetProperty and SetProperty: an object, or a target path
   // from the current target (empty: the target itself).
   Object* PropertyTarget(const Value& t) {

@@ -9,7 +9,8 @@ namespace {
 
 Value ErrorCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   Object* o = self.AsObject();
-  if (o && n > 0) vm.Set(o, "message", a[0]);
+  // An undefined message keeps the prototype's.
+  if (o && n > 0 && !a[0].IsUndefined()) vm.Set(o, "message", a[0]);
   if (o) o->kind = ObjectKind::Error;
   return self;
 }

@@ -19,7 +19,15 @@ Value FunctionApply(Vm& vm, const Value& self, Args a, int n, Object*) {
   if (auto* arr = dynamic_cast<ArrayObject*>(Arg(a, n, 1).AsObject())) args = arr->items;
   return vm.Call(self, Arg(a, n, 0), args);
 }
-Value FunctionCtor(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.NewObject()); }
+// Function(x) gives x back; without one a bare object.
+Value FunctionCtor(Vm& vm, const Value& self, Args a, int n, Object* callee) {
+  if (n > 0) return a[0];
+  if (Object* o = self.AsObject()) {
+    const Property* p = o->FindOwn(vm.Key("__constructor__"));
+    if (p && p->value.AsObject() == callee) return self;
+  }
+  return Value(vm.NewObject(nullptr));
+}
 
 }  // namespace
 

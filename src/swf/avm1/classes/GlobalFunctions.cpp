@@ -14,11 +14,21 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// A radix given is 2 to 36 or the result is NaN (0, NaN and undefined too).
 Value GlobalParseInt(Vm& vm, const Value&, Args a, int n, Object*) {
-  const int radix = n > 1 && !a[1].IsUndefined() ? ClampToInt(vm.ToNumber(a[1])) : 0;
-  return Value(ParseInt(vm.ToString(Arg(a, n, 0)), radix));
+  if (n == 0) return {};
+  int radix = 0;
+  if (n > 1) {
+    const double r = vm.ToNumber(a[1]);
+    radix = std::isfinite(r) ? ClampToInt(std::trunc(r), 0, 37) : 0;
+    if (radix < 2 || radix > 36) return Value(Nan());
+  }
+  return Value(ParseInt(vm.ToString(a[0]), radix));
 }
-Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) { return Value(ParseFloat(vm.ToString(Arg(a, n, 0)))); }
+Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) {
+  if (n == 0) return {};
+  return Value(ParseFloat(vm.ToString(a[0])));
+}
 Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(vm.ToNumber(Arg(a, n, 0)))); }
 Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(vm.ToNumber(Arg(a, n, 0)))); }
 Value GlobalEscape(Vm& vm, const Value&, Args a, int n, Object*) {
@@ -67,7 +77,7 @@ Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
 Value GlobalGetTimer(Vm& vm, const Value&, Args, int, Object*) { return Value(std::floor(vm.GetHost().Timer())); }
 Value GlobalTrace(Vm& vm, const Value&, Args a, int n, Object*) {
   const Value v = Arg(a, n, 0);
-  vm.GetHost().Trace(v.IsUndefined() ? "undefined" : vm.ToString(v));
+  vm.TraceText(v.IsUndefined() ? "undefined" : vm.ToString(v));
   return {};
 }
 
@@ -85,6 +95,8 @@ void InstallGlobalFunctions(Vm& vm) {
   vm.Method(g, "clearInterval", GlobalClearInterval);
   vm.Method(g, "getTimer", GlobalGetTimer);
   vm.Method(g, "trace", GlobalTrace);
+  // Flash Player's globals include an `o` that is null.
+  vm.Hidden(g, "o", Value::Null());
 }
 
 }  // namespace zodi::swf::avm1

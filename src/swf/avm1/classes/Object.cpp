@@ -11,13 +11,24 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
-Value ObjectCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
+// `self` is the object `new` made for `callee`.
+bool Constructed(Vm& vm, const Value& self, Object* callee) {
+  Object* o = self.AsObject();
+  if (!o) return false;
+  const Property* p = o->FindOwn(vm.Key("__constructor__"));
+  return p && p->value.AsObject() == callee;
+}
+
+// Object(v) boxes v; called without one (or with undefined or null) it
+// gives a bare object, with nothing inherited.
+Value ObjectCtor(Vm& vm, const Value& self, Args a, int n, Object* callee) {
   if (n > 0 && !a[0].IsNullish()) return Value(vm.ToObject(a[0]));
-  if (self.IsObject() && self.o->proto == vm.objectProto) return self;
-  return Value(vm.NewObject());
+  if (Constructed(vm, self, callee)) return self;
+  return Value(vm.NewObject(nullptr));
 }
 Value ObjectToString(Vm& vm, const Value& self, Args, int, Object*) {
   if (self.IsObject() && self.o->clip) return vm.Str(vm.ToString(self));
+  if (self.IsObject() && self.o->kind == ObjectKind::Function) return vm.Str("[type Function]");
   return vm.Str("[object Object]");
 }
 Value ObjectValueOf(Vm&, const Value& self, Args, int, Object*) { return self; }
