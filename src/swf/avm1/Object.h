@@ -52,10 +52,14 @@ class Object : public Cell {
   // Adds or replaces an own value (no setter, no watch); flags kept when it exists.
   Property& Put(const std::string& key, const std::string& name, const Value& v, std::uint8_t flags = 0);
   bool RemoveOwn(const std::string& key);
-  // Own properties in the order a for-in visits them (the newest first).
+  // Adds properties that are older than every own property (their flags
+  // and values as given); keys the object has already are skipped.
+  void PutOldest(std::vector<Property> props);
+  // Own properties in the order they were made (the oldest first; a
+  // for-in visits them the other way round).
   template <class F>
   void ForEachOwn(F&& f) {
-    for (std::size_t i = props_.size(); i-- > 0;)
+    for (std::size_t i = 0; i < props_.size(); ++i)
       if (props_[i].live) f(props_[i]);
   }
   std::size_t OwnCount() const { return live_; }
@@ -107,11 +111,31 @@ class Function final : public Object {
   void Trace(std::vector<Cell*>& out) override;
 };
 
+// An array: its elements are properties named by their indexes, kept
+// in two ways. Their values are always in `items` (a missing element reads
+// as undefined there), and the array's length is items.size() (or the
+// negative length an empty array was given). Which elements exist:
+//  - dense (the usual case): the first items.size() - holes elements,
+//    made in the order of their indexes before any other own property
+//    and without flags;
+//  - sparse (once an element is deleted from the middle, made out of
+//    order, given flags or a getter): an element exists while the array
+//    has an own property named by its index. That property keeps the
+//    element's place in the for-in order and its flags; its value stays
+//    in `items`.
 class ArrayObject final : public Object {
  public:
   explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
   std::vector<Value> items;
+  std::size_t holes = 0;         // dense: trailing elements that do not exist
+  bool sparse = false;
+  double negativeLength = 0;     // the length of an empty array given a negative one
   std::size_t chargedItems = 0;  // bytes of `items` counted against the memory budget
+
+  std::size_t Present() const { return items.size() - (holes < items.size() ? holes : items.size()); }
+  double Length() const {
+    return items.empty() && negativeLength < 0 ? negativeLength : static_cast<double>(items.size());
+  }
   void Trace(std::vector<Cell*>& out) override;
 };
 

@@ -41,10 +41,21 @@ Value Vm::Get(Object* o, const std::string& name) {
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
     if (p->kind == ObjectKind::Array) {
       auto* a = static_cast<ArrayObject*>(p);
-      if (p == o) {
-        if (key == "length") return Value(static_cast<double>(a->items.size()));
-        const std::int64_t i = ArrayIndex(key);
-        if (i >= 0) return static_cast<std::size_t>(i) < a->items.size() ? a->items[static_cast<std::size_t>(i)] : Value();
+      if (key == "length") {
+        // A length of its own (addProperty) is found below.
+        if (!a->OwnCount() || !a->FindOwn(key)) return Value(a->Length());
+      } else if (const std::int64_t i = ArrayIndex(key); i >= 0) {
+        // A missing element is looked for further up the chain.
+        const auto at = static_cast<std::size_t>(i);
+        if (!a->sparse) {
+          if (at < a->Present()) return a->items[at];
+          continue;
+        }
+        if (Property* pr = a->FindOwn(key)) {
+          if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
+          return at < a->items.size() ? a->items[at] : Value();
+        }
+        continue;
       }
     }
     if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
@@ -65,7 +76,7 @@ bool Vm::HasOwn(Object* o, const std::string& name) {
   const std::string key = Key(name);
   if (o->kind == ObjectKind::Array) {
     const std::int64_t i = ArrayIndex(key);
-    if (i >= 0) return static_cast<std::size_t>(i) < static_cast<ArrayObject*>(o)->items.size();
+    if (i >= 0) return ElementExists(static_cast<ArrayObject*>(o), static_cast<std::size_t>(i));
     if (key == "length") return true;
   }
   if (o->FindOwn(key)) return true;
@@ -104,40 +115,38 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
     return;
   }
   Value v = value;
+  ArrayObject* array = nullptr;
+  std::int64_t element = -1;
   if (o->kind == ObjectKind::Array) {
-    auto* a = static_cast<ArrayObject*>(o);
+    array = static_cast<ArrayObject*>(o);
     if (key == "length") {
-      const double n = ToNumber(v);
-      if (!(n >= 0)) return;
-      if (n > kMaxArrayLength) {
-        ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-        throw ScriptAbort{};
+      // A length of its own (addProperty) is set below.
+      if (!array->OwnCount() || !array->FindOwn(key)) {
+        SetLength(array, ToNumber(v));
+        return;
       }
-      a->items.resize(static_cast<std::size_t>(n));
-      return;
-    }
-    const std::int64_t i = ArrayIndex(key);
-    if (i >= 0) {
-      if (static_cast<std::size_t>(i) >= kMaxArrayLength) {
-        ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-        throw ScriptAbort{};
+    } else {
+      element = ArrayIndex(key);
+      if (element >= 0 && !o->Watches()) {
+        SetElement(array, static_cast<std::size_t>(element), v);
+        return;
       }
-      if (static_cast<std::size_t>(i) >= a->items.size()) {
-        a->items.resize(static_cast<std::size_t>(i) + 1);
-        ChargeItems(a);
-      }
-      a->items[static_cast<std::size_t>(i)] = v;
-      return;
     }
   }
   Property* own = o->FindOwn(key);
   if (auto* w = o->Watches()) {
     const auto it = w->find(key);
     if (it != w->end()) {
-      const Value old = own && !own->getter ? own->value : Value();
+      const Value old = element >= 0 ? GetElement(array, static_cast<std::size_t>(element))
+                                     : own && !own->getter ? own->value : Value();
       const Value args[4] = {Str(name), old, v, it->second.data};
       v = Call(Value(it->second.handler), Value(o), args, 4);
+      own = o->FindOwn(key);
     }
+  }
+  if (element >= 0) {
+    SetElement(array, static_cast<std::size_t>(element), v);
+    return;
   }
   if (own) {
     if (own->flags & kReadOnly) return;
@@ -173,12 +182,8 @@ bool Vm::Delete(Object* o, const std::string& name) {
   if (!o) return false;
   const std::string key = Key(name);
   if (o->kind == ObjectKind::Array) {
-    auto* a = static_cast<ArrayObject*>(o);
     const std::int64_t i = ArrayIndex(key);
-    if (i >= 0 && static_cast<std::size_t>(i) < a->items.size()) {
-      a->items[static_cast<std::size_t>(i)] = Value();
-      return true;
-    }
+    if (i >= 0) return DeleteElement(static_cast<ArrayObject*>(o), static_cast<std::size_t>(i));
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
@@ -191,7 +196,7 @@ Value Vm::GetMember(const Value& object, const Value& name) {
     if (o->kind == ObjectKind::Array && name.type == Type::Number) {
       auto* a = static_cast<ArrayObject*>(o);
       const double d = name.n;
-      if (d >= 0 && d < static_cast<double>(a->items.size()) && d == std::floor(d))
+      if (!a->sparse && d >= 0 && d < static_cast<double>(a->Present()) && d == std::floor(d))
         return a->items[static_cast<std::size_t>(d)];
     }
     return Get(o, ToString(name));
@@ -212,7 +217,7 @@ void Vm::SetMember(const Value& object, const Value& name, const Value& v) {
   if (o->kind == ObjectKind::Array && name.type == Type::Number) {
     auto* a = static_cast<ArrayObject*>(o);
     const double d = name.n;
-    if (d >= 0 && d < static_cast<double>(a->items.size()) && d == std::floor(d)) {
+    if (!a->sparse && d >= 0 && d < static_cast<double>(a->Present()) && d == std::floor(d) && !a->Watches()) {
       a->items[static_cast<std::size_t>(d)] = v;
       return;
     }
@@ -225,12 +230,13 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
   std::set<std::string> seen;
   int depth = 0;
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
-    if (p->kind == ObjectKind::Array) {
-      auto* a = static_cast<ArrayObject*>(p);
-      for (std::size_t i = a->items.size(); i-- > 0;) {
-        if (a->items[i].IsUndefined()) continue;
+    if (p->kind == ObjectKind::Array && !static_cast<ArrayObject*>(p)->sparse) {
+      // The elements of a dense array are its oldest properties.
+      const std::size_t present = static_cast<ArrayObject*>(p)->Present();
+      Spend(static_cast<std::int64_t>(present));
+      for (std::size_t i = 0; i < present; ++i) {
         std::string k = std::to_string(i);
-        if (seen.insert(k).second) out.push_back(k);
+        if (seen.insert(k).second) out.push_back(std::move(k));
       }
     }
     p->ForEachOwn([&](Property& pr) {
@@ -239,6 +245,129 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
     });
   }
   return out;
+}
+
+bool Vm::ElementExists(ArrayObject* a, std::size_t i) {
+  if (!a->sparse) return i < a->Present();
+  return i < a->items.size() && a->FindOwn(std::to_string(i));
+}
+
+Value Vm::GetElement(ArrayObject* a, std::size_t i) {
+  if (!a->sparse) return i < a->Present() ? a->items[i] : Value();
+  if (i >= a->items.size()) return {};
+  Property* p = a->FindOwn(std::to_string(i));
+  if (!p) return {};
+  return p->getter ? Call(Value(p->getter), Value(a), nullptr, 0) : a->items[i];
+}
+
+namespace {
+[[noreturn]] void ArrayTooLong(Vm& vm) {
+  vm.ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
+  throw ScriptAbort{};
+}
+}  // namespace
+
+void Vm::SetElement(ArrayObject* a, std::size_t i, const Value& v) {
+  if (i >= kMaxArrayLength) ArrayTooLong(*this);
+  if (!a->sparse) {
+    const std::size_t present = a->Present();
+    if (i < present) {
+      a->items[i] = v;
+      return;
+    }
+    if (i == present && a->OwnCount() == 0) {
+      // The next element: the array stays dense.
+      a->negativeLength = 0;
+      if (i < a->items.size()) {
+        a->items[i] = v;
+        --a->holes;
+      } else {
+        a->items.push_back(v);
+        ChargeItems(a);
+      }
+      return;
+    }
+    MakeSparse(a);
+  }
+  const std::string key = std::to_string(i);
+  if (Property* own = a->FindOwn(key)) {
+    if (own->flags & kReadOnly) return;
+    if (own->setter) {
+      Value x = v;
+      Call(Value(own->setter), Value(a), &x, 1);
+      return;
+    }
+    if (own->getter) return;
+  } else {
+    if (a->OwnCount() > kMaxArrayLength) ArrayTooLong(*this);
+    Charge(a, kPropertyBytes);
+    a->Put(key, key, Value());
+  }
+  a->negativeLength = 0;
+  if (i >= a->items.size()) {
+    a->items.resize(i + 1);
+    ChargeItems(a);
+  }
+  a->items[i] = v;
+}
+
+bool Vm::DeleteElement(ArrayObject* a, std::size_t i) {
+  if (i >= a->items.size()) return false;
+  if (!a->sparse) {
+    const std::size_t present = a->Present();
+    if (i >= present) return false;
+    if (i + 1 == present) {
+      a->items[i] = Value();
+      ++a->holes;
+      return true;
+    }
+    MakeSparse(a);
+  }
+  const std::string key = std::to_string(i);
+  Property* p = a->FindOwn(key);
+  if (!p || (p->flags & kDontDelete)) return false;
+  a->RemoveOwn(key);
+  a->items[i] = Value();
+  return true;
+}
+
+void Vm::SetLength(ArrayObject* a, double length) {
+  if (std::isnan(length)) return;
+  length = std::trunc(length);
+  if (length > static_cast<double>(kMaxArrayLength)) ArrayTooLong(*this);
+  const std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
+  const std::size_t size = a->items.size();
+  if (n < size) {
+    // The elements past the new length go.
+    Spend(static_cast<std::int64_t>(size - n));
+    if (a->sparse) {
+      for (std::size_t i = n; i < size; ++i) a->RemoveOwn(std::to_string(i));
+    } else {
+      const std::size_t present = std::min(a->Present(), n);
+      a->holes = n - present;
+    }
+    a->items.resize(n);
+  } else if (n > size) {
+    if (!a->sparse) a->holes += n - size;
+    a->items.resize(n);
+    ChargeItems(a);
+  }
+  a->negativeLength = length < 0 ? length : 0;
+}
+
+void Vm::MakeSparse(ArrayObject* a) {
+  if (a->sparse) return;
+  const std::size_t present = a->Present();
+  Spend(static_cast<std::int64_t>(present));
+  Charge(a, present * kPropertyBytes);
+  std::vector<Property> marks(present);
+  for (std::size_t i = 0; i < present; ++i) {
+    marks[i].key = std::to_string(i);
+    marks[i].name = marks[i].key;
+  }
+  a->PutOldest(std::move(marks));
+  a->sparse = true;
+  a->holes = 0;
 }
 
 bool Vm::InstanceOf(Object* o, Object* ctor) {

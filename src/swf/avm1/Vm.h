@@ -156,7 +156,21 @@ class Vm {
   void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
   Value GetMember(const Value& object, const Value& name);
   void SetMember(const Value& object, const Value& name, const Value& v);
-  // for-in names: own and inherited enumerable properties, clip children.
+  // Elements of arrays, as properties named by their indexes are: whether
+  // one exists, its own value (undefined when missing), setting it (made
+  // when missing, the length grown; flags and a getter or setter of its
+  // own are kept to), deleting it (not when DontDelete), a new length
+  // (elements past it deleted). Within kMaxArrayLength.
+  bool ElementExists(ArrayObject* a, std::size_t i);
+  Value GetElement(ArrayObject* a, std::size_t i);
+  void SetElement(ArrayObject* a, std::size_t i, const Value& v);
+  bool DeleteElement(ArrayObject* a, std::size_t i);
+  void SetLength(ArrayObject* a, double length);
+  // Gives every existing element of a dense array its own property.
+  void MakeSparse(ArrayObject* a);
+  // for-in names in the order Enumerate pushes them: each object's own
+  // enumerable names oldest first, then its prototype's (a name seen
+  // once is not given again), clip children.
   std::vector<std::string> EnumerableNames(Object* o);
   bool InstanceOf(Object* o, Object* ctor);
 
