@@ -19,7 +19,21 @@ namespace zodi::swf::avm1 {
 class Vm;
 class DisplayClip;
 
-enum PropertyFlags : std::uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+// ASSetPropFlags: the first three, and the bits that keep a property from
+// movies older than a version (as if it did not exist for their Get and
+// Set; hasOwnProperty and for-in still see it).
+enum PropertyFlags : std::uint16_t {
+  kDontEnum = 1, kDontDelete = 2, kReadOnly = 4,
+  kFromVersion6 = 128, kFromVersion7 = 256, kFromVersion8 = 4096, kFromVersion9 = 8192, kFromVersion10 = 16384
+};
+constexpr std::uint16_t kPropertyFlagBits =
+    kDontEnum | kDontDelete | kReadOnly | kFromVersion6 | kFromVersion7 | kFromVersion8 | kFromVersion9 | kFromVersion10;
+// The flags that hide a property from movies of `version`.
+constexpr std::uint16_t FlagsHidingFrom(int version) {
+  return static_cast<std::uint16_t>((version < 6 ? kFromVersion6 : 0) | (version < 7 ? kFromVersion7 : 0) |
+                                    (version < 8 ? kFromVersion8 : 0) | (version < 9 ? kFromVersion9 : 0) |
+                                    (version < 10 ? kFromVersion10 : 0));
+}
 
 struct Property {
   std::string key;   // the lookup key
@@ -27,7 +41,7 @@ struct Property {
   Value value;
   Object* getter = nullptr;  // addProperty
   Object* setter = nullptr;
-  std::uint8_t flags = 0;
+  std::uint16_t flags = 0;
   bool live = true;  // false once deleted (the slot is reused by the next add)
 };
 

@@ -60,7 +60,7 @@ Value Vm::Get(Object* o, const std::string& name) {
     }
     if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
       return Value(static_cast<double>(o->primitive.s->text.size()));
-    if (Property* pr = p->FindOwn(key)) {
+    if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
       if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
       return pr->value;
     }
@@ -148,6 +148,13 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
     SetElement(array, static_cast<std::size_t>(element), v);
     return;
   }
+  if (own && (own->flags & hiddenFlags_)) {
+    // A property this movie cannot see is made anew.
+    own->value = v;
+    own->getter = own->setter = nullptr;
+    own->flags = 0;
+    return;
+  }
   if (own) {
     if (own->flags & kReadOnly) return;
     if (own->setter) {
@@ -161,7 +168,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
   // A setter further up the prototype chain.
   int depth = 0;
   for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
-    if (Property* pr = p->FindOwn(key)) {
+    if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
       if (pr->setter) {
         Call(Value(pr->setter), Value(o), &v, 1);
         return;

@@ -9,7 +9,8 @@
 
 namespace zodi::swf::avm1 {
 
-Vm::Vm(int version, Host& host) : version_(std::clamp(version, 1, 255)), host_(host) {
+Vm::Vm(int version, Host& host)
+    : version_(std::clamp(version, 1, 255)), hiddenFlags_(FlagsHidingFrom(version_)), host_(host) {
   stack_.reserve(256);
   InitBuiltins();
 }

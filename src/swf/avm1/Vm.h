@@ -297,6 +297,7 @@ class Vm {
   [[noreturn]] void TooDeep();
 
   int version_;
+  std::uint16_t hiddenFlags_;  // FlagsHidingFrom(version_)
   Host& host_;
   Cell* cells_head_ = nullptr;
   std::size_t cells_ = 0;

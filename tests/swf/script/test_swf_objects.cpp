@@ -197,3 +197,24 @@ TEST(SwfObjects, ArrayElementsArePropertiesNamedByTheirIndexes) {
        {"3", "2,", "undefined", "1,0,", "x", "1"}},
   });
 }
+
+TEST(SwfObjects, VersionFlagsHideAPropertyFromOlderMovies) {
+  // ASSetPropFlags(o, "p", flags) on o = {p: 1}: what Get, hasOwnProperty,
+  // for-in and a later Set see.
+  const auto script = [](int flags) {
+    return [flags](Script& s) {
+      s.NewObject("o", "Object").SetMember("o", Str("p"), 1);
+      s.a.Push({flags, Str("p")}).GetVar("o").Push({3, Str("ASSetPropFlags")}).Do(Op::CallFunction).Do(Op::Pop);
+      s.TraceGet("o.p").TraceCall("o", "hasOwnProperty", {Str("p")}).Keys("o");
+      s.SetMember("o", Str("p"), 2).TraceGet("o.p");
+    };
+  };
+  RunCases({
+      {"version 8 sees a version 8 property", script(4096), {"1", "true", "p,", "2"}, 8},
+      {"version 8 does not see a version 9 one", script(8192), {"undefined", "true", "p,", "2"}, 8},
+      {"nor a version 10 one", script(16384), {"undefined", "true", "p,", "2"}, 8},
+      {"version 6 sees a version 6 property", script(128), {"1", "true", "p,", "2"}, 6},
+      {"version 6 does not see a version 7 one", script(256), {"undefined", "true", "p,", "2"}, 6},
+      {"version 5 does not see a version 6 one", script(128 | 1), {"undefined", "true", "", "2"}, 5},
+  });
+}

@@ -68,14 +68,14 @@ Value ObjectRegisterClass(Vm&, const Value&, Args, int, Object*) { return Value(
 Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {
   Object* o = Arg(a, n, 0).AsObject();
   if (!o) return {};
-  const auto set = static_cast<std::uint8_t>(ToInt32(vm.ToNumber(Arg(a, n, 2))) & 7);
-  const auto clear = static_cast<std::uint8_t>(n > 3 ? ToInt32(vm.ToNumber(a[3])) & 7 : 0);
+  const auto set = static_cast<std::uint16_t>(ToInt32(vm.ToNumber(Arg(a, n, 2))) & kPropertyFlagBits);
+  const auto clear = static_cast<std::uint16_t>(n > 3 ? ToInt32(vm.ToNumber(a[3])) & kPropertyFlagBits : 0);
   std::vector<std::string> names;
   const Value list = Arg(a, n, 1);
   // Elements get properties of their own to carry flags.
   if (auto* arr = dynamic_cast<ArrayObject*>(o)) vm.MakeSparse(arr);
   if (list.IsNull()) {
-    o->ForEachOwn([&](Property& p) { p.flags = static_cast<std::uint8_t>((p.flags & ~clear) | set); });
+    o->ForEachOwn([&](Property& p) { p.flags = static_cast<std::uint16_t>((p.flags & ~clear) | set); });
     return {};
   }
   if (auto* arr = dynamic_cast<ArrayObject*>(list.AsObject())) {
@@ -91,7 +91,7 @@ Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {
     }
   }
   for (const auto& name : names)
-    if (Property* p = o->FindOwn(vm.Key(name))) p->flags = static_cast<std::uint8_t>((p->flags & ~clear) | set);
+    if (Property* p = o->FindOwn(vm.Key(name))) p->flags = static_cast<std::uint16_t>((p->flags & ~clear) | set);
   return {};
 }
 
