@@ -75,6 +75,7 @@ void Add(std::vector<Cell*>& out, const Value& v) {
 
 void Object::Trace(std::vector<Cell*>& out) {
   if (proto) out.push_back(proto);
+  Add(out, protoPrimitive);
   Add(out, primitive);
   for (auto* i : interfaces) out.push_back(i);
   for (auto& p : props_) {

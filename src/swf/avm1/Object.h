@@ -55,6 +55,7 @@ class Object : public Cell {
   explicit Object(Object* proto, ObjectKind kind = ObjectKind::Object) : proto(proto), kind(kind) {}
 
   Object* proto;
+  Value protoPrimitive;  // what __proto__ holds when it is not an object (null, a number...)
   ObjectKind kind;
   Value primitive;                  // String/Number/Boolean wrappers; the time of a Date
   DisplayClip* clip = nullptr;      // movie clips, buttons and text fields

@@ -36,9 +36,9 @@ Value Vm::Get(Object* o, const std::string& name) {
     if (l == "_global") return Value(global);
   }
   const std::string key = Key(name);
-  if (key == "__proto__") return o->proto ? Value(o->proto) : Value();
+  if (key == "__proto__") return o->proto ? Value(o->proto) : o->protoPrimitive;
   int depth = 0;
-  for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
+  for (Object* p = o; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth) {
     if (p->kind == ObjectKind::Array) {
       auto* a = static_cast<ArrayObject*>(p);
       if (key == "length") {
@@ -68,6 +68,11 @@ Value Vm::Get(Object* o, const std::string& name) {
       if (Object* child = o->clip->ChildObject(name)) return Value(child);
     }
   }
+  if (depth >= kMaxPrototypeDepth) {
+    // A prototype chain that comes back on itself stops the script.
+    ReportOnce("prototype", "Un guion de la película buscó en una cadena de prototipos sin fin y se detuvo.");
+    if (running_ > 0) throw ScriptAbort{};
+  }
   return {};
 }
 
@@ -80,6 +85,7 @@ bool Vm::HasOwn(Object* o, const std::string& name) {
     if (key == "length") return true;
   }
   if (o->FindOwn(key)) return true;
+  if (key == "__proto__") return o->proto || !o->protoPrimitive.IsUndefined();
   if (o->clip && o->clip->OnStage()) {
     if (ClipPropertyIndex(name) >= 0) return true;
     if (o->clip->ChildObject(name)) return true;
@@ -111,7 +117,9 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
   }
   const std::string key = Key(name);
   if (key == "__proto__") {
+    // Any value is kept; only an object is a prototype.
     o->proto = value.AsObject();
+    o->protoPrimitive = value.IsObject() ? Value() : value;
     return;
   }
   Value v = value;
@@ -133,56 +141,84 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
       }
     }
   }
-  Property* own = o->FindOwn(key);
+  // The value goes in: an element, an own property, a setter up the chain
+  // or a new property.
+  const auto store = [&](const Value& v) {
+    if (element >= 0) {
+      SetElement(array, static_cast<std::size_t>(element), v);
+      return;
+    }
+    Property* own = o->FindOwn(key);
+    if (own && (own->flags & hiddenFlags_)) {
+      // A property this movie cannot see is made anew.
+      own->value = v;
+      own->getter = own->setter = nullptr;
+      own->flags = 0;
+      return;
+    }
+    if (own) {
+      if (own->flags & kReadOnly) return;
+      if (own->setter) {
+        Value x = v;
+        Call(Value(own->setter), Value(o), &x, 1);
+        return;
+      }
+      if (own->getter) return;  // a property without a setter keeps its value
+      own->value = v;
+      return;
+    }
+    // A setter further up the prototype chain.
+    int depth = 0;
+    for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
+      if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
+        if (pr->setter) {
+          Value x = v;
+          Call(Value(pr->setter), Value(o), &x, 1);
+          return;
+        }
+        if (pr->getter) return;
+        break;
+      }
+    }
+    if (o->OwnCount() > kMaxArrayLength) {
+      ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
+      throw ScriptAbort{};
+    }
+    Charge(o, kPropertyBytes);
+    o->Put(key, name, v);
+  };
   if (auto* w = o->Watches()) {
     const auto it = w->find(key);
     if (it != w->end()) {
-      const Value old = element >= 0 ? GetElement(array, static_cast<std::size_t>(element))
-                                     : own && !own->getter ? own->value : Value();
-      const Value args[4] = {Str(name), old, v, it->second.data};
-      v = Call(Value(it->second.handler), Value(o), args, 4);
-      own = o->FindOwn(key);
-    }
-  }
-  if (element >= 0) {
-    SetElement(array, static_cast<std::size_t>(element), v);
-    return;
-  }
-  if (own && (own->flags & hiddenFlags_)) {
-    // A property this movie cannot see is made anew.
-    own->value = v;
-    own->getter = own->setter = nullptr;
-    own->flags = 0;
-    return;
-  }
-  if (own) {
-    if (own->flags & kReadOnly) return;
-    if (own->setter) {
-      Call(Value(own->setter), Value(o), &v, 1);
-      return;
-    }
-    if (own->getter) return;  // a property without a setter keeps its value
-    own->value = v;
-    return;
-  }
-  // A setter further up the prototype chain.
-  int depth = 0;
-  for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
-    if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
-      if (pr->setter) {
-        Call(Value(pr->setter), Value(o), &v, 1);
-        return;
+      // The watcher gets the value the name holds now (the nearest one up
+      // the chain, a getter's stored value without calling it) and gives
+      // the value to store; a watcher that throws leaves undefined.
+      Value old;
+      int depth = 0;
+      for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
+        if (p->kind == ObjectKind::Array && element >= 0) {
+          auto* a = static_cast<ArrayObject*>(p);
+          if (ElementExists(a, static_cast<std::size_t>(element))) {
+            old = a->items[static_cast<std::size_t>(element)];
+            break;
+          }
+          continue;
+        }
+        if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
+          old = pr->value;
+          break;
+        }
       }
-      if (pr->getter) return;
-      break;
+      const Value args[4] = {Str(name), old, v, it->second.data};
+      try {
+        v = Call(Value(it->second.handler), Value(o), args, 4);
+      } catch (const ScriptThrow&) {
+        store(Value());
+        throw;
+      }
     }
   }
-  if (o->OwnCount() > kMaxArrayLength) {
-    ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-    throw ScriptAbort{};
-  }
-  Charge(o, kPropertyBytes);
-  o->Put(key, name, v);
+  store(v);
 }
 
 bool Vm::Delete(Object* o, const std::string& name) {
@@ -191,6 +227,12 @@ bool Vm::Delete(Object* o, const std::string& name) {
   if (o->kind == ObjectKind::Array) {
     const std::int64_t i = ArrayIndex(key);
     if (i >= 0) return DeleteElement(static_cast<ArrayObject*>(o), static_cast<std::size_t>(i));
+  }
+  if (key == "__proto__" && !o->FindOwn(key)) {
+    const bool had = o->proto || !o->protoPrimitive.IsUndefined();
+    o->proto = nullptr;
+    o->protoPrimitive = Value();
+    return had;
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
@@ -206,7 +248,10 @@ Value Vm::GetMember(const Value& object, const Value& name) {
       if (!a->sparse && d >= 0 && d < static_cast<double>(a->Present()) && d == std::floor(d))
         return a->items[static_cast<std::size_t>(d)];
     }
-    return Get(o, ToString(name));
+    const std::string n = ToString(name);
+    Value v = Get(o, n);
+    if (v.IsUndefined() && !Has(o, n) && !dynamic_cast<SuperObject*>(o)) v = Resolve(o, n);
+    return v;
   }
   if (object.type == Type::String) {
     const std::string n = ToString(name);
@@ -254,17 +299,32 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
   return out;
 }
 
+Value Vm::Resolve(Object* o, const std::string& name) {
+  const std::string key = Key("__resolve");
+  if (Key(name) == key) return {};
+  int depth = 0;
+  for (Object* p = o; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth) {
+    Property* pr = p->FindOwn(key);
+    if (!pr || (pr->flags & hiddenFlags_)) continue;
+    if (pr->getter) return {};
+    Object* f = pr->value.AsObject();
+    // Values that are not objects, and clips, are passed over.
+    if (!f || f->clip) continue;
+    if (f->kind != ObjectKind::Function) return {};
+    const Value arg = Str(name);
+    return Call(Value(f), Value(o), &arg, 1);
+  }
+  return {};
+}
+
 bool Vm::ElementExists(ArrayObject* a, std::size_t i) {
   if (!a->sparse) return i < a->Present();
   return i < a->items.size() && a->FindOwn(std::to_string(i));
 }
 
 Value Vm::GetElement(ArrayObject* a, std::size_t i) {
-  if (!a->sparse) return i < a->Present() ? a->items[i] : Value();
-  if (i >= a->items.size()) return {};
-  Property* p = a->FindOwn(std::to_string(i));
-  if (!p) return {};
-  return p->getter ? Call(Value(p->getter), Value(a), nullptr, 0) : a->items[i];
+  // The stored value: the array's methods never call an element's getter.
+  return ElementExists(a, i) ? a->items[i] : Value();
 }
 
 namespace {

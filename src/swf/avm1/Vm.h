@@ -99,6 +99,8 @@ class Vm {
   static constexpr std::size_t kMaxStringBytes = 8u << 20;
   static constexpr std::size_t kMaxArrayLength = 1u << 20;
   static constexpr std::size_t kMaxStack = 1u << 20;
+  // Prototype chains are followed this far (a longer one is a loop).
+  static constexpr int kMaxPrototypeDepth = 256;
 
   Vm(int version, Host& host);
   ~Vm();
@@ -154,7 +156,10 @@ class Vm {
   bool Delete(Object* o, const std::string& name);
   // A hidden own value (methods, constants of the built-ins).
   void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
+  // A member of any value. A name an object does not have is given to
+  // the nearest function __resolve up its chain (with the object as this).
   Value GetMember(const Value& object, const Value& name);
+  Value Resolve(Object* o, const std::string& name);
   void SetMember(const Value& object, const Value& name, const Value& v);
   // Elements of arrays, as properties named by their indexes are: whether
   // one exists, its own value (undefined when missing), setting it (made

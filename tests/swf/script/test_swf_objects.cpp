@@ -218,3 +218,124 @@ TEST(SwfObjects, VersionFlagsHideAPropertyFromOlderMovies) {
       {"version 5 does not see a version 6 one", script(128 | 1), {"undefined", "true", "", "2"}, 5},
   });
 }
+
+namespace {
+// object.name = function(params) { body }
+void SetFunction(Script& s, const std::string& object, const std::string& name, std::vector<std::string> params,
+                 const ActionAssembler& body) {
+  s.Get(object);
+  s.a.Push({Str(name)}).DefineFunction("", params, body).Do(Op::SetMember);
+}
+}  // namespace
+
+TEST(SwfObjects, WatchersGetTheNearestValueAndAThrowingOneLeavesUndefined) {
+  ActionAssembler report;  // traces the old value, stores the new one
+  report.GetVar("old").Do(Op::Trace).GetVar("now").Do(Op::Return);
+  ActionAssembler thrower;
+  thrower.Push({Str("no")}).Do(Op::Throw);
+  ActionAssembler getter, setter;
+  getter.Trace(Str("getter called")).Push({1}).Do(Op::Return);
+  setter.Trace(Str("setter called"));
+  RunCases({
+      {"the old value comes from the prototype",
+       [&](Script& s) {
+         s.NewObject("p", "Object").SetMember("p", Str("v"), Str("old"));
+         s.NewObject("o", "Object");
+         s.a.GetVar("o").Push({Str("__proto__")}).GetVar("p").Do(Op::SetMember);
+         SetFunction(s, "o", "w", {"name", "old", "now"}, report);
+         s.Get("o.w");
+         s.a.Push({Str("v"), 2}).GetVar("o").Push({Str("watch")}).Do(Op::CallMethod).Do(Op::Pop);
+         s.SetMember("o", Str("v"), Str("new")).TraceGet("o.v").TraceGet("p.v");
+       },
+       {"old", "new", "old"}},
+      {"a getter's stored value is the old one, the getter is not called",
+       [&](Script& s) {
+         s.NewObject("o", "Object").SetMember("o", Str("v"), 3);
+         SetFunction(s, "o", "w", {"name", "old", "now"}, report);
+         s.a.Push({swfwriter::kNull}).DefineFunction("", {}, setter).DefineFunction("", {}, getter);
+         s.a.Push({Str("v"), 3}).GetVar("o").Push({Str("addProperty")}).Do(Op::CallMethod).Do(Op::Pop);
+         s.Get("o.w");
+         s.a.Push({Str("v"), 2}).GetVar("o").Push({Str("watch")}).Do(Op::CallMethod).Do(Op::Pop);
+         s.SetMember("o", Str("v"), 4);
+       },
+       {"3", "setter called"}},
+      {"a watcher that throws leaves undefined",
+       [&](Script& s) {
+         s.NewObject("o", "Object").SetMember("o", Str("v"), 1);
+         SetFunction(s, "o", "w", {}, thrower);
+         s.Get("o.w");
+         s.a.Push({Str("v"), 2}).GetVar("o").Push({Str("watch")}).Do(Op::CallMethod).Do(Op::Pop);
+         ActionAssembler body, handler;
+         body.GetVar("o").Push({Str("v"), 2}).Do(Op::SetMember);
+         handler.GetVar("e").Do(Op::Trace);
+         s.a.Try(body, handler, ActionAssembler(), "e");
+         s.TraceGet("o.v");
+       },
+       {"no", "undefined"}},
+  });
+}
+
+TEST(SwfObjects, ProtoHoldsAnyValueAndALoopingChainStopsTheScript) {
+  RunCases({
+      {"primitives and null read back",
+       [](Script& s) {
+         s.NewObject("o", "Object").TraceCall("o", "hasOwnProperty", {Str("__proto__")});
+         for (const PushValue& v : {PushValue(123), PushValue(Str("abc")), PushValue(true), swfwriter::kNull})
+           s.SetMember("o", Str("__proto__"), v).TraceGet("o.__proto__");
+         s.a.GetVar("o").Push({Str("__proto__")}).Do(Op::Delete).Do(Op::Trace);
+         s.TraceGet("o.__proto__").TraceCall("o", "hasOwnProperty", {Str("__proto__")});
+       },
+       // Without a prototype there is no hasOwnProperty either.
+       {"true", "123", "abc", "true", "null", "true", "undefined", "undefined"}},
+      {"a loop",
+       [](Script& s) {
+         s.NewObject("o", "Object");
+         s.a.GetVar("o").Push({Str("__proto__")}).GetVar("o").Do(Op::SetMember);
+         s.a.Trace(Str("before"));
+         s.TraceGet("o.missing");
+         s.a.Trace(Str("after"));
+       },
+       {"before", "!Un guion de la película buscó en una cadena de prototipos sin fin y se detuvo."}},
+      {"built-in prototypes cannot be deleted",
+       [](Script& s) {
+         s.a.GetVar("Object").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
+         s.a.GetVar("Array").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
+         s.TraceGet("Object.prototype");
+       },
+       {"false", "false", "[object Object]"}},
+  });
+}
+
+TEST(SwfObjects, MissingMembersGoToTheNearestResolveFunction) {
+  ActionAssembler resolve, protoResolve;
+  resolve.Push({Str("own:")}).GetVar("name").Do(Op::Add2).Do(Op::Return);
+  protoResolve.Push({Str("proto:")}).GetVar("name").Do(Op::Add2).Do(Op::Return);
+  const auto setup = [&](Script& s) {
+    s.NewObject("p", "Object").NewObject("o", "Object").SetMember("o", Str("here"), 1);
+    s.a.GetVar("o").Push({Str("__proto__")}).GetVar("p").Do(Op::SetMember);
+    SetFunction(s, "p", "__resolve", {"name"}, protoResolve);
+  };
+  RunCases({
+      {"an own function, not for members that exist",
+       [&](Script& s) {
+         setup(s);
+         SetFunction(s, "o", "__resolve", {"name"}, resolve);
+         s.TraceGet("o.foo").TraceGet("o.here").TraceCall("o", "hasOwnProperty", {Str("foo")});
+       },
+       {"own:foo", "1", "false"}},
+      {"a value that is not an object is passed over",
+       [&](Script& s) {
+         setup(s);
+         s.SetMember("o", Str("__resolve"), 42).TraceGet("o.foo");
+       },
+       {"proto:foo"}},
+      {"an object that is not a function gives undefined",
+       [&](Script& s) {
+         setup(s);
+         s.NewObject("x", "Object").Get("o");
+         s.a.Push({Str("__resolve")}).GetVar("x").Do(Op::SetMember);
+         s.TraceGet("o.foo");
+       },
+       {"undefined"}},
+  });
+}

@@ -31,7 +31,10 @@ Value ObjectAddProperty(Vm& vm, const Value& self, Args a, int n, Object*) {
   Object* setter = Arg(a, n, 2).AsObject();
   if (!o || name.empty() || !getter || getter->kind != ObjectKind::Function) return Value(false);
   if (o->kind == ObjectKind::Array && ArrayIndex(name) >= 0) vm.MakeSparse(static_cast<ArrayObject*>(o));
-  Property& p = o->Put(vm.Key(name), name, Value());
+  // A value the name held stays stored with the getter and setter.
+  const std::string key = vm.Key(name);
+  const Property* before = o->FindOwn(key);
+  Property& p = o->Put(key, name, before ? before->value : Value());
   p.getter = getter;
   p.setter = setter && setter->kind == ObjectKind::Function ? setter : nullptr;
   return Value(true);
