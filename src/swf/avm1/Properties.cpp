@@ -105,7 +105,7 @@ bool Vm::Has(Object* o, const std::string& name) {
 }
 
 void Vm::Set(Object* o, const std::string& name, const Value& value) {
-  if (!o) return;
+  if (!o || name.empty()) return;  // the empty name holds nothing
   if (auto* sup = dynamic_cast<SuperObject*>(o)) o = sup->self;
   if (!o) return;
   if (o->clip && !name.empty() && name[0] == '_') {
@@ -199,7 +199,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
         if (p->kind == ObjectKind::Array && element >= 0) {
           auto* a = static_cast<ArrayObject*>(p);
           if (ElementExists(a, static_cast<std::size_t>(element))) {
-            old = a->items[static_cast<std::size_t>(element)];
+            old = GetElement(a, static_cast<std::size_t>(element));
             break;
           }
           continue;
@@ -319,12 +319,12 @@ Value Vm::Resolve(Object* o, const std::string& name) {
 
 bool Vm::ElementExists(ArrayObject* a, std::size_t i) {
   if (!a->sparse) return i < a->Present();
-  return i < a->items.size() && a->FindOwn(std::to_string(i));
+  return a->FindOwn(std::to_string(i)) != nullptr;
 }
 
 Value Vm::GetElement(ArrayObject* a, std::size_t i) {
   // The stored value: the array's methods never call an element's getter.
-  return ElementExists(a, i) ? a->items[i] : Value();
+  return i < a->items.size() && ElementExists(a, i) ? a->items[i] : Value();
 }
 
 namespace {
@@ -379,7 +379,6 @@ void Vm::SetElement(ArrayObject* a, std::size_t i, const Value& v) {
 }
 
 bool Vm::DeleteElement(ArrayObject* a, std::size_t i) {
-  if (i >= a->items.size()) return false;
   if (!a->sparse) {
     const std::size_t present = a->Present();
     if (i >= present) return false;
@@ -394,7 +393,7 @@ bool Vm::DeleteElement(ArrayObject* a, std::size_t i) {
   Property* p = a->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
   a->RemoveOwn(key);
-  a->items[i] = Value();
+  if (i < a->items.size()) a->items[i] = Value();
   return true;
 }
 
