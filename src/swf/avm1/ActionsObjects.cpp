@@ -128,7 +128,8 @@ void Vm::ObjectAction(Step& step) {
       } else {
         o = v.AsObject();
       }
-      step.Push(Value::Null());
+      // The names end at a null; nothing to enumerate leaves an undefined.
+      step.Push(o ? Value::Null() : Value());
       if (o) {
         const auto names = EnumerableNames(o);
         for (const auto& n : names) step.Push(Str(n));

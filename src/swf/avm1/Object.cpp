@@ -46,6 +46,19 @@ bool Object::RemoveOwn(const std::string& key) {
   return true;
 }
 
+void Object::PutOldest(std::vector<Property> props) {
+  std::vector<Property> all;
+  all.reserve(props.size() + live_);
+  for (auto& p : props)
+    if (!index_.count(p.key)) all.push_back(std::move(p));
+  live_ += all.size();
+  for (auto& p : props_)
+    if (p.live) all.push_back(std::move(p));
+  props_ = std::move(all);
+  index_.clear();
+  for (std::uint32_t i = 0; i < props_.size(); ++i) index_.emplace(props_[i].key, i);
+}
+
 void Object::SetWatch(const std::string& key, Object* handler, const Value& data) {
   if (!watches_) watches_ = std::make_unique<std::unordered_map<std::string, Watch>>();
   (*watches_)[key] = {handler, data};
@@ -62,6 +75,7 @@ void Add(std::vector<Cell*>& out, const Value& v) {
 
 void Object::Trace(std::vector<Cell*>& out) {
   if (proto) out.push_back(proto);
+  Add(out, protoPrimitive);
   Add(out, primitive);
   for (auto* i : interfaces) out.push_back(i);
   for (auto& p : props_) {

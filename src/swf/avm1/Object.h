@@ -19,7 +19,21 @@ namespace zodi::swf::avm1 {
 class Vm;
 class DisplayClip;
 
-enum PropertyFlags : std::uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
+// ASSetPropFlags: the first three, and the bits that keep a property from
+// movies older than a version (as if it did not exist for their Get and
+// Set; hasOwnProperty and for-in still see it).
+enum PropertyFlags : std::uint16_t {
+  kDontEnum = 1, kDontDelete = 2, kReadOnly = 4,
+  kFromVersion6 = 128, kFromVersion7 = 256, kFromVersion8 = 4096, kFromVersion9 = 8192, kFromVersion10 = 16384
+};
+constexpr std::uint16_t kPropertyFlagBits =
+    kDontEnum | kDontDelete | kReadOnly | kFromVersion6 | kFromVersion7 | kFromVersion8 | kFromVersion9 | kFromVersion10;
+// The flags that hide a property from movies of `version`.
+constexpr std::uint16_t FlagsHidingFrom(int version) {
+  return static_cast<std::uint16_t>((version < 6 ? kFromVersion6 : 0) | (version < 7 ? kFromVersion7 : 0) |
+                                    (version < 8 ? kFromVersion8 : 0) | (version < 9 ? kFromVersion9 : 0) |
+                                    (version < 10 ? kFromVersion10 : 0));
+}
 
 struct Property {
   std::string key;   // the lookup key
@@ -27,7 +41,7 @@ struct Property {
   Value value;
   Object* getter = nullptr;  // addProperty
   Object* setter = nullptr;
-  std::uint8_t flags = 0;
+  std::uint16_t flags = 0;
   bool live = true;  // false once deleted (the slot is reused by the next add)
 };
 
@@ -41,6 +55,7 @@ class Object : public Cell {
   explicit Object(Object* proto, ObjectKind kind = ObjectKind::Object) : proto(proto), kind(kind) {}
 
   Object* proto;
+  Value protoPrimitive;  // what __proto__ holds when it is not an object (null, a number...)
   ObjectKind kind;
   Value primitive;                  // String/Number/Boolean wrappers; the time of a Date
   DisplayClip* clip = nullptr;      // movie clips, buttons and text fields
@@ -52,10 +67,14 @@ class Object : public Cell {
   // Adds or replaces an own value (no setter, no watch); flags kept when it exists.
   Property& Put(const std::string& key, const std::string& name, const Value& v, std::uint8_t flags = 0);
   bool RemoveOwn(const std::string& key);
-  // Own properties in the order a for-in visits them (the newest first).
+  // Adds properties that are older than every own property (their flags
+  // and values as given); keys the object has already are skipped.
+  void PutOldest(std::vector<Property> props);
+  // Own properties in the order they were made (the oldest first; a
+  // for-in visits them the other way round).
   template <class F>
   void ForEachOwn(F&& f) {
-    for (std::size_t i = props_.size(); i-- > 0;)
+    for (std::size_t i = 0; i < props_.size(); ++i)
       if (props_[i].live) f(props_[i]);
   }
   std::size_t OwnCount() const { return live_; }
@@ -107,11 +126,31 @@ class Function final : public Object {
   void Trace(std::vector<Cell*>& out) override;
 };
 
+// An array: its elements are properties named by their indexes, kept
+// in two ways. Their values are always in `items` (a missing element reads
+// as undefined there), and the array's length is items.size() (or the
+// negative length an empty array was given). Which elements exist:
+//  - dense (the usual case): the first items.size() - holes elements,
+//    made in the order of their indexes before any other own property
+//    and without flags;
+//  - sparse (once an element is deleted from the middle, made out of
+//    order, given flags or a getter): an element exists while the array
+//    has an own property named by its index. That property keeps the
+//    element's place in the for-in order and its flags; its value stays
+//    in `items`.
 class ArrayObject final : public Object {
  public:
   explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
   std::vector<Value> items;
+  std::size_t holes = 0;         // dense: trailing elements that do not exist
+  bool sparse = false;
+  double negativeLength = 0;     // the length of an empty array given a negative one
   std::size_t chargedItems = 0;  // bytes of `items` counted against the memory budget
+
+  std::size_t Present() const { return items.size() - (holes < items.size() ? holes : items.size()); }
+  double Length() const {
+    return items.empty() && negativeLength < 0 ? negativeLength : static_cast<double>(items.size());
+  }
   void Trace(std::vector<Cell*>& out) override;
 };
 

@@ -36,26 +36,42 @@ Value Vm::Get(Object* o, const std::string& name) {
     if (l == "_global") return Value(global);
   }
   const std::string key = Key(name);
-  if (key == "__proto__") return o->proto ? Value(o->proto) : Value();
+  if (key == "__proto__") return o->proto ? Value(o->proto) : o->protoPrimitive;
   int depth = 0;
-  for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
+  for (Object* p = o; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth) {
     if (p->kind == ObjectKind::Array) {
       auto* a = static_cast<ArrayObject*>(p);
-      if (p == o) {
-        if (key == "length") return Value(static_cast<double>(a->items.size()));
-        const std::int64_t i = ArrayIndex(key);
-        if (i >= 0) return static_cast<std::size_t>(i) < a->items.size() ? a->items[static_cast<std::size_t>(i)] : Value();
+      if (key == "length") {
+        // A length of its own (addProperty) is found below.
+        if (!a->OwnCount() || !a->FindOwn(key)) return Value(a->Length());
+      } else if (const std::int64_t i = ArrayIndex(key); i >= 0) {
+        // A missing element is looked for further up the chain.
+        const auto at = static_cast<std::size_t>(i);
+        if (!a->sparse) {
+          if (at < a->Present()) return a->items[at];
+          continue;
+        }
+        if (Property* pr = a->FindOwn(key)) {
+          if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
+          return at < a->items.size() ? a->items[at] : Value();
+        }
+        continue;
       }
     }
     if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
       return Value(static_cast<double>(o->primitive.s->text.size()));
-    if (Property* pr = p->FindOwn(key)) {
+    if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
       if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
       return pr->value;
     }
     if (p == o && o->clip && o->clip->OnStage()) {
       if (Object* child = o->clip->ChildObject(name)) return Value(child);
     }
+  }
+  if (depth >= kMaxPrototypeDepth) {
+    // A prototype chain that comes back on itself stops the script.
+    ReportOnce("prototype", "Un guion de la película buscó en una cadena de prototipos sin fin y se detuvo.");
+    if (running_ > 0) throw ScriptAbort{};
   }
   return {};
 }
@@ -65,10 +81,11 @@ bool Vm::HasOwn(Object* o, const std::string& name) {
   const std::string key = Key(name);
   if (o->kind == ObjectKind::Array) {
     const std::int64_t i = ArrayIndex(key);
-    if (i >= 0) return static_cast<std::size_t>(i) < static_cast<ArrayObject*>(o)->items.size();
+    if (i >= 0) return ElementExists(static_cast<ArrayObject*>(o), static_cast<std::size_t>(i));
     if (key == "length") return true;
   }
   if (o->FindOwn(key)) return true;
+  if (key == "__proto__") return o->proto || !o->protoPrimitive.IsUndefined();
   if (o->clip && o->clip->OnStage()) {
     if (ClipPropertyIndex(name) >= 0) return true;
     if (o->clip->ChildObject(name)) return true;
@@ -88,7 +105,7 @@ bool Vm::Has(Object* o, const std::string& name) {
 }
 
 void Vm::Set(Object* o, const std::string& name, const Value& value) {
-  if (!o) return;
+  if (!o || name.empty()) return;  // the empty name holds nothing
   if (auto* sup = dynamic_cast<SuperObject*>(o)) o = sup->self;
   if (!o) return;
   if (o->clip && !name.empty() && name[0] == '_') {
@@ -100,85 +117,122 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
   }
   const std::string key = Key(name);
   if (key == "__proto__") {
+    // Any value is kept; only an object is a prototype.
     o->proto = value.AsObject();
+    o->protoPrimitive = value.IsObject() ? Value() : value;
     return;
   }
   Value v = value;
+  ArrayObject* array = nullptr;
+  std::int64_t element = -1;
   if (o->kind == ObjectKind::Array) {
-    auto* a = static_cast<ArrayObject*>(o);
+    array = static_cast<ArrayObject*>(o);
     if (key == "length") {
-      const double n = ToNumber(v);
-      if (!(n >= 0)) return;
-      if (n > kMaxArrayLength) {
-        ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-        throw ScriptAbort{};
+      // A length of its own (addProperty) is set below.
+      if (!array->OwnCount() || !array->FindOwn(key)) {
+        SetLength(array, ToNumber(v));
+        return;
       }
-      a->items.resize(static_cast<std::size_t>(n));
-      return;
-    }
-    const std::int64_t i = ArrayIndex(key);
-    if (i >= 0) {
-      if (static_cast<std::size_t>(i) >= kMaxArrayLength) {
-        ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-        throw ScriptAbort{};
+    } else {
+      element = ArrayIndex(key);
+      if (element >= 0 && !o->Watches()) {
+        SetElement(array, static_cast<std::size_t>(element), v);
+        return;
       }
-      if (static_cast<std::size_t>(i) >= a->items.size()) {
-        a->items.resize(static_cast<std::size_t>(i) + 1);
-        ChargeItems(a);
-      }
-      a->items[static_cast<std::size_t>(i)] = v;
-      return;
     }
   }
-  Property* own = o->FindOwn(key);
+  // The value goes in: an element, an own property, a setter up the chain
+  // or a new property.
+  const auto store = [&](const Value& v) {
+    if (element >= 0) {
+      SetElement(array, static_cast<std::size_t>(element), v);
+      return;
+    }
+    Property* own = o->FindOwn(key);
+    if (own && (own->flags & hiddenFlags_)) {
+      // A property this movie cannot see is made anew.
+      own->value = v;
+      own->getter = own->setter = nullptr;
+      own->flags = 0;
+      return;
+    }
+    if (own) {
+      if (own->flags & kReadOnly) return;
+      if (own->setter) {
+        Value x = v;
+        Call(Value(own->setter), Value(o), &x, 1);
+        return;
+      }
+      if (own->getter) return;  // a property without a setter keeps its value
+      own->value = v;
+      return;
+    }
+    // A setter further up the prototype chain.
+    int depth = 0;
+    for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
+      if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
+        if (pr->setter) {
+          Value x = v;
+          Call(Value(pr->setter), Value(o), &x, 1);
+          return;
+        }
+        if (pr->getter) return;
+        break;
+      }
+    }
+    if (o->OwnCount() > kMaxArrayLength) {
+      ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
+      throw ScriptAbort{};
+    }
+    Charge(o, kPropertyBytes);
+    o->Put(key, name, v);
+  };
   if (auto* w = o->Watches()) {
     const auto it = w->find(key);
     if (it != w->end()) {
-      const Value old = own && !own->getter ? own->value : Value();
-      const Value args[4] = {Str(name), old, v, it->second.data};
-      v = Call(Value(it->second.handler), Value(o), args, 4);
-    }
-  }
-  if (own) {
-    if (own->flags & kReadOnly) return;
-    if (own->setter) {
-      Call(Value(own->setter), Value(o), &v, 1);
-      return;
-    }
-    if (own->getter) return;  // a property without a setter keeps its value
-    own->value = v;
-    return;
-  }
-  // A setter further up the prototype chain.
-  int depth = 0;
-  for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
-    if (Property* pr = p->FindOwn(key)) {
-      if (pr->setter) {
-        Call(Value(pr->setter), Value(o), &v, 1);
-        return;
+      // The watcher gets the value the name holds now (the nearest one up
+      // the chain, a getter's stored value without calling it) and gives
+      // the value to store; a watcher that throws leaves undefined.
+      Value old;
+      int depth = 0;
+      for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
+        if (p->kind == ObjectKind::Array && element >= 0) {
+          auto* a = static_cast<ArrayObject*>(p);
+          if (ElementExists(a, static_cast<std::size_t>(element))) {
+            old = GetElement(a, static_cast<std::size_t>(element));
+            break;
+          }
+          continue;
+        }
+        if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
+          old = pr->value;
+          break;
+        }
       }
-      if (pr->getter) return;
-      break;
+      const Value args[4] = {Str(name), old, v, it->second.data};
+      try {
+        v = Call(Value(it->second.handler), Value(o), args, 4);
+      } catch (const ScriptThrow&) {
+        store(Value());
+        throw;
+      }
     }
   }
-  if (o->OwnCount() > kMaxArrayLength) {
-    ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
-    throw ScriptAbort{};
-  }
-  Charge(o, kPropertyBytes);
-  o->Put(key, name, v);
+  store(v);
 }
 
 bool Vm::Delete(Object* o, const std::string& name) {
   if (!o) return false;
   const std::string key = Key(name);
   if (o->kind == ObjectKind::Array) {
-    auto* a = static_cast<ArrayObject*>(o);
     const std::int64_t i = ArrayIndex(key);
-    if (i >= 0 && static_cast<std::size_t>(i) < a->items.size()) {
-      a->items[static_cast<std::size_t>(i)] = Value();
-      return true;
-    }
+    if (i >= 0) return DeleteElement(static_cast<ArrayObject*>(o), static_cast<std::size_t>(i));
+  }
+  if (key == "__proto__" && !o->FindOwn(key)) {
+    const bool had = o->proto || !o->protoPrimitive.IsUndefined();
+    o->proto = nullptr;
+    o->protoPrimitive = Value();
+    return had;
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
@@ -191,10 +245,13 @@ Value Vm::GetMember(const Value& object, const Value& name) {
     if (o->kind == ObjectKind::Array && name.type == Type::Number) {
       auto* a = static_cast<ArrayObject*>(o);
       const double d = name.n;
-      if (d >= 0 && d < static_cast<double>(a->items.size()) && d == std::floor(d))
+      if (!a->sparse && d >= 0 && d < static_cast<double>(a->Present()) && d == std::floor(d))
         return a->items[static_cast<std::size_t>(d)];
     }
-    return Get(o, ToString(name));
+    const std::string n = ToString(name);
+    Value v = Get(o, n);
+    if (v.IsUndefined() && !Has(o, n) && !dynamic_cast<SuperObject*>(o)) v = Resolve(o, n);
+    return v;
   }
   if (object.type == Type::String) {
     const std::string n = ToString(name);
@@ -212,7 +269,7 @@ void Vm::SetMember(const Value& object, const Value& name, const Value& v) {
   if (o->kind == ObjectKind::Array && name.type == Type::Number) {
     auto* a = static_cast<ArrayObject*>(o);
     const double d = name.n;
-    if (d >= 0 && d < static_cast<double>(a->items.size()) && d == std::floor(d)) {
+    if (!a->sparse && d >= 0 && d < static_cast<double>(a->Present()) && d == std::floor(d) && !a->Watches()) {
       a->items[static_cast<std::size_t>(d)] = v;
       return;
     }
@@ -225,12 +282,13 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
   std::set<std::string> seen;
   int depth = 0;
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
-    if (p->kind == ObjectKind::Array) {
-      auto* a = static_cast<ArrayObject*>(p);
-      for (std::size_t i = a->items.size(); i-- > 0;) {
-        if (a->items[i].IsUndefined()) continue;
+    if (p->kind == ObjectKind::Array && !static_cast<ArrayObject*>(p)->sparse) {
+      // The elements of a dense array are its oldest properties.
+      const std::size_t present = static_cast<ArrayObject*>(p)->Present();
+      Spend(static_cast<std::int64_t>(present));
+      for (std::size_t i = 0; i < present; ++i) {
         std::string k = std::to_string(i);
-        if (seen.insert(k).second) out.push_back(k);
+        if (seen.insert(k).second) out.push_back(std::move(k));
       }
     }
     p->ForEachOwn([&](Property& pr) {
@@ -239,6 +297,143 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
     });
   }
   return out;
+}
+
+Value Vm::Resolve(Object* o, const std::string& name) {
+  const std::string key = Key("__resolve");
+  if (Key(name) == key) return {};
+  int depth = 0;
+  for (Object* p = o; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth) {
+    Property* pr = p->FindOwn(key);
+    if (!pr || (pr->flags & hiddenFlags_)) continue;
+    if (pr->getter) return {};
+    Object* f = pr->value.AsObject();
+    // Values that are not objects, and clips, are passed over.
+    if (!f || f->clip) continue;
+    if (f->kind != ObjectKind::Function) return {};
+    const Value arg = Str(name);
+    return Call(Value(f), Value(o), &arg, 1);
+  }
+  return {};
+}
+
+bool Vm::ElementExists(ArrayObject* a, std::size_t i) {
+  if (!a->sparse) return i < a->Present();
+  return a->FindOwn(std::to_string(i)) != nullptr;
+}
+
+Value Vm::GetElement(ArrayObject* a, std::size_t i) {
+  // The stored value: the array's methods never call an element's getter.
+  return i < a->items.size() && ElementExists(a, i) ? a->items[i] : Value();
+}
+
+namespace {
+[[noreturn]] void ArrayTooLong(Vm& vm) {
+  vm.ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
+  throw ScriptAbort{};
+}
+}  // namespace
+
+void Vm::SetElement(ArrayObject* a, std::size_t i, const Value& v) {
+  if (i >= kMaxArrayLength) ArrayTooLong(*this);
+  if (!a->sparse) {
+    const std::size_t present = a->Present();
+    if (i < present) {
+      a->items[i] = v;
+      return;
+    }
+    if (i == present && a->OwnCount() == 0) {
+      // The next element: the array stays dense.
+      a->negativeLength = 0;
+      if (i < a->items.size()) {
+        a->items[i] = v;
+        --a->holes;
+      } else {
+        a->items.push_back(v);
+        ChargeItems(a);
+      }
+      return;
+    }
+    MakeSparse(a);
+  }
+  const std::string key = std::to_string(i);
+  if (Property* own = a->FindOwn(key)) {
+    if (own->flags & kReadOnly) return;
+    if (own->setter) {
+      Value x = v;
+      Call(Value(own->setter), Value(a), &x, 1);
+      return;
+    }
+    if (own->getter) return;
+  } else {
+    if (a->OwnCount() > kMaxArrayLength) ArrayTooLong(*this);
+    Charge(a, kPropertyBytes);
+    a->Put(key, key, Value());
+  }
+  a->negativeLength = 0;
+  if (i >= a->items.size()) {
+    a->items.resize(i + 1);
+    ChargeItems(a);
+  }
+  a->items[i] = v;
+}
+
+bool Vm::DeleteElement(ArrayObject* a, std::size_t i) {
+  if (!a->sparse) {
+    const std::size_t present = a->Present();
+    if (i >= present) return false;
+    if (i + 1 == present) {
+      a->items[i] = Value();
+      ++a->holes;
+      return true;
+    }
+    MakeSparse(a);
+  }
+  const std::string key = std::to_string(i);
+  Property* p = a->FindOwn(key);
+  if (!p || (p->flags & kDontDelete)) return false;
+  a->RemoveOwn(key);
+  if (i < a->items.size()) a->items[i] = Value();
+  return true;
+}
+
+void Vm::SetLength(ArrayObject* a, double length) {
+  if (std::isnan(length)) return;
+  length = std::trunc(length);
+  if (length > static_cast<double>(kMaxArrayLength)) ArrayTooLong(*this);
+  const std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
+  const std::size_t size = a->items.size();
+  if (n < size) {
+    // The elements past the new length go.
+    Spend(static_cast<std::int64_t>(size - n));
+    if (a->sparse) {
+      for (std::size_t i = n; i < size; ++i) a->RemoveOwn(std::to_string(i));
+    } else {
+      const std::size_t present = std::min(a->Present(), n);
+      a->holes = n - present;
+    }
+    a->items.resize(n);
+  } else if (n > size) {
+    if (!a->sparse) a->holes += n - size;
+    a->items.resize(n);
+    ChargeItems(a);
+  }
+  a->negativeLength = length < 0 ? length : 0;
+}
+
+void Vm::MakeSparse(ArrayObject* a) {
+  if (a->sparse) return;
+  const std::size_t present = a->Present();
+  Spend(static_cast<std::int64_t>(present));
+  Charge(a, present * kPropertyBytes);
+  std::vector<Property> marks(present);
+  for (std::size_t i = 0; i < present; ++i) {
+    marks[i].key = std::to_string(i);
+    marks[i].name = marks[i].key;
+  }
+  a->PutOldest(std::move(marks));
+  a->sparse = true;
+  a->holes = 0;
 }
 
 bool Vm::InstanceOf(Object* o, Object* ctor) {

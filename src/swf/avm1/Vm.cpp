@@ -9,7 +9,8 @@
 
 namespace zodi::swf::avm1 {
 
-Vm::Vm(int version, Host& host) : version_(std::clamp(version, 1, 255)), host_(host) {
+Vm::Vm(int version, Host& host)
+    : version_(std::clamp(version, 1, 255)), hiddenFlags_(FlagsHidingFrom(version_)), host_(host) {
   stack_.reserve(256);
   InitBuiltins();
 }
@@ -101,7 +102,7 @@ Function* Vm::Method(Object* o, const std::string& name, NativeFn fn, int magic)
 
 Function* Vm::DefineClass(Object* package, const std::string& name, NativeFn ctor, Object* proto) {
   Function* f = NewNative(ctor);
-  Hidden(f, "prototype", Value(proto));
+  Hidden(f, "prototype", Value(proto), kDontEnum | kDontDelete);
   Hidden(proto, "constructor", Value(static_cast<Object*>(f)));
   Hidden(package, name, Value(static_cast<Object*>(f)));
   return f;

@@ -99,6 +99,8 @@ class Vm {
   static constexpr std::size_t kMaxStringBytes = 8u << 20;
   static constexpr std::size_t kMaxArrayLength = 1u << 20;
   static constexpr std::size_t kMaxStack = 1u << 20;
+  // Prototype chains are followed this far (a longer one is a loop).
+  static constexpr int kMaxPrototypeDepth = 256;
 
   Vm(int version, Host& host);
   ~Vm();
@@ -161,9 +163,26 @@ class Vm {
   bool Delete(Object* o, const std::string& name);
   // A hidden own value (methods, constants of the built-ins).
   void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
+  // A member of any value. A name an object does not have is given to
+  // the nearest function __resolve up its chain (with the object as this).
   Value GetMember(const Value& object, const Value& name);
+  Value Resolve(Object* o, const std::string& name);
   void SetMember(const Value& object, const Value& name, const Value& v);
-  // for-in names: own and inherited enumerable properties, clip children.
+  // Elements of arrays, as properties named by their indexes are: whether
+  // one exists, its own value (undefined when missing), setting it (made
+  // when missing, the length grown; flags and a getter or setter of its
+  // own are kept to), deleting it (not when DontDelete), a new length
+  // (elements past it deleted). Within kMaxArrayLength.
+  bool ElementExists(ArrayObject* a, std::size_t i);
+  Value GetElement(ArrayObject* a, std::size_t i);
+  void SetElement(ArrayObject* a, std::size_t i, const Value& v);
+  bool DeleteElement(ArrayObject* a, std::size_t i);
+  void SetLength(ArrayObject* a, double length);
+  // Gives every existing element of a dense array its own property.
+  void MakeSparse(ArrayObject* a);
+  // for-in names in the order Enumerate pushes them: each object's own
+  // enumerable names oldest first, then its prototype's (a name seen
+  // once is not given again), clip children.
   std::vector<std::string> EnumerableNames(Object* o);
   bool InstanceOf(Object* o, Object* ctor);
 
@@ -295,6 +314,7 @@ class Vm {
   [[noreturn]] void TooDeep();
 
   int version_;
+  std::uint16_t hiddenFlags_;  // FlagsHidingFrom(version_)
   Host& host_;
   Cell* cells_head_ = nullptr;
   std::size_t cells_ = 0;

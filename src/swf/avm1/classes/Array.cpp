@@ -17,11 +17,18 @@ namespace {
 
 ArrayObject* ThisArray(const Value& self) { return dynamic_cast<ArrayObject*>(self.AsObject()); }
 
+// Elements are properties: unless the array is dense without holes or
+// other properties of its own (where plain vector operations give the same
+// result), methods that move elements delete and set them one by one as
+// Flash Player does, which decides their for-in order afterwards.
+bool Plain(const ArrayObject* arr) { return !arr->sparse && arr->holes == 0 && arr->OwnCount() == 0; }
+
 Value ArrayCtor(Vm& vm, const Value&, Args a, int n, Object*) {
   ArrayObject* arr = vm.NewArray();
   if (n == 1 && a[0].IsNumber()) {
+    // new Array(n): n missing elements (a negative length is kept as it is).
     const double len = a[0].n;
-    if (len >= 0 && len <= Vm::kMaxArrayLength) arr->items.resize(static_cast<std::size_t>(len));
+    if (len <= Vm::kMaxArrayLength) vm.SetLength(arr, len);
   } else {
     arr->items.assign(a, a + n);
   }
@@ -34,30 +41,62 @@ Value ArrayPush(Vm& vm, const Value& self, Args a, int n, Object*) {
     vm.ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
     throw ScriptAbort{};
   }
-  arr->items.insert(arr->items.end(), a, a + n);
-  return Value(static_cast<double>(arr->items.size()));
+  if (Plain(arr)) {
+    arr->items.insert(arr->items.end(), a, a + n);
+    arr->negativeLength = 0;
+    vm.ChargeItems(arr);
+  } else {
+    const std::size_t size = arr->items.size();
+    for (int k = 0; k < n; ++k) vm.SetElement(arr, size + static_cast<std::size_t>(k), a[k]);
+  }
+  return Value(arr->Length());
 }
-Value ArrayPop(Vm&, const Value& self, Args, int, Object*) {
+Value ArrayPop(Vm& vm, const Value& self, Args, int, Object*) {
   ArrayObject* arr = ThisArray(self);
   if (!arr || arr->items.empty()) return {};
-  Value v = arr->items.back();
-  arr->items.pop_back();
+  const std::size_t last = arr->items.size() - 1;
+  Value v = vm.GetElement(arr, last);
+  vm.SetLength(arr, static_cast<double>(last));
   return v;
 }
 Value ArrayShift(Vm& vm, const Value& self, Args, int, Object*) {
   ArrayObject* arr = ThisArray(self);
   if (!arr || arr->items.empty()) return {};
-  vm.Spend(static_cast<std::int64_t>(arr->items.size()));
-  Value v = arr->items.front();
-  arr->items.erase(arr->items.begin());
+  const std::size_t size = arr->items.size();
+  vm.Spend(static_cast<std::int64_t>(size));
+  if (Plain(arr)) {
+    Value v = arr->items.front();
+    arr->items.erase(arr->items.begin());
+    return v;
+  }
+  Value v = vm.GetElement(arr, 0);
+  for (std::size_t i = 1; i < size; ++i) {
+    const Value x = vm.GetElement(arr, i);
+    vm.DeleteElement(arr, i - 1);
+    vm.SetElement(arr, i - 1, x);
+  }
+  vm.SetLength(arr, static_cast<double>(size - 1));
   return v;
 }
 Value ArrayUnshift(Vm& vm, const Value& self, Args a, int n, Object*) {
   ArrayObject* arr = ThisArray(self);
   if (!arr) return {};
-  vm.Spend(static_cast<std::int64_t>(arr->items.size()) + n);
-  arr->items.insert(arr->items.begin(), a, a + n);
-  return Value(static_cast<double>(arr->items.size()));
+  const std::size_t size = arr->items.size();
+  if (size + static_cast<std::size_t>(n) > Vm::kMaxArrayLength) {
+    vm.ReportOnce("array", "Un guion de la película creó una lista demasiado larga y se detuvo.");
+    throw ScriptAbort{};
+  }
+  vm.Spend(static_cast<std::int64_t>(size) + n);
+  if (n == 0) return Value(arr->Length());
+  // Each element moves up from the last one down (deleted, then set at its
+  // new index), then the new ones are set from the first.
+  for (std::size_t i = size; i-- > 0;) {
+    const Value x = vm.GetElement(arr, i);
+    vm.DeleteElement(arr, i);
+    vm.SetElement(arr, i + static_cast<std::size_t>(n), x);
+  }
+  for (int k = 0; k < n; ++k) vm.SetElement(arr, static_cast<std::size_t>(k), a[k]);
+  return Value(arr->Length());
 }
 std::string JoinArray(Vm& vm, ArrayObject* arr, const std::string& sep, int depth) {
   std::string out;
@@ -92,8 +131,17 @@ Value ArrayToString(Vm& vm, const Value& self, Args, int, Object*) {
 }
 Value ArrayReverse(Vm& vm, const Value& self, Args, int, Object*) {
   if (ArrayObject* arr = ThisArray(self)) {
+    // Pairs from both ends: both deleted, then set the other way round
+    // (missing ones become undefined elements; the middle one stays).
     vm.Spend(static_cast<std::int64_t>(arr->items.size()));
-    std::reverse(arr->items.begin(), arr->items.end());
+    for (std::size_t lo = 0, hi = arr->items.size(); lo + 1 < hi; ++lo) {
+      --hi;
+      const Value low = vm.GetElement(arr, lo), high = vm.GetElement(arr, hi);
+      vm.DeleteElement(arr, lo);
+      vm.DeleteElement(arr, hi);
+      vm.SetElement(arr, lo, high);
+      vm.SetElement(arr, hi, low);
+    }
   }
   return self;
 }
@@ -108,6 +156,7 @@ Value ArrayConcat(Vm& vm, const Value& self, Args a, int n, Object*) {
       out->items.push_back(a[i]);
     if (out->items.size() > Vm::kMaxArrayLength) throw ScriptAbort{};
   }
+  vm.ChargeItems(out);
   return Value(static_cast<Object*>(out));
 }
 Value ArraySlice(Vm& vm, const Value& self, Args a, int n, Object*) {
@@ -118,6 +167,7 @@ Value ArraySlice(Vm& vm, const Value& self, Args a, int n, Object*) {
   const std::size_t from = n > 0 ? RelativeIndex(vm.ToNumber(a[0]), size) : 0;
   const std::size_t to = n > 1 && !a[1].IsUndefined() ? RelativeIndex(vm.ToNumber(a[1]), size) : size;
   if (from < to) out->items.assign(arr->items.begin() + static_cast<std::ptrdiff_t>(from), arr->items.begin() + static_cast<std::ptrdiff_t>(to));
+  vm.ChargeItems(out);
   return Value(static_cast<Object*>(out));
 }
 Value ArraySplice(Vm& vm, const Value& self, Args a, int n, Object*) {
@@ -133,8 +183,22 @@ Value ArraySplice(Vm& vm, const Value& self, Args a, int n, Object*) {
   }
   const auto at = arr->items.begin() + static_cast<std::ptrdiff_t>(from);
   removed->items.assign(at, at + static_cast<std::ptrdiff_t>(count));
-  arr->items.erase(at, at + static_cast<std::ptrdiff_t>(count));
-  if (n > 2) arr->items.insert(arr->items.begin() + static_cast<std::ptrdiff_t>(from), a + 2, a + n);
+  vm.ChargeItems(removed);
+  const std::size_t added = n > 2 ? static_cast<std::size_t>(n - 2) : 0;
+  if (size - count + added > Vm::kMaxArrayLength) throw ScriptAbort{};
+  vm.Spend(static_cast<std::int64_t>(size + added));
+  if (Plain(arr)) {
+    arr->items.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    if (n > 2) arr->items.insert(arr->items.begin() + static_cast<std::ptrdiff_t>(from), a + 2, a + n);
+    vm.ChargeItems(arr);
+    return Value(static_cast<Object*>(removed));
+  }
+  // The elements from `from` on are set anew, those past the new end go.
+  std::vector<Value> tail(arr->items.begin() + static_cast<std::ptrdiff_t>(from + count), arr->items.end());
+  std::size_t i = from;
+  for (std::size_t k = 0; k < added; ++k) vm.SetElement(arr, i++, a[2 + k]);
+  for (const Value& v : tail) vm.SetElement(arr, i++, v);
+  vm.SetLength(arr, static_cast<double>(i));
   return Value(static_cast<Object*>(removed));
 }
 
@@ -177,7 +241,13 @@ Value SortCommon(Vm& vm, ArrayObject* arr, const std::vector<Value>& keys, int f
   std::vector<Value> sorted;
   sorted.reserve(order.size());
   for (std::size_t i : order) sorted.push_back(arr->items[i]);
-  arr->items = std::move(sorted);
+  if (arr->sparse) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) vm.SetElement(arr, i, sorted[i]);
+  } else {
+    // Every element is set: the missing ones become undefined elements.
+    arr->items = std::move(sorted);
+    arr->holes = 0;
+  }
   return Value(static_cast<Object*>(arr));
 }
 

@@ -41,7 +41,11 @@ Value ObjectAddProperty(Vm& vm, const Value& self, Args a, int n, Object*) {
   Object* getter = Arg(a, n, 1).AsObject();
   Object* setter = Arg(a, n, 2).AsObject();
   if (!o || name.empty() || !getter || getter->kind != ObjectKind::Function) return Value(false);
-  Property& p = o->Put(vm.Key(name), name, Value());
+  if (o->kind == ObjectKind::Array && ArrayIndex(name) >= 0) vm.MakeSparse(static_cast<ArrayObject*>(o));
+  // A value the name held stays stored with the getter and setter.
+  const std::string key = vm.Key(name);
+  const Property* before = o->FindOwn(key);
+  Property& p = o->Put(key, name, before ? before->value : Value());
   p.getter = getter;
   p.setter = setter && setter->kind == ObjectKind::Function ? setter : nullptr;
   return Value(true);
@@ -66,7 +70,10 @@ Value ObjectIsPrototypeOf(Vm&, const Value& self, Args a, int n, Object*) {
 Value ObjectIsEnumerable(Vm& vm, const Value& self, Args a, int n, Object*) {
   Object* o = self.AsObject();
   if (!o) return Value(false);
-  Property* p = o->FindOwn(vm.Key(vm.ToString(Arg(a, n, 0))));
+  const std::string name = vm.ToString(Arg(a, n, 0));
+  if (auto* arr = dynamic_cast<ArrayObject*>(o); arr && !arr->sparse && ArrayIndex(name) >= 0)
+    return Value(vm.ElementExists(arr, static_cast<std::size_t>(ArrayIndex(name))));
+  Property* p = o->FindOwn(vm.Key(name));
   return Value(p && !(p->flags & kDontEnum));
 }
 Value ObjectRegisterClass(Vm&, const Value&, Args, int, Object*) { return Value(true); }
@@ -75,12 +82,14 @@ Value ObjectRegisterClass(Vm&, const Value&, Args, int, Object*) { return Value(
 Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {
   Object* o = Arg(a, n, 0).AsObject();
   if (!o) return {};
-  const auto set = static_cast<std::uint8_t>(ToInt32(vm.ToNumber(Arg(a, n, 2))) & 7);
-  const auto clear = static_cast<std::uint8_t>(n > 3 ? ToInt32(vm.ToNumber(a[3])) & 7 : 0);
+  const auto set = static_cast<std::uint16_t>(ToInt32(vm.ToNumber(Arg(a, n, 2))) & kPropertyFlagBits);
+  const auto clear = static_cast<std::uint16_t>(n > 3 ? ToInt32(vm.ToNumber(a[3])) & kPropertyFlagBits : 0);
   std::vector<std::string> names;
   const Value list = Arg(a, n, 1);
+  // Elements get properties of their own to carry flags.
+  if (auto* arr = dynamic_cast<ArrayObject*>(o)) vm.MakeSparse(arr);
   if (list.IsNull()) {
-    o->ForEachOwn([&](Property& p) { p.flags = static_cast<std::uint8_t>((p.flags & ~clear) | set); });
+    o->ForEachOwn([&](Property& p) { p.flags = static_cast<std::uint16_t>((p.flags & ~clear) | set); });
     return {};
   }
   if (auto* arr = dynamic_cast<ArrayObject*>(list.AsObject())) {
@@ -96,7 +105,7 @@ Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {
     }
   }
   for (const auto& name : names)
-    if (Property* p = o->FindOwn(vm.Key(name))) p->flags = static_cast<std::uint8_t>((p->flags & ~clear) | set);
+    if (Property* p = o->FindOwn(vm.Key(name))) p->flags = static_cast<std::uint16_t>((p->flags & ~clear) | set);
   return {};
 }
 
