@@ -14,13 +14,20 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// A missing argument is NaN to the number tests in every version, and
+// the parsers of nothing give undefined.
+double NumberArg(Vm& vm, Args a, int n) { return n > 0 ? vm.ToNumber(a[0]) : Nan(); }
 Value GlobalParseInt(Vm& vm, const Value&, Args a, int n, Object*) {
+  if (n == 0) return {};
   const int radix = n > 1 && !a[1].IsUndefined() ? ClampToInt(vm.ToNumber(a[1])) : 0;
   return Value(ParseInt(vm.ToString(Arg(a, n, 0)), radix));
 }
-Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) { return Value(ParseFloat(vm.ToString(Arg(a, n, 0)))); }
-Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(vm.ToNumber(Arg(a, n, 0)))); }
-Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(vm.ToNumber(Arg(a, n, 0)))); }
+Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) {
+  if (n == 0) return {};
+  return Value(ParseFloat(vm.ToString(a[0])));
+}
+Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(NumberArg(vm, a, n))); }
+Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(NumberArg(vm, a, n))); }
 Value GlobalEscape(Vm& vm, const Value&, Args a, int n, Object*) {
   const std::string s = vm.ToString(Arg(a, n, 0));
   std::string out;
