@@ -56,16 +56,19 @@ Value GlobalUnescape(Vm& vm, const Value&, Args a, int n, Object*) {
   }
   return vm.Str(out);
 }
-Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object*) {
+// setInterval(function, ms, args...) or setInterval(object, "method", ms,
+// args...); setTimeout likewise, once (magic 1). Both give the timer's id.
+Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object* f) {
+  const bool once = static_cast<Function*>(f)->magic == 1;
   if (n < 2) return {};
   if (a[0].IsObject() && a[0].o->kind == ObjectKind::Function) {
     std::vector<Value> rest(a + 2, a + n);
-    return Value(vm.AddTimer(a[0], nullptr, "", vm.ToNumber(a[1]), std::move(rest)));
+    return Value(vm.AddTimer(a[0], nullptr, "", vm.ToNumber(a[1]), std::move(rest), once));
   }
   Object* o = a[0].AsObject();
   if (!o || n < 3) return {};
   std::vector<Value> rest(a + 3, a + n);
-  return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest)));
+  return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest), once));
 }
 Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
   vm.RemoveTimer(ClampToInt(vm.ToNumber(Arg(a, n, 0))));
@@ -90,6 +93,8 @@ void InstallGlobalFunctions(Vm& vm) {
   vm.Method(g, "unescape", GlobalUnescape);
   vm.Method(g, "setInterval", GlobalSetInterval);
   vm.Method(g, "clearInterval", GlobalClearInterval);
+  vm.Method(g, "setTimeout", GlobalSetInterval, 1);
+  vm.Method(g, "clearTimeout", GlobalClearInterval);
   vm.Method(g, "getTimer", GlobalGetTimer);
   vm.Method(g, "trace", GlobalTrace);
 }
