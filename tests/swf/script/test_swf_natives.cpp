@@ -213,3 +213,52 @@ TEST(SwfNatives, TimersRunAsOftenAsTheyFellDueInOrder) {
   a.Do(Op::SetVariable).GetVar("id").Push({1, Str("clearTimeout")}).Do(Op::CallFunction).Do(Op::Pop);
   EXPECT_EQ(Play(a, 8, 2), (std::vector<std::string>{"interval", "timeout", "interval", "argument", "interval"}));
 }
+
+TEST(SwfNatives, BuiltInsByTheirNativeNumbers) {
+  struct Case {
+    std::vector<PushValue> id;  // the arguments of ASnative
+    std::vector<PushValue> args;
+    const char* expected;       // what the function gives; "none" when ASnative gives undefined
+  };
+  const std::vector<Case> cases = {
+      {{100.0, 0.0}, {Str("&")}, "%26"},                   // escape
+      {{Str("100"), Str("1")}, {Str("%26")}, "&"},         // unescape, numbers as text
+      {{100.0, 4294967298.0}, {Str("12px")}, "12"},        // parseInt: the index wraps as int32
+      {{200.0, 0.0}, {-3.0}, "3"},                         // Math.abs
+      {{200.0, 17.0}, {2.0, 10.0}, "1024"},                // Math.pow
+      {{200.0, 50.0}, {1.0}, "NaN"},                       // Math has every number
+      {{251.0, 14.0}, {80.0, 81.0}, "PQ"},                 // String.fromCharCode
+      {{100.0}, {}, "none"},                               // two arguments, no fewer
+      {{100.0, 0.0, 0.0}, {}, "none"},                     // nor more
+      {{Str("one"), 0.0}, {}, "none"},                     // no class 0
+      {{100.0, 65540.0}, {}, "none"},
+  };
+  ActionAssembler a;
+  for (const auto& c : cases) {
+    PushArgs(a, c.id);
+    a.Push({Str("ASnative")}).Do(Op::CallFunction).StoreRegister(1).Do(Op::TypeOf).Push({Str("function")});
+    a.Do(Op::StrictEquals).If("call" + std::to_string(&c - cases.data()));
+    a.Trace(Str("none")).Jump("next" + std::to_string(&c - cases.data()));
+    a.Label("call" + std::to_string(&c - cases.data()));
+    PushArgs(a, c.args);
+    a.Push({swfwriter::Reg(1), kUndefined}).Do(Op::CallMethod).Do(Op::Trace);
+    a.Label("next" + std::to_string(&c - cases.data()));
+  }
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back(c.expected);
+  EXPECT_EQ(Play(a, 8), expected);
+}
+
+TEST(SwfNatives, SetNativePutsARunOfNumbersOnAnObject) {
+  // d.t is Date's getTime (103, 16): the names count from 15, the empty one
+  // skips a number; a name for SWF 9 on is not made in an SWF 8 movie.
+  ActionAssembler a;
+  a.Push({Str("d"), 1234.0, 1, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({15.0, Str(",t,9late"), 103.0}).GetVar("d").Push({4, Str("ASSetNative")}).Do(Op::CallFunction).Do(Op::Pop);
+  a.Push({0}).GetVar("d").Push({Str("t")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.GetVar("d").Push({Str("late")}).Do(Op::GetMember).Do(Op::Trace);
+  a.Push({Str(" x,,y"), 200.0}).GetVar("d").Push({3, Str("ASSetNative")}).Do(Op::CallFunction).Do(Op::Pop);
+  a.Push({-5.0, 1}).GetVar("d").Push({Str(" x")}).Do(Op::CallMethod).Do(Op::Trace);  // abs
+  a.Push({4.0, 1.0, 2}).GetVar("d").Push({Str("y")}).Do(Op::CallMethod).Do(Op::Trace);  // max
+  EXPECT_EQ(Play(a, 8), (std::vector<std::string>{"1234", "undefined", "5", "4"}));
+}
