@@ -1,6 +1,7 @@
 // The actions that work on values alone: arithmetic, logic, comparisons
 // and equality, strings and characters, conversions, typeof, bit
 // operations and random numbers.
+#include <algorithm>
 #include <cmath>
 
 #include "base/Utf8.h"
@@ -23,6 +24,25 @@ bool SameValue(const Value& l, const Value& r) {
     case Type::Object: return l.o == r.o;
   }
   return false;
+}
+
+// String order: by code points (the order of UTF-8 bytes), from SWF 6 on
+// also when a movie spells a character past U+FFFF as two encoded
+// surrogate halves; by bytes before.
+char16_t CodePointOrder(char16_t u) {
+  if (u < 0xD800) return u;
+  return static_cast<char16_t>(u >= 0xE000 ? u - 0x800 : u + 0x2000);
+}
+bool TextLess(int version, const std::string& x, const std::string& b) {
+  const auto [i, j] = std::mismatch(x.begin(), x.end(), b.begin(), b.end());
+  if (j == b.end()) return false;
+  if (i == x.end()) return true;
+  const auto ci = static_cast<unsigned char>(*i), cj = static_cast<unsigned char>(*j);
+  if (version < 6 || (ci < 0x80 && cj < 0x80)) return ci < cj;
+  const std::u16string ux = Utf8ToUtf16(x), ub = Utf8ToUtf16(b);
+  return std::lexicographical_compare(ux.begin(), ux.end(), ub.begin(), ub.end(), [](char16_t p, char16_t q) {
+    return CodePointOrder(p) < CodePointOrder(q);
+  });
 }
 
 }  // namespace
@@ -121,18 +141,21 @@ void Vm::OperatorAction(Step& step) {
     }
     case Op::StringLess: {
       const std::string b = step.PopString(), x = step.PopString();
-      step.Push(Value(x < b));
+      const bool less = TextLess(version_, x, b);
+      step.Push(version_ >= 5 ? Value(less) : Value(less ? 1 : 0));
       break;
     }
     case Op::StringGreater: {
       const std::string b = step.PopString(), x = step.PopString();
-      step.Push(Value(x > b));
+      step.Push(Value(TextLess(version_, b, x)));
       break;
     }
     case Op::StringLength:
     case Op::MBStringLength: {
       const std::string s = step.PopString();
-      if (static_cast<Op>(code) == Op::MBStringLength || version_ >= 6) {
+      if (version_ >= 6) {
+        step.Push(Value(static_cast<double>(Utf16Length(s))));  // UTF-16 code units
+      } else if (static_cast<Op>(code) == Op::MBStringLength) {
         std::size_t n = 0;
         for (unsigned char c : s)
           if ((c & 0xC0) != 0x80) ++n;
@@ -146,13 +169,20 @@ void Vm::OperatorAction(Step& step) {
     case Op::MBStringExtract: {
       double count = step.PopNumber(), index = step.PopNumber();
       const std::string s = step.PopString();
-      // 1-based index; out-of-range parts are cut.
+      // 1-based index; out-of-range parts are cut. From SWF 6 on the index and
+      // count wrap as int32 and count UTF-16 code units.
       if (std::isnan(index)) index = 1;
       if (std::isnan(count)) count = 0;
+      if (version_ >= 6 && std::isfinite(index)) index = ToInt32(std::floor(index));
+      if (version_ >= 6 && std::isfinite(count)) count = ToInt32(std::floor(count));
+      const std::u16string units = version_ >= 6 ? Utf8ToUtf16(s) : std::u16string();
+      const auto size = static_cast<std::int64_t>(version_ >= 6 ? units.size() : s.size());
       const auto i = static_cast<std::int64_t>(ClampToInt(std::floor(index), 1)) - 1;
-      const auto n = count < 0 ? static_cast<std::int64_t>(s.size()) : static_cast<std::int64_t>(ClampToInt(std::floor(count)));
-      if (i >= static_cast<std::int64_t>(s.size()) || n <= 0)
+      const auto n = count < 0 ? size : static_cast<std::int64_t>(ClampToInt(std::floor(count)));
+      if (i >= size || n <= 0)
         step.Push(Str(""));
+      else if (version_ >= 6)
+        step.Push(Str(Utf16ToUtf8(std::u16string_view(units).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n)))));
       else
         step.Push(Str(s.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n))));
       break;
@@ -178,7 +208,11 @@ void Vm::OperatorAction(Step& step) {
       }
       const auto c0 = static_cast<unsigned char>(s[0]);
       std::uint32_t cp = c0;
-      if ((static_cast<Op>(code) == Op::MBCharToAscii || version_ >= 6) && c0 >= 0xC0) {
+      if (version_ >= 6) {
+        // The first UTF-16 code unit; half of a surrogate pair reads as U+FFFD.
+        const char16_t u = Utf8ToUtf16(s.substr(0, 4))[0];
+        cp = u >= 0xD800 && u < 0xE000 ? 0xFFFD : u;
+      } else if (static_cast<Op>(code) == Op::MBCharToAscii && c0 >= 0xC0) {
         const int n = c0 >= 0xF0 ? 3 : c0 >= 0xE0 ? 2 : 1;
         cp = c0 & (0x3F >> n);
         for (int i = 1; i <= n && i < static_cast<int>(s.size()); ++i) cp = cp << 6 | (s[i] & 0x3F);
@@ -190,7 +224,11 @@ void Vm::OperatorAction(Step& step) {
     case Op::MBAsciiToChar: {
       const auto cp = static_cast<std::uint32_t>(ToInt32(step.PopNumber())) & 0x1FFFFF;
       std::string s;
-      if ((static_cast<Op>(code) == Op::MBAsciiToChar || version_ >= 6) && cp >= 0x80) {
+      if (version_ >= 6) {
+        // One UTF-16 code unit; code 0 is the empty string.
+        const auto u = static_cast<char16_t>(cp & 0xFFFF);
+        if (u != 0) s = Utf16ToUtf8(std::u16string_view(&u, 1));
+      } else if (static_cast<Op>(code) == Op::MBAsciiToChar && cp >= 0x80) {
         AppendUtf8(s, cp);
       } else {
         s += static_cast<char>(cp & 0xFF);
@@ -232,7 +270,7 @@ void Vm::OperatorAction(Step& step) {
       }
       if (static_cast<Op>(code) == Op::Greater) std::swap(b, x);
       if (x.IsString() && b.IsString()) {
-        step.Push(Value(x.s->text < b.s->text));
+        step.Push(Value(TextLess(version_, x.s->text, b.s->text)));
       } else {
         const double xn = ToNumber(x, step.a.version), bn = ToNumber(b, step.a.version);
         if (std::isnan(xn) || std::isnan(bn))

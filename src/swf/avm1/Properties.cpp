@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/Utf8.h"
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
 
@@ -12,6 +13,15 @@ namespace zodi::swf::avm1 {
 
 using detail::Lower;
 using detail::SuperObject;
+
+namespace {
+
+// A string's length: UTF-16 code units from SWF 6 on, bytes before.
+std::size_t TextLength(int version, const std::string& text) {
+  return version >= 6 ? Utf16Length(text) : text.size();
+}
+
+}  // namespace
 
 Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
@@ -59,7 +69,7 @@ Value Vm::Get(Object* o, const std::string& name) {
       }
     }
     if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
-      return Value(static_cast<double>(o->primitive.s->text.size()));
+      return Value(static_cast<double>(TextLength(version_, o->primitive.s->text)));
     if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
       if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
       return pr->value;
@@ -255,7 +265,7 @@ Value Vm::GetMember(const Value& object, const Value& name) {
   }
   if (object.type == Type::String) {
     const std::string n = ToString(name);
-    if (n == "length") return Value(static_cast<double>(object.s->text.size()));
+    if (n == "length") return Value(static_cast<double>(TextLength(version_, object.s->text)));
     return Get(stringProto, n);
   }
   if (object.type == Type::Number) return Get(numberProto, ToString(name));

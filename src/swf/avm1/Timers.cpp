@@ -1,6 +1,9 @@
-// Intervals of setInterval, run by the player once a frame, and the
+// Intervals of setInterval and timeouts of setTimeout, run by the player once a frame, and the
 // listeners of Key, Mouse and Stage.
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "swf/avm1/Vm.h"
 
@@ -9,11 +12,11 @@ namespace zodi::swf::avm1 {
 // --- timers and listeners -------------------------------------------------------------
 
 int Vm::AddTimer(const Value& fn, Object* self, const std::string& method, double intervalMs,
-                 std::vector<Value> args) {
+                 std::vector<Value> args, bool once) {
   if (timers_.size() >= 10000) return 0;
   const double now = host_.Timer();
-  const double interval = std::max(intervalMs, 10.0);
-  timers_.push_back({nextTimer_, fn, self, method, interval, now + interval, std::move(args)});
+  const double interval = std::max(std::isnan(intervalMs) ? 0.0 : intervalMs, 10.0);
+  timers_.push_back({nextTimer_, fn, self, method, interval, now + interval, std::move(args), once});
   return nextTimer_++;
 }
 
@@ -24,15 +27,22 @@ void Vm::RemoveTimer(int id) {
 
 void Vm::RunTimers(double nowMs) {
   if (scriptsOff_) return;
-  std::vector<int> due;
-  for (auto& t : timers_)
-    if (t.due <= nowMs) due.push_back(t.id);
-  for (int id : due) {
+  // A timer runs as many times as it fell due since the last frame, in
+  // the order they fall due; one far behind (the clock jumped) catches up
+  // at most kCatchUp times and then counts from now; all together run at
+  // most kMaxCalls times a frame.
+  constexpr int kCatchUp = 1000, kMaxCalls = 10000;
+  std::unordered_map<int, int> runs;  // calls so far by timer id
+  for (int calls = 0; calls < kMaxCalls; ++calls) {
+    const Timer* next = nullptr;
+    for (const auto& t : timers_)
+      if (t.due <= nowMs && (!next || t.due < next->due)) next = &t;
+    if (!next) break;
+    const int id = next->id;
     auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
-    if (it == timers_.end()) continue;
-    // At most one call a frame, as the player's frame-bound timers run.
-    it->due = std::max(it->due + it->interval, nowMs);
+    it->due = ++runs[id] < kCatchUp ? it->due + it->interval : nowMs + it->interval;
     const Timer t = *it;
+    if (t.once) timers_.erase(it);
     handlerBudget_ = handlerBudgetSize_;
     try {
       if (t.self)
@@ -43,6 +53,7 @@ void Vm::RunTimers(double nowMs) {
     } catch (const ScriptAbort&) {
     }
     stack_.clear();
+    if (scriptsOff_) return;
   }
 }
 

@@ -268,9 +268,10 @@ class Vm {
   // "_root", "_parent", "_levelN", ".."); nullptr when there is none.
   Object* ResolvePath(Object* from, const std::string& path);
 
-  // Intervals (setInterval): the player calls RunTimers once a frame.
+  // Intervals (setInterval) and timeouts (setTimeout, `once`): the player
+  // calls RunTimers once a frame, which runs each as often as it fell due.
   int AddTimer(const Value& fn, Object* self, const std::string& method, double intervalMs,
-               std::vector<Value> args);
+               std::vector<Value> args, bool once = false);
   void RemoveTimer(int id);
   void RunTimers(double nowMs);
 
@@ -352,6 +353,7 @@ class Vm {
     double interval;
     double due;
     std::vector<Value> args;
+    bool once = false;
   };
   std::vector<Timer> timers_;
   int nextTimer_ = 1;

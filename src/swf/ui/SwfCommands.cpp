@@ -183,6 +183,10 @@ int RunRunSwfCommand(const QStringList& args) {
   player.SetPlaying(true);
   player.Start();
   for (int i = 1; i < *o.frame; ++i) player.Tick();
+  // The last frame lasts its whole interval too: the intervals and
+  // timeouts that fall due by its end run.
+  const double rate = movie->header.frameRate > 0 ? movie->header.frameRate : 12;
+  player.Script().RunTimers(player.Timer() + 1000.0 / rate);
   std::fflush(stdout);
   // Painted at the quality the movie stands at after its scripts ran.
   if (!o.out.isEmpty() &&

@@ -14,6 +14,7 @@ Value BooleanCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
     self.o->primitive = Value(b);
     return self;
   }
+  if (n == 0) return {};  // Boolean() called as a function with nothing to convert
   return Value(b);
 }
 Value BooleanToString(Vm& vm, const Value& self, Args, int, Object*) {

@@ -14,6 +14,9 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// A missing argument is NaN to the number tests in every version, and
+// the parsers of nothing give undefined.
+double NumberArg(Vm& vm, Args a, int n) { return n > 0 ? vm.ToNumber(a[0]) : Nan(); }
 // A radix given is 2 to 36 or the result is NaN (0, NaN and undefined too).
 Value GlobalParseInt(Vm& vm, const Value&, Args a, int n, Object*) {
   if (n == 0) return {};
@@ -29,8 +32,8 @@ Value GlobalParseFloat(Vm& vm, const Value&, Args a, int n, Object*) {
   if (n == 0) return {};
   return Value(ParseFloat(vm.ToString(a[0])));
 }
-Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(vm.ToNumber(Arg(a, n, 0)))); }
-Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(vm.ToNumber(Arg(a, n, 0)))); }
+Value GlobalIsNaN(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isnan(NumberArg(vm, a, n))); }
+Value GlobalIsFinite(Vm& vm, const Value&, Args a, int n, Object*) { return Value(std::isfinite(NumberArg(vm, a, n))); }
 Value GlobalEscape(Vm& vm, const Value&, Args a, int n, Object*) {
   const std::string s = vm.ToString(Arg(a, n, 0));
   std::string out;
@@ -59,16 +62,19 @@ Value GlobalUnescape(Vm& vm, const Value&, Args a, int n, Object*) {
   }
   return vm.Str(out);
 }
-Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object*) {
+// setInterval(function, ms, args...) or setInterval(object, "method", ms,
+// args...); setTimeout likewise, once (magic 1). Both give the timer's id.
+Value GlobalSetInterval(Vm& vm, const Value&, Args a, int n, Object* f) {
+  const bool once = static_cast<Function*>(f)->magic == 1;
   if (n < 2) return {};
   if (a[0].IsObject() && a[0].o->kind == ObjectKind::Function) {
     std::vector<Value> rest(a + 2, a + n);
-    return Value(vm.AddTimer(a[0], nullptr, "", vm.ToNumber(a[1]), std::move(rest)));
+    return Value(vm.AddTimer(a[0], nullptr, "", vm.ToNumber(a[1]), std::move(rest), once));
   }
   Object* o = a[0].AsObject();
   if (!o || n < 3) return {};
   std::vector<Value> rest(a + 3, a + n);
-  return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest)));
+  return Value(vm.AddTimer(Value(), o, vm.ToString(a[1]), vm.ToNumber(a[2]), std::move(rest), once));
 }
 Value GlobalClearInterval(Vm& vm, const Value&, Args a, int n, Object*) {
   vm.RemoveTimer(ClampToInt(vm.ToNumber(Arg(a, n, 0))));
@@ -93,6 +99,8 @@ void InstallGlobalFunctions(Vm& vm) {
   vm.Method(g, "unescape", GlobalUnescape);
   vm.Method(g, "setInterval", GlobalSetInterval);
   vm.Method(g, "clearInterval", GlobalClearInterval);
+  vm.Method(g, "setTimeout", GlobalSetInterval, 1);
+  vm.Method(g, "clearTimeout", GlobalClearInterval);
   vm.Method(g, "getTimer", GlobalGetTimer);
   vm.Method(g, "trace", GlobalTrace);
   // Flash Player's globals include an `o` that is null.

@@ -12,8 +12,18 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// Every Math function converts its first two arguments to numbers, in
+// order, whatever it uses; an argument not given is NaN in every version.
+struct MathArgs {
+  double x, y;
+};
+MathArgs TwoNumbers(Vm& vm, Args a, int n) {
+  const double x = n > 0 ? vm.ToNumber(a[0]) : Nan();
+  const double y = n > 1 ? vm.ToNumber(a[1]) : Nan();
+  return {x, y};
+}
 Value MathUnary(Vm& vm, const Value&, Args a, int n, Object* f) {
-  const double x = vm.ToNumber(Arg(a, n, 0));
+  const double x = TwoNumbers(vm, a, n).x;
   switch (static_cast<Function*>(f)->magic) {
     case 0: return Value(std::fabs(x));
     case 1: return Value(std::acos(x));
@@ -31,23 +41,25 @@ Value MathUnary(Vm& vm, const Value&, Args a, int n, Object* f) {
   }
   return Value(Nan());
 }
+// min and max of no arguments are the infinities; of one, NaN (the second is missing).
 Value MathBinary(Vm& vm, const Value&, Args a, int n, Object* f) {
-  const double x = vm.ToNumber(Arg(a, n, 0)), y = vm.ToNumber(Arg(a, n, 1));
+  const auto [x, y] = TwoNumbers(vm, a, n);
   switch (static_cast<Function*>(f)->magic) {
     case 0: return Value(std::atan2(x, y));
     case 1: return Value(std::pow(x, y));
     case 2:
       if (n == 0) return Value(-std::numeric_limits<double>::infinity());
-      if (n == 1) return Value(x);
       return Value(std::isnan(x) || std::isnan(y) ? Nan() : std::max(x, y));
     case 3:
       if (n == 0) return Value(std::numeric_limits<double>::infinity());
-      if (n == 1) return Value(x);
       return Value(std::isnan(x) || std::isnan(y) ? Nan() : std::min(x, y));
   }
   return Value(Nan());
 }
-Value MathRandom(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.NextRandom()); }
+Value MathRandom(Vm& vm, const Value&, Args a, int n, Object*) {
+  TwoNumbers(vm, a, n);
+  return Value(vm.NextRandom());
+}
 
 }  // namespace
 

@@ -33,9 +33,12 @@ Value ObjectToString(Vm& vm, const Value& self, Args, int, Object*) {
 }
 Value ObjectValueOf(Vm&, const Value& self, Args, int, Object*) { return self; }
 Value ObjectHasOwn(Vm& vm, const Value& self, Args a, int n, Object*) {
+  if (n == 0) return Value(false);
   return Value(vm.HasOwn(self.AsObject(), vm.ToString(Arg(a, n, 0))));
 }
+// addProperty(name, getter, setter) needs all three; the setter may be null.
 Value ObjectAddProperty(Vm& vm, const Value& self, Args a, int n, Object*) {
+  if (n < 3) return Value(false);
   Object* o = self.AsObject();
   const std::string name = vm.ToString(Arg(a, n, 0));
   Object* getter = Arg(a, n, 1).AsObject();

@@ -9,6 +9,7 @@
 #include "swf/avm1/classes/Function.h"
 #include "swf/avm1/classes/GlobalFunctions.h"
 #include "swf/avm1/classes/Math.h"
+#include "swf/avm1/classes/NativeTable.h"
 #include "swf/avm1/classes/Number.h"
 #include "swf/avm1/classes/Object.h"
 #include "swf/avm1/classes/String.h"
@@ -29,6 +30,7 @@ void InstallStandardClasses(Vm& vm) {
   InstallError(vm);
   InstallGlobalFunctions(vm);
   InstallAsBroadcaster(vm);
+  InstallNativeTable(vm);
 }
 
 }  // namespace zodi::swf::avm1

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/Utf8.h"
 
@@ -31,6 +32,33 @@ Value StringCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   }
   return s;
 }
+// Text as Flash counts it: UTF-16 code units from SWF 6 on, bytes before.
+std::u16string ToUnits(const Vm& vm, const std::string& s) {
+  if (vm.Version() >= 6) return Utf8ToUtf16(s);
+  std::u16string u(s.size(), u'\0');
+  for (std::size_t i = 0; i < s.size(); ++i) u[i] = static_cast<unsigned char>(s[i]);
+  return u;
+}
+std::string FromUnits(const Vm& vm, std::u16string_view u) {
+  if (vm.Version() >= 6) return Utf16ToUtf8(u);
+  std::string s(u.size(), '\0');
+  for (std::size_t i = 0; i < u.size(); ++i) s[i] = static_cast<char>(u[i] & 0xFF);
+  return s;
+}
+std::u16string ThisUnits(Vm& vm, const Value& self) { return ToUnits(vm, ThisString(vm, self)); }
+// Positions and counts are int32: 4294967297 is 1, NaN is 0.
+std::int64_t IntArg(Vm& vm, Args a, int n, int i) { return ToInt32(vm.ToNumber(Arg(a, n, i))); }
+// A position counted from the end when negative, kept within 0..size.
+std::size_t FromEnd(std::int64_t i, std::size_t size) {
+  const auto n = static_cast<std::int64_t>(size);
+  if (i < 0) i += n;
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(i, 0, n));
+}
+std::size_t Clamped(std::int64_t i, std::size_t size) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(i, 0, static_cast<std::int64_t>(size)));
+}
+bool Given(Args a, int n, int i) { return i < n && !a[i].IsUndefined(); }
+
 Value StringValueOf(Vm& vm, const Value& self, Args, int, Object*) { return vm.Str(ThisString(vm, self)); }
 Value StringToUpper(Vm& vm, const Value& self, Args, int, Object* f) {
   std::string s = ThisString(vm, self);
@@ -40,52 +68,58 @@ Value StringToUpper(Vm& vm, const Value& self, Args, int, Object* f) {
   return vm.Str(s);
 }
 Value StringCharAt(Vm& vm, const Value& self, Args a, int n, Object* f) {
-  const std::string s = ThisString(vm, self);
-  const double d = vm.ToNumber(Arg(a, n, 0));
+  const std::u16string s = ThisUnits(vm, self);
+  const std::int64_t i = IntArg(vm, a, n, 0);
   const bool code = static_cast<Function*>(f)->magic;
-  if (!(d >= 0) || d >= static_cast<double>(s.size())) return code ? Value(Nan()) : vm.Str("");
-  const auto i = static_cast<std::size_t>(d);
-  return code ? Value(static_cast<double>(static_cast<unsigned char>(s[i]))) : vm.Str(std::string(1, s[i]));
+  if (i < 0 || i >= static_cast<std::int64_t>(s.size())) return code ? Value(Nan()) : vm.Str("");
+  const char16_t c = s[static_cast<std::size_t>(i)];
+  return code ? Value(static_cast<double>(c)) : vm.Str(FromUnits(vm, std::u16string_view(&c, 1)));
 }
 Value StringIndexOf(Vm& vm, const Value& self, Args a, int n, Object* f) {
-  const std::string s = ThisString(vm, self);
-  const std::string what = vm.ToString(Arg(a, n, 0));
-  const bool last = static_cast<Function*>(f)->magic;
-  if (!last) {
-    double from = n > 1 ? vm.ToNumber(a[1]) : 0;
-    if (!(from >= 0)) from = 0;
-    const std::size_t r = s.find(what, static_cast<std::size_t>(std::min(from, static_cast<double>(s.size()))));
-    return Value(r == std::string::npos ? -1.0 : static_cast<double>(r));
+  if (n == 0) return {};
+  const std::u16string s = ThisUnits(vm, self);
+  const std::u16string what = ToUnits(vm, vm.ToString(a[0]));
+  const auto size = static_cast<std::int64_t>(s.size());
+  if (!static_cast<Function*>(f)->magic) {
+    const std::int64_t from = std::max<std::int64_t>(n > 1 ? IntArg(vm, a, n, 1) : 0, 0);
+    if (from > size) return Value(-1);
+    const std::size_t r = s.find(what, static_cast<std::size_t>(from));
+    return Value(r == std::u16string::npos ? -1.0 : static_cast<double>(r));
   }
-  double from = n > 1 ? vm.ToNumber(a[1]) : static_cast<double>(s.size());
-  if (std::isnan(from)) from = static_cast<double>(s.size());
+  const std::int64_t from = Given(a, n, 1) ? IntArg(vm, a, n, 1) : size;
   if (from < 0) return Value(-1);
-  const std::size_t r = s.rfind(what, static_cast<std::size_t>(from));
-  return Value(r == std::string::npos ? -1.0 : static_cast<double>(r));
+  const std::size_t r = s.rfind(what, static_cast<std::size_t>(std::min(from, size)));
+  return Value(r == std::u16string::npos ? -1.0 : static_cast<double>(r));
 }
 Value StringSubstring(Vm& vm, const Value& self, Args a, int n, Object*) {
-  const std::string s = ThisString(vm, self);
-  auto clampIndex = [&](double d) {
-    if (std::isnan(d) || d < 0) return std::size_t{0};
-    return static_cast<std::size_t>(std::min(d, static_cast<double>(s.size())));
-  };
-  std::size_t from = clampIndex(vm.ToNumber(Arg(a, n, 0)));
-  std::size_t to = n > 1 && !a[1].IsUndefined() ? clampIndex(vm.ToNumber(a[1])) : s.size();
+  if (n == 0) return {};
+  const std::u16string s = ThisUnits(vm, self);
+  std::size_t from = Clamped(IntArg(vm, a, n, 0), s.size());
+  std::size_t to = Given(a, n, 1) ? Clamped(IntArg(vm, a, n, 1), s.size()) : s.size();
   if (from > to) std::swap(from, to);
-  return vm.Str(s.substr(from, to - from));
+  return vm.Str(FromUnits(vm, std::u16string_view(s).substr(from, to - from)));
 }
 Value StringSubstr(Vm& vm, const Value& self, Args a, int n, Object*) {
-  const std::string s = ThisString(vm, self);
-  const std::size_t from = RelativeIndex(vm.ToNumber(Arg(a, n, 0)), s.size());
-  double len = n > 1 && !a[1].IsUndefined() ? vm.ToNumber(a[1]) : static_cast<double>(s.size());
-  if (!(len > 0)) return vm.Str("");
-  return vm.Str(s.substr(from, static_cast<std::size_t>(std::min(len, static_cast<double>(s.size())))));
+  if (n == 0) return {};
+  const std::u16string s = ThisUnits(vm, self);
+  const auto size = static_cast<std::int64_t>(s.size());
+  const auto from = static_cast<std::int64_t>(FromEnd(IntArg(vm, a, n, 0), s.size()));
+  std::int64_t len = Given(a, n, 1) ? IntArg(vm, a, n, 1) : size;
+  // A negative length counts from the end of the text, and gives nothing
+  // when that reaches the end from the start.
+  if (len < 0) {
+    len += size;
+    if (from + len >= size) return vm.Str("");
+  }
+  if (len <= 0) return vm.Str("");
+  return vm.Str(FromUnits(vm, std::u16string_view(s).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(len))));
 }
 Value StringSlice(Vm& vm, const Value& self, Args a, int n, Object*) {
-  const std::string s = ThisString(vm, self);
-  const std::size_t from = RelativeIndex(vm.ToNumber(Arg(a, n, 0)), s.size());
-  const std::size_t to = n > 1 && !a[1].IsUndefined() ? RelativeIndex(vm.ToNumber(a[1]), s.size()) : s.size();
-  return vm.Str(from < to ? s.substr(from, to - from) : "");
+  if (n == 0) return {};
+  const std::u16string s = ThisUnits(vm, self);
+  const std::size_t from = FromEnd(IntArg(vm, a, n, 0), s.size());
+  const std::size_t to = Given(a, n, 1) ? FromEnd(IntArg(vm, a, n, 1), s.size()) : s.size();
+  return vm.Str(from < to ? FromUnits(vm, std::u16string_view(s).substr(from, to - from)) : "");
 }
 Value StringSplit(Vm& vm, const Value& self, Args a, int n, Object*) {
   const std::string s = ThisString(vm, self);
@@ -101,7 +135,9 @@ Value StringSplit(Vm& vm, const Value& self, Args a, int n, Object*) {
     limit = l >= 0 ? static_cast<std::size_t>(std::min(l, static_cast<double>(Vm::kMaxArrayLength))) : 0;
   }
   if (sep.empty()) {
-    for (std::size_t i = 0; i < s.size() && out->items.size() < limit; ++i) out->items.push_back(vm.Str(std::string(1, s[i])));
+    const std::u16string u = ToUnits(vm, s);
+    for (std::size_t i = 0; i < u.size() && out->items.size() < limit; ++i)
+      out->items.push_back(vm.Str(FromUnits(vm, std::u16string_view(u).substr(i, 1))));
     return Value(static_cast<Object*>(out));
   }
   std::size_t i = 0;
@@ -124,16 +160,16 @@ Value StringConcat(Vm& vm, const Value& self, Args a, int n, Object*) {
   }
   return vm.Str(s);
 }
+// The codes are 16-bit; a code 0 ends the text, as in a C string.
 Value StringFromCharCode(Vm& vm, const Value&, Args a, int n, Object*) {
-  std::string s;
+  std::u16string u;
+  bool ended = false;
   for (int i = 0; i < n; ++i) {
-    const auto cp = static_cast<std::uint32_t>(ToInt32(vm.ToNumber(a[i]))) & 0xFFFF;
-    if (vm.Version() < 6)
-      s += static_cast<char>(cp);
-    else
-      AppendUtf8(s, cp);
+    const auto c = static_cast<char16_t>(static_cast<std::uint32_t>(ToInt32(vm.ToNumber(a[i]))) & 0xFFFF);
+    ended = ended || c == 0;
+    if (!ended) u.push_back(c);
   }
-  return vm.Str(s);
+  return vm.Str(FromUnits(vm, u));
 }
 
 }  // namespace
