@@ -131,7 +131,12 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
             case PushType::Register: {
               if (at >= length) return {Exit::End, limit};
               const std::uint8_t r = body[at++];
-              step.Push(r < a.registers.size() ? a.registers[r] : Value());
+              if (r < a.registers.size()) {
+                step.Push(a.registers[r]);
+              } else {
+                const Value* v = a.Register(r);
+                step.Push(v ? *v : Value());
+              }
               break;
             }
             case PushType::Boolean:
@@ -209,9 +214,9 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         break;
       }
       case Op::StoreRegister: {
-        const std::uint8_t r = length ? body[0] : 255;
+        if (!length) break;
         const Value v = st.size() > base ? st.back() : Value();
-        if (r < a.registers.size()) a.registers[r] = v;
+        if (Value* to = a.Register(body[0])) *to = v;
         break;
       }
       case Op::ConstantPool: {
@@ -293,7 +298,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
           if (st.size() > depth) st.resize(depth);
           if (flags & 1) {
             if (inRegister) {
-              if (catchRegister < a.registers.size()) a.registers[catchRegister] = t.value;
+              if (Value* to = a.Register(catchRegister)) *to = t.value;
             } else if (a.local) {
               a.local->Put(Key(catchName), catchName, t.value);
             } else {

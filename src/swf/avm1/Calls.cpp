@@ -51,6 +51,37 @@ Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int 
   return CallFunction(f, self, args, count, nullptr);
 }
 
+Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
+                       const Value* args, int count, bool* called) {
+  const auto id = std::make_tuple(static_cast<const Object*>(holder), key, kind);
+  std::shared_ptr<int>& slot = accessorNesting_[id];
+  if (!slot) slot = std::make_shared<int>(0);
+  // The watch handlers of the property being run count against its getter
+  // and setter too.
+  int nested = *slot;
+  if (kind != Accessor::Watch) {
+    const auto w = accessorNesting_.find(std::make_tuple(static_cast<const Object*>(holder), key, Accessor::Watch));
+    if (w != accessorNesting_.end()) nested += *w->second;
+  }
+  if (nested >= kMaxAccessorNesting) {
+    if (called) *called = false;
+    return {};
+  }
+  ++*slot;
+  struct Leave {
+    Vm& vm;
+    std::tuple<const Object*, std::string, Accessor> id;
+    std::shared_ptr<int> count;
+    ~Leave() {
+      if (--*count > 0) return;
+      const auto it = vm.accessorNesting_.find(id);
+      if (it != vm.accessorNesting_.end() && it->second == count) vm.accessorNesting_.erase(it);
+    }
+  } leave{*this, id, slot};
+  if (called) *called = true;
+  return Call(Value(fn), self, args, count);
+}
+
 Value Vm::CallNative(Function* f, const Value& self, const Value* args, int count) {
   if (callDepth_ >= maxCallDepth_) TooDeep();
   ++callDepth_;
@@ -126,7 +157,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   a.local = NewObject(nullptr);
   a.scope.push_back(a.local);
   a.stackBase = stack_.size();
-  a.registers.assign(f->v2 ? std::max<int>(f->registers, 1) : 4, Value());
+  a.registers.assign(f->v2 ? f->registers : 4, Value());
+  a.caller = activations_.empty() ? nullptr : activations_.back();
   // The arguments object.
   auto makeArguments = [&]() {
     ArrayObject* arr = NewArray();

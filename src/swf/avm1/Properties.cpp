@@ -23,12 +23,28 @@ std::size_t TextLength(int version, const std::string& text) {
 
 }  // namespace
 
+// A getter nested too deep is passed over and the value the property was
+// last given shows; a setter leaves the value it was given in the property
+// (the value such a getter shows), called or passed over.
+Value Vm::CallGetter(Object* holder, Property* pr, const Value& self) {
+  const Value plain = pr->value;
+  bool called = false;
+  const Value r = CallAccessor(Accessor::Getter, holder, pr->key, pr->getter, self, nullptr, 0, &called);
+  return called ? r : plain;
+}
+
+void Vm::CallSetter(Object* holder, const std::string& key, Object* setter, const Value& self, const Value& v) {
+  CallAccessor(Accessor::Setter, holder, key, setter, self, &v, 1);
+  if (Property* pr = holder->FindOwn(key); pr && (pr->getter || pr->setter)) pr->value = v;
+}
+
 Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
     // Members of the prototype above.
     for (Object* p = sup->proto; p; p = p->proto)
-      if (Property* pr = p->FindOwn(Key(name))) return pr->getter ? Call(Value(pr->getter), Value(sup->self), nullptr, 0) : pr->value;
+      if (Property* pr = p->FindOwn(Key(name)))
+        return pr->getter ? CallGetter(p, pr, Value(sup->self)) : pr->value;
     return {};
   }
   if (o->clip && !name.empty() && name[0] == '_') {
@@ -62,7 +78,7 @@ Value Vm::Get(Object* o, const std::string& name) {
           continue;
         }
         if (Property* pr = a->FindOwn(key)) {
-          if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
+          if (pr->getter) return CallGetter(a, pr, Value(o));
           return at < a->items.size() ? a->items[at] : Value();
         }
         continue;
@@ -71,7 +87,7 @@ Value Vm::Get(Object* o, const std::string& name) {
     if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
       return Value(static_cast<double>(TextLength(version_, o->primitive.s->text)));
     if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
-      if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
+      if (pr->getter) return CallGetter(p, pr, Value(o));
       return pr->value;
     }
     if (p == o && o->clip && o->clip->OnStage()) {
@@ -169,8 +185,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
     if (own) {
       if (own->flags & kReadOnly) return;
       if (own->setter) {
-        Value x = v;
-        Call(Value(own->setter), Value(o), &x, 1);
+        CallSetter(o, key, own->setter, Value(o), v);
         return;
       }
       if (own->getter) return;  // a property without a setter keeps its value
@@ -182,8 +197,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
     for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
       if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
         if (pr->setter) {
-          Value x = v;
-          Call(Value(pr->setter), Value(o), &x, 1);
+          CallSetter(p, key, pr->setter, Value(o), v);
           return;
         }
         if (pr->getter) return;
@@ -221,7 +235,9 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
       }
       const Value args[4] = {Str(name), old, v, it->second.data};
       try {
-        v = Call(Value(it->second.handler), Value(o), args, 4);
+        bool called = false;
+        const Value r = CallAccessor(Accessor::Watch, o, key, it->second.handler, Value(o), args, 4, &called);
+        if (called) v = r;
       } catch (const ScriptThrow&) {
         store(Value());
         throw;
@@ -246,6 +262,10 @@ bool Vm::Delete(Object* o, const std::string& name) {
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
+  if (p->getter || p->setter) {
+    accessorNesting_.erase({o, key, Accessor::Getter});
+    accessorNesting_.erase({o, key, Accessor::Setter});
+  }
   return o->RemoveOwn(key);
 }
 
@@ -370,8 +390,7 @@ void Vm::SetElement(ArrayObject* a, std::size_t i, const Value& v) {
   if (Property* own = a->FindOwn(key)) {
     if (own->flags & kReadOnly) return;
     if (own->setter) {
-      Value x = v;
-      Call(Value(own->setter), Value(a), &x, 1);
+      CallSetter(a, key, own->setter, Value(a), v);
       return;
     }
     if (own->getter) return;

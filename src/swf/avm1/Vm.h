@@ -16,9 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -336,6 +338,19 @@ class Vm {
     Vm& vm;
   };
   Value CallInside(const Value& fn, const Value& self, const Value* args, int count);
+  // A getter, setter or watch handler of the property `key` of `holder`.
+  // Flash Player passes over such a call nested kMaxAccessorNesting deep
+  // in calls of the same one, and the script goes on: the call gives
+  // undefined and `called` is false.
+  enum class Accessor { Getter, Setter, Watch };
+  static constexpr int kMaxAccessorNesting = 65;
+  Value CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
+                     const Value* args, int count, bool* called = nullptr);
+  // The nesting of each accessor being called; a deleted property's count
+  // goes with it (one added again under its name starts anew).
+  std::map<std::tuple<const Object*, std::string, Accessor>, std::shared_ptr<int>> accessorNesting_;
+  Value CallGetter(Object* holder, Property* pr, const Value& self);
+  void CallSetter(Object* holder, const std::string& key, Object* setter, const Value& self, const Value& v);
   Value CallNative(Function* f, const Value& self, const Value* args, int count);
   std::int64_t frameBudget_ = kFrameBudget;
   std::int64_t frameBudgetSize_ = kFrameBudget;

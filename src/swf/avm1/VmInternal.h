@@ -39,6 +39,14 @@ struct Vm::Activation {
   Code code;
   std::vector<String*> pool;
   std::vector<Value> registers;
+  // Registers past a function's own count are those of the activation
+  // that called it (nullptr: there are none).
+  Activation* caller = nullptr;
+  Value* Register(std::uint8_t r) {
+    Activation* at = this;
+    while (at && r >= at->registers.size()) at = at->caller;
+    return at ? &at->registers[r] : nullptr;
+  }
   std::vector<Object*> scope;  // innermost last
   Object* self = nullptr;      // this
   Object* target = nullptr;    // the clip timeline actions act on (SetTarget)

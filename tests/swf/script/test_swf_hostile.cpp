@@ -162,13 +162,17 @@ TEST(SwfHostile, EndlessNativeRecursionStopsTheScriptOnly) {
          a.GetVar("a").Push({1}).GetVar("a").Push({Str("push")}).Do(Op::CallMethod).Do(Op::Pop);
          a.Push({0}).GetVar("a").Push({Str("join")}).Do(Op::CallMethod).Do(Op::Trace);
        }},
-      {"a getter that reads itself",
+      {"a getter that adds itself anew and reads itself",
        [](ActionAssembler& a) {
          NewObject(a, "o");
-         // o.addProperty("p", function () { return this.p; }, null)
+         // function g() { delete o.p; o.addProperty("p", g, null); return o.p; }
          ActionAssembler get;
-         get.Push({Str("this")}).Do(Op::GetVariable).Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
-         a.Push({kNull}).DefineFunction("", {}, get).Push({Str("p"), 3}).GetVar("o").Push({Str("addProperty")});
+         get.GetVar("o").Push({Str("p")}).Do(Op::Delete).Do(Op::Pop);
+         get.Push({kNull}).GetVar("g").Push({Str("p"), 3}).GetVar("o").Push({Str("addProperty")});
+         get.Do(Op::CallMethod).Do(Op::Pop);
+         get.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
+         a.DefineFunction("g", {}, get);
+         a.Push({kNull}).GetVar("g").Push({Str("p"), 3}).GetVar("o").Push({Str("addProperty")});
          a.Do(Op::CallMethod).Do(Op::Pop);
          a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
        }},
@@ -178,6 +182,17 @@ TEST(SwfHostile, EndlessNativeRecursionStopsTheScriptOnly) {
     c.build(a);
     EXPECT_EQ(Play(TwoFrames(a)), (std::vector<std::string>{kRecursion, "after"})) << c.what;
   }
+  // A getter that reads itself: its calls nested too deep are passed over
+  // as Flash Player does, and the script goes on.
+  ActionAssembler a;
+  NewObject(a, "o");
+  // o.addProperty("p", function () { return this.p; }, null)
+  ActionAssembler get;
+  get.Push({Str("this")}).Do(Op::GetVariable).Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
+  a.Push({kNull}).DefineFunction("", {}, get).Push({Str("p"), 3}).GetVar("o").Push({Str("addProperty")});
+  a.Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
+  EXPECT_EQ(Play(TwoFrames(a)), (std::vector<std::string>{"undefined", "after"}));
 }
 
 // Scripts that keep what they make: stopped at the movie's memory budget,

@@ -1,0 +1,168 @@
+// Calls as Flash Player makes them: the registers of DefineFunction2
+// functions, getters, setters and watches nested too deep, the operand
+// stack between the blocks of a frame, the this of call and apply, and
+// the warnings of the debug player.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+#include "swf/SwfTestMovies.h"
+#include "swf/file/ActionCodes.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::kNull;
+using swfwriter::kUndefined;
+using swfwriter::Reg;
+using swfwriter::Str;
+
+namespace {
+
+// The trace lines of a movie whose one frame runs `blocks` in turn.
+std::vector<std::string> RunFrame(const std::vector<ActionAssembler>& blocks, int version = 8) {
+  SwfWriter w(40, 40, 10, version);
+  for (const auto& b : blocks) w.Root().DoAction(b);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  return lines;
+}
+std::vector<std::string> RunFrame(const ActionAssembler& a, int version = 8) {
+  return RunFrame(std::vector<ActionAssembler>{a}, version);
+}
+
+// trace(r0 + "," + r1 + "," + r2 + "," + r3)
+void TraceRegisters(ActionAssembler& a) {
+  a.Push({Reg(0)});
+  for (int r = 1; r < 4; ++r) a.Push({Str(",")}).Do(Op::Add2).Push({Reg(r)}).Do(Op::Add2);
+  a.Do(Op::Trace);
+}
+
+// o.addProperty(name, getter or null, setter or null), with the functions
+// named by global variables.
+void AddProperty(ActionAssembler& a, const char* object, const char* name, const char* getter, const char* setter) {
+  if (setter)
+    a.GetVar(setter);
+  else
+    a.Push({kNull});
+  if (getter)
+    a.GetVar(getter);
+  else
+    a.Push({kNull});
+  a.Push({Str(name), 3}).GetVar(object).Push({Str("addProperty")}).Do(Op::CallMethod).Do(Op::Pop);
+}
+
+void NewObject(ActionAssembler& a, const char* name) { a.Push({Str(name), 0}).Do(Op::InitObject).Do(Op::SetVariable); }
+
+}  // namespace
+
+// A DefineFunction2 function has the registers it declares; the ones past
+// them are its caller's. Preloaded values go only into its own.
+TEST(SwfCalls, RegistersPastTheDeclaredCountAreTheCallers) {
+  struct Case {
+    const char* what;
+    int registers;
+    std::uint16_t flags;
+    const char* inside;  // the registers as the function sees them
+    const char* after;   // the caller's once it stored 9 in all four
+  };
+  const Case cases[] = {
+      {"two of its own", 2, swf::avm1::kSuppressThis | swf::avm1::kSuppressArguments | swf::avm1::kSuppressSuper,
+       "undefined,undefined,2,3", "0,1,9,9"},
+      {"one, preloads dropped", 1, swf::avm1::kPreloadRoot | swf::avm1::kPreloadGlobal, "undefined,1,2,3", "0,9,9,9"},
+      {"four of its own", 4, 0, "undefined,undefined,undefined,undefined", "0,1,2,3"},
+  };
+  for (const Case& c : cases) {
+    ActionAssembler body;
+    TraceRegisters(body);
+    body.Push({9}).StoreRegister(0).StoreRegister(1).StoreRegister(2).StoreRegister(3).Do(Op::Pop);
+    ActionAssembler a;
+    a.DefineFunction2("f", c.registers, c.flags, {}, body);
+    for (int r = 0; r < 4; ++r) a.Push({r}).StoreRegister(r).Do(Op::Pop);
+    a.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+    TraceRegisters(a);
+    EXPECT_EQ(RunFrame(a), (std::vector<std::string>{c.inside, c.after})) << c.what;
+  }
+}
+
+// Getters, setters and watch handlers called inside calls of themselves
+// are passed over past 65 levels and the script goes on; a setter leaves
+// the value it was given in the property, and a getter passed over shows
+// it. Each property counts for itself.
+TEST(SwfCalls, AccessorsNestedTooDeepArePassedOver) {
+  struct Case {
+    const char* what;
+    void (*build)(ActionAssembler&);
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a getter reading itself",
+       [](ActionAssembler& a) {
+         // get() { n++; return o.p; }
+         ActionAssembler get;
+         get.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable);
+         get.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
+         a.DefineFunction("get", {}, get);
+         AddProperty(a, "o", "p", "get", nullptr);
+         a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
+       },
+       {"undefined", "65"}},
+      {"a setter setting itself, then the getter",
+       [](ActionAssembler& a) {
+         // set(v) { n++; o.p = "inner"; }   get() { return o.p; }
+         ActionAssembler set;
+         set.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable);
+         set.GetVar("o").Push({Str("p"), Str("inner")}).Do(Op::SetMember);
+         a.DefineFunction("set", {"v"}, set);
+         ActionAssembler get;
+         get.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Return);
+         a.DefineFunction("get", {}, get);
+         AddProperty(a, "o", "p", "get", "set");
+         a.GetVar("o").Push({Str("p"), Str("outer")}).Do(Op::SetMember);
+         a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
+       },
+       {"outer", "65"}},
+      {"two properties setting each other",
+       [](ActionAssembler& a) {
+         // setA(v) { n++; o.b = 1; }   setB(v) { n++; o.a = 1; }   get() {}
+         ActionAssembler setA, setB;
+         setA.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable);
+         setA.GetVar("o").Push({Str("b"), 1}).Do(Op::SetMember);
+         setB.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable);
+         setB.GetVar("o").Push({Str("a"), 1}).Do(Op::SetMember);
+         a.DefineFunction("setA", {"v"}, setA).DefineFunction("setB", {"v"}, setB);
+         a.DefineFunction("get", {}, ActionAssembler());
+         AddProperty(a, "o", "a", "get", "setA");
+         AddProperty(a, "o", "b", "get", "setB");
+         a.GetVar("o").Push({Str("a"), 0}).Do(Op::SetMember);
+         a.Push({Str("done")}).Do(Op::Trace);
+       },
+       {"done", "130"}},
+      {"a watch setting its own property",
+       [](ActionAssembler& a) {
+         // w(name, old, v) { n++; o.p = "inner"; return "back"; }
+         ActionAssembler w;
+         w.Push({Str("n")}).GetVar("n").Do(Op::Increment).Do(Op::SetVariable);
+         w.GetVar("o").Push({Str("p"), Str("inner")}).Do(Op::SetMember);
+         w.Push({Str("back")}).Do(Op::Return);
+         a.DefineFunction("w", {"name", "old", "v"}, w);
+         a.GetVar("w").Push({Str("p"), 2}).GetVar("o").Push({Str("watch")}).Do(Op::CallMethod).Do(Op::Pop);
+         a.GetVar("o").Push({Str("p"), Str("outer")}).Do(Op::SetMember);
+         a.GetVar("o").Push({Str("p")}).Do(Op::GetMember).Do(Op::Trace);
+       },
+       {"back", "65"}},
+  };
+  for (const Case& c : cases) {
+    ActionAssembler a;
+    a.SetVar("n", 0);
+    NewObject(a, "o");
+    c.build(a);
+    a.GetVar("n").Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a), c.lines) << c.what;
+  }
+}
