@@ -61,7 +61,8 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
     const std::uint8_t* body = data + pc;
     const std::uint32_t bodyAt = pc;
     pc += length;
-    DisplayClip* target = a.target && a.target->clip && a.target->clip->OnStage() ? a.target->clip : nullptr;
+    DisplayClip* target = a.target ? (a.target->clip && a.target->clip->OnStage() ? a.target->clip : nullptr)
+                                   : LostTarget(a);
     Step step{*this, a, base, code, body, length, target};
 
     switch (static_cast<Op>(code)) {

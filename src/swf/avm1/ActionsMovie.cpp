@@ -10,6 +10,14 @@
 
 namespace zodi::swf::avm1 {
 
+// After a tellTarget to a path that names nothing, the timeline actions act
+// on the root, as long as the clip the script belongs to is on the stage.
+DisplayClip* Vm::LostTarget(Activation& a) {
+  if (!a.original || !a.original->clip || !a.original->clip->OnStage()) return nullptr;
+  Object* root = host_.Level(0);
+  return root && root->clip && root->clip->OnStage() ? root->clip : nullptr;
+}
+
 void Vm::MovieAction(Step& step) {
   Activation& a = step.a;
   const std::uint8_t* body = step.body;
@@ -36,15 +44,15 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::StopSounds: host_.StopSounds(); break;
     case Op::GotoFrame:
-      // The play state stays: gotoAndPlay and gotoAndStop add Play or Stop.
-      if (target) target->GotoFrame(step.BodyU16(0), target->Playing());
+      // The clip stops there (gotoAndPlay adds a Play).
+      if (target) target->GotoFrame(step.BodyU16(0), false);
       break;
     case Op::GoToLabel: {
       std::uint32_t at = 0;
       const std::string label = step.BodyString(at);
       if (target) {
         const int f = target->FindLabel(label);
-        if (f >= 0) target->GotoFrame(f, target->Playing());
+        if (f >= 0) target->GotoFrame(f, false);
       }
       break;
     }
@@ -65,19 +73,23 @@ void Vm::MovieAction(Step& step) {
     case Op::SetTarget: {
       std::uint32_t at = 0;
       const std::string path = step.BodyString(at);
-      Object* t = path.empty() ? a.original : ResolvePath(a.original, path);
-      a.target = t ? t : a.original;
+      a.target = path.empty() ? a.original : ResolvePath(a.original, path);
       if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
       break;
     }
     case Op::SetTarget2: {
       const Value t = step.Pop();
+      // A clip is the target itself; anything else is a path by its text.
       Object* o = t.AsObject();
-      if (!o) {
+      if (o && o->clip && o->clip->OnStage()) {
+        // A clip stands for its path: the first clip of its name there.
+        if (Object* named = ResolvePath(a.original, o->clip->TargetPath(false))) o = named;
+      } else {
+        o = nullptr;
         const std::string path = ToString(t);
         o = path.empty() ? a.original : ResolvePath(a.original, path);
       }
-      a.target = o ? o : a.original;
+      a.target = o;
       if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
       break;
     }
@@ -153,7 +165,7 @@ void Vm::MovieAction(Step& step) {
     case Op::Call: {
       const Value f = step.Pop();
       std::string frame = ToString(f);
-      Object* clip = a.target;
+      Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       const std::size_t colon = frame.rfind(':');
       if (colon != std::string::npos) {
         clip = ResolvePath(a.target, frame.substr(0, colon));
@@ -174,7 +186,7 @@ void Vm::MovieAction(Step& step) {
       const bool play = flags & 1;
       const int bias = (flags & 2) ? step.BodyU16(1) : 0;
       const Value f = step.Pop();
-      Object* clip = a.target;
+      Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       int frame = -1;
       if (f.IsNumber()) {
         frame = ClampToInt(f.n) - 1;
@@ -200,7 +212,7 @@ void Vm::MovieAction(Step& step) {
       const Value v = step.Pop();
       Object* o = v.AsObject();
       if (o && o->clip && o->clip->OnStage())
-        step.Push(Str(o->clip->TargetPath(true)));
+        step.Push(Str(o->clip->TargetPath(false)));
       else
         step.Push(Value());
       break;
