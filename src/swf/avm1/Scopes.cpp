@@ -49,7 +49,9 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
   if (from && from->clip && !from->clip->OnStage()) return nullptr;
   const bool v4 = version_ < 5;
   const std::size_t n = path.size();
-  auto isSep = [&](char c) { return c == '/' || (!v4 && (c == ':' || c == '.')); };
+  // After a slash a dot belongs to the name.
+  bool slashes = false;
+  auto isSep = [&](char c) { return c == '/' || (!v4 && (c == ':' || (c == '.' && !slashes))); };
   auto parentOf = [](Object* o) -> Object* {
     return o && o->clip && o->clip->OnStage() ? o->clip->ParentObject() : nullptr;
   };
@@ -59,7 +61,7 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
   if (path[0] == '/') {
     at = host_.Level(0);
     i = 1;
-    afterSlash = true;
+    afterSlash = slashes = true;
   }
   bool first = i == 0;
   int guard = 0;
@@ -71,6 +73,7 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
       at = parentOf(at);
       i += 2;
       afterSlash = i < n && path[i] == '/';
+      slashes = slashes || afterSlash;
       if (i < n) ++i;
       first = false;
       continue;
@@ -102,6 +105,7 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
     }
     first = false;
     afterSlash = sep == '/';
+    slashes = slashes || afterSlash;
     i = j < n ? j + 1 : n;
   }
   return at;
@@ -153,8 +157,11 @@ Value Vm::GetVariable(Activation& a, const std::string& name) {
 }
 
 Value Vm::FindVariable(Activation& a, const std::string& name) {
-  // Slash paths: "/a/b:var", "a/b" (a clip), dot paths "a.b.c".
-  const std::size_t colon = name.rfind(':');
+  // Slash paths: "/a/b:var", "a/b" (a clip), dot paths "a.b.c". With a
+  // slash or a colon the last colon or dot (SWF 5 on) ends the clip's
+  // path: "a/b.c" is c of a/b.
+  const bool slashed = name.find_first_of("/:") != std::string::npos;
+  const std::size_t colon = !slashed ? std::string::npos : name.find_last_of(version_ >= 5 ? ":." : ":");
   if (colon != std::string::npos) {
     // ":var" names no clip.
     Object* clip = colon ? ResolvePath(a.target, name.substr(0, colon)) : nullptr;

@@ -46,6 +46,12 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
     for (auto& o : state_->objects)
       if (o.kind == CharacterKind::EditText && !o.name.empty() && same(o.name, name))
         return player_.Fields().FieldOf(*state_, o);
+  // A named shape (or another object scripts cannot reach) stands for the
+  // clip it is in.
+  for (auto& o : state_->objects)
+    if (!o.name.empty() && !o.sprite && o.kind != CharacterKind::Button && o.kind != CharacterKind::EditText &&
+        same(o.name, name))
+      return this;
   return nullptr;
 }
 
