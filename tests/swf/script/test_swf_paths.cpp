@@ -176,3 +176,31 @@ TEST(SwfPaths, SpecialNamesAndThis) {
     EXPECT_EQ(out, (std::vector<std::string>{special, special, "_level0", "[object Object]"})) << version;
   }
 }
+
+// A call that takes the clip of the running code off the stage ends that
+// code; a method of undefined is no call and the code goes on.
+TEST(SwfPaths, CodeOfARemovedClipStops) {
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter sprite;
+  ActionAssembler code;
+  code.Trace(Str("start"));
+  code.Push({0, swfwriter::kUndefined, Str("f")}).Do(Op::CallMethod).Do(Op::Pop).Trace(Str("go on"));
+  code.Push({2, 1, Str("_parent")}).Do(Op::GetVariable).Push({Str("gotoAndStop")}).Do(Op::CallMethod).Do(Op::Pop);
+  code.Trace(Str("not reached"));
+  sprite.DoAction(code);
+  sprite.ShowFrame();
+  Placement clip{w.DefineSprite(sprite)};
+  clip.name = "clip";
+  w.Root().Place(1, clip);
+  w.Root().ShowFrame();
+  w.Root().Remove(1);
+  ActionAssembler root;
+  root.Trace(Str("root frame 2"));
+  w.Root().DoAction(root);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  p->Tick();
+  EXPECT_EQ(out, (std::vector<std::string>{"start", "go on", "root frame 2"}));
+}
