@@ -44,8 +44,9 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::StopSounds: host_.StopSounds(); break;
     case Op::GotoFrame:
-      // The clip stops there (gotoAndPlay adds a Play).
-      if (target) target->GotoFrame(step.BodyU16(0), false);
+      // The clip stops there (gotoAndPlay adds a Play); a frame past the
+      // last is no goto.
+      if (target && step.BodyU16(0) < target->TotalFrames()) target->GotoFrame(step.BodyU16(0), false);
       break;
     case Op::GoToLabel: {
       std::uint32_t at = 0;
@@ -173,10 +174,7 @@ void Vm::MovieAction(Step& step) {
       }
       if (clip && clip->clip && clip->clip->OnStage()) {
         int n = clip->clip->FindLabel(frame);
-        if (n < 0) {
-          const double d = StringToNumber(frame, version_);
-          n = std::isnan(d) ? -1 : ClampToInt(d) - 1;
-        }
+        if (n < 0) n = FrameIndexOf(StringToNumber(frame, version_));
         if (n >= 0) clip->clip->CallFrame(n);
       }
       break;
@@ -189,7 +187,7 @@ void Vm::MovieAction(Step& step) {
       Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       int frame = -1;
       if (f.IsNumber()) {
-        frame = ClampToInt(f.n) - 1;
+        frame = FrameIndexOf(f.n);
       } else {
         std::string text = ToString(f);
         const std::size_t colon = text.rfind(':');
@@ -199,13 +197,11 @@ void Vm::MovieAction(Step& step) {
         }
         if (clip && clip->clip && clip->clip->OnStage()) {
           frame = clip->clip->FindLabel(text);
-          if (frame < 0) {
-            const double d = StringToNumber(text, version_);
-            frame = std::isnan(d) ? -1 : ClampToInt(d) - 1;
-          }
+          if (frame < 0) frame = FrameIndexOf(StringToNumber(text, version_));
         }
       }
-      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage()) clip->clip->GotoFrame(frame + bias, play);
+      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage()) 
+        clip->clip->GotoFrame(static_cast<int>(std::min<std::int64_t>(std::int64_t{frame} + bias, INT32_MAX)), play);
       break;
     }
     case Op::TargetPath: {

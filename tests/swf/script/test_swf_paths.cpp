@@ -204,3 +204,42 @@ TEST(SwfPaths, CodeOfARemovedClipStops) {
   p->Tick();
   EXPECT_EQ(out, (std::vector<std::string>{"start", "go on", "root frame 2"}));
 }
+
+// Frame numbers of gotos wrap to 32 bits; 0, negative numbers and NaN name
+// no frame; a method goes to the last frame at most, the GotoFrame action
+// past the last frame does nothing; "path:frame" names another clip's.
+TEST(SwfPaths, GotoFrameNumbers) {
+  struct Case {
+    swfwriter::PushValue frame;
+    int after;  // _currentframe of the clip after gotoAndStop from frame 2
+  } cases[] = {
+      {999.0, 3}, {0.0, 2}, {-99.0, 2}, {4294967297.0, 1}, {-2147483648.0, 3},
+      {2.9, 2}, {Str("3"), 3}, {Str("x"), 2},
+  };
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter sprite;
+  for (int i = 0; i < 3; ++i) sprite.ShowFrame();
+  Placement clip{w.DefineSprite(sprite)};
+  clip.name = "clip";
+  w.Root().Place(1, clip);
+  ActionAssembler code;
+  for (const auto& c : cases) {
+    code.Push({2, 1, Str("clip")}).Do(Op::GetVariable).Push({Str("gotoAndStop")}).Do(Op::CallMethod).Do(Op::Pop);
+    code.Push({c.frame, 1, Str("clip")}).Do(Op::GetVariable).Push({Str("gotoAndStop")}).Do(Op::CallMethod);
+    code.Do(Op::Pop).Push({Str("clip"), 4}).Do(Op::GetProperty).Do(Op::Trace);
+  }
+  code.SetTarget("clip").GotoFrame(1).GotoFrame(7).SetTarget("").Push({Str("clip"), 4}).Do(Op::GetProperty).Do(Op::Trace);
+  code.Push({Str("/clip:3"), 1, Str("_root")}).Do(Op::GetVariable).Push({Str("gotoAndStop")}).Do(Op::CallMethod);
+  code.Do(Op::Pop).Push({Str("clip"), 4}).Do(Op::GetProperty).Do(Op::Trace);
+  code.Do(Op::Stop);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  std::vector<std::string> want;
+  for (const auto& c : cases) want.push_back(std::to_string(c.after));
+  want.push_back("2");
+  want.push_back("3");
+  EXPECT_EQ(out, want);
+}
