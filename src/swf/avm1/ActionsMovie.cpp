@@ -3,6 +3,7 @@
 // dragging, trace, URLs, frame calls, the timer and target paths.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
@@ -16,6 +17,35 @@ DisplayClip* Vm::LostTarget(Activation& a) {
   if (!a.original || !a.original->clip || !a.original->clip->OnStage()) return nullptr;
   Object* root = host_.Level(0);
   return root && root->clip && root->clip->OnStage() ? root->clip : nullptr;
+}
+
+namespace {
+
+// "017": the digits of an octal number with an optional sign.
+bool OctalText(const std::string& t) {
+  std::size_t i = t.size() > 1 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (t.size() < i + 2 || t[i] != '0') return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '7') return false;
+  return true;
+}
+
+}  // namespace
+
+// The property index of GetProperty and SetProperty: a number, cut to an
+// integer; from SWF 5 on a text with a leading 0 is octal ("013" is 11)
+// and one that is no number names no property (-1), in SWF 4 it is 0.
+int Vm::PropertyIndex(const Value& v) {
+  double d;
+  if (version_ >= 5 && v.IsString() && OctalText(v.s->text)) {
+    const std::string& t = v.s->text;
+    d = static_cast<double>(std::strtoll(t.c_str(), nullptr, 8));
+  } else {
+    d = ToNumber(v);
+  }
+  if (version_ < 5 && std::isnan(d)) d = 0;  // SWF 4 has no NaN
+  if (!(d > -1 && d < kPropCount)) return -1;
+  return static_cast<int>(d);
 }
 
 void Vm::MovieAction(Step& step) {
@@ -95,7 +125,7 @@ void Vm::MovieAction(Step& step) {
       break;
     }
     case Op::GetProperty: {
-      const int index = ClampToInt(step.PopNumber());
+      const int index = PropertyIndex(step.Pop());
       Object* o = step.PropertyTarget(step.Pop());
       step.Push(o && o->clip && o->clip->OnStage() && index >= 0 && index < kPropCount ? o->clip->GetClipProperty(index)
                                                                                  : Value());
@@ -103,7 +133,7 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::SetProperty: {
       const Value v = step.Pop();
-      const int index = ClampToInt(step.PopNumber());
+      const int index = PropertyIndex(step.Pop());
       Object* o = step.PropertyTarget(step.Pop());
       if (o && o->clip && o->clip->OnStage() && index >= 0 && index < kPropCount) o->clip->SetClipProperty(index, v);
       break;

@@ -267,6 +267,7 @@ class Vm {
   // operators on values; variables, members, objects and calls.
   void MovieAction(Step& step);
   DisplayClip* LostTarget(Activation& a);
+  int PropertyIndex(const Value& v);
   void OperatorAction(Step& step);
   void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);

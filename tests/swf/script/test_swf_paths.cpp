@@ -243,3 +243,24 @@ TEST(SwfPaths, GotoFrameNumbers) {
   want.push_back("3");
   EXPECT_EQ(out, want);
 }
+
+// The property index of GetProperty and SetProperty: numbers are cut to
+// integers, a text with a leading 0 is octal, other texts that are no
+// number name no property (SetProperty then does nothing).
+TEST(SwfPaths, PropertyIndexes) {
+  struct Case {
+    swfwriter::PushValue index;
+    const char* value;  // GetProperty("a", index)
+  } cases[] = {
+      {-0.8, "2"}, {-1.0, "undefined"}, {Str("013"), "/a"}, {Str("0x0D"), "a"}, {Str("11ABC"), "undefined"},
+      {Str("ABC"), "undefined"}, {22.0, "undefined"},
+  };
+  ActionAssembler code;
+  for (const auto& c : cases) code.Push({Str("a"), c.index}).Do(Op::GetProperty).Do(Op::Trace);
+  code.Push({Str("a"), Str("x"), 50.0}).Do(Op::SetProperty).Push({Str("a"), 0}).Do(Op::GetProperty).Do(Op::Trace);
+  const auto out = PlayPaths(code, 8);
+  std::vector<std::string> want;
+  for (const auto& c : cases) want.push_back(c.value);
+  want.push_back("2");
+  EXPECT_EQ(out, want);
+}
