@@ -61,7 +61,8 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
     const std::uint8_t* body = data + pc;
     const std::uint32_t bodyAt = pc;
     pc += length;
-    DisplayClip* target = a.target && a.target->clip && a.target->clip->OnStage() ? a.target->clip : nullptr;
+    DisplayClip* target = a.target ? (a.target->clip && a.target->clip->OnStage() ? a.target->clip : nullptr)
+                                   : LostTarget(a);
     Step step{*this, a, base, code, body, length, target};
 
     switch (static_cast<Op>(code)) {
@@ -88,12 +89,26 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
         break;
       // --- variables, members, objects, calls (ActionsObjects.cpp) ---
       case Op::GetVariable: case Op::SetVariable: case Op::Delete: case Op::Delete2: case Op::DefineLocal:
-      case Op::DefineLocal2: case Op::CallFunction: case Op::NewObject: case Op::InitArray:
+      case Op::DefineLocal2: case Op::InitArray:
       case Op::InitObject: case Op::Enumerate: case Op::Enumerate2: case Op::GetMember: case Op::SetMember:
-      case Op::CallMethod: case Op::NewMethod: case Op::InstanceOf: case Op::Extends: case Op::CastOp:
+      case Op::InstanceOf: case Op::Extends: case Op::CastOp:
       case Op::ImplementsOp:
         ObjectAction(step);
         break;
+      case Op::CallFunction: case Op::NewObject: case Op::CallMethod: case Op::NewMethod: {
+        // A call that took the clip of the running code off the stage (a
+        // goto, removeMovieClip) ends that code; a method of undefined or
+        // null is no call.
+        const bool method = code == static_cast<std::uint8_t>(Op::CallMethod) ||
+                            code == static_cast<std::uint8_t>(Op::NewMethod);
+        const bool call = !method || (st.size() >= base + 2 && !st[st.size() - 2].IsNullish());
+        ObjectAction(step);
+        if (call && a.original && a.original->clip && !a.original->clip->OnStage()) {
+          if (st.size() > base) st.resize(base);
+          return {Exit::Return, pc};
+        }
+        break;
+      }
       // --- the stack and the flow of control ---
       case Op::Pop: step.Pop(); break;
       case Op::Push: {

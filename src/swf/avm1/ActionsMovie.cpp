@@ -3,12 +3,50 @@
 // dragging, trace, URLs, frame calls, the timer and target paths.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "swf/avm1/Vm.h"
 #include "swf/avm1/VmInternal.h"
 #include "swf/file/ActionCodes.h"
 
 namespace zodi::swf::avm1 {
+
+// After a tellTarget to a path that names nothing, the timeline actions act
+// on the root, as long as the clip the script belongs to is on the stage.
+DisplayClip* Vm::LostTarget(Activation& a) {
+  if (!a.original || !a.original->clip || !a.original->clip->OnStage()) return nullptr;
+  Object* root = host_.Level(0);
+  return root && root->clip && root->clip->OnStage() ? root->clip : nullptr;
+}
+
+namespace {
+
+// "017": the digits of an octal number with an optional sign.
+bool OctalText(const std::string& t) {
+  std::size_t i = t.size() > 1 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (t.size() < i + 2 || t[i] != '0') return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '7') return false;
+  return true;
+}
+
+}  // namespace
+
+// The property index of GetProperty and SetProperty: a number, cut to an
+// integer; from SWF 5 on a text with a leading 0 is octal ("013" is 11)
+// and one that is no number names no property (-1), in SWF 4 it is 0.
+int Vm::PropertyIndex(const Value& v) {
+  double d;
+  if (version_ >= 5 && v.IsString() && OctalText(v.s->text)) {
+    const std::string& t = v.s->text;
+    d = static_cast<double>(std::strtoll(t.c_str(), nullptr, 8));
+  } else {
+    d = ToNumber(v);
+  }
+  if (version_ < 5 && std::isnan(d)) d = 0;  // SWF 4 has no NaN
+  if (!(d > -1 && d < kPropCount)) return -1;
+  return static_cast<int>(d);
+}
 
 void Vm::MovieAction(Step& step) {
   Activation& a = step.a;
@@ -36,15 +74,16 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::StopSounds: host_.StopSounds(); break;
     case Op::GotoFrame:
-      // The play state stays: gotoAndPlay and gotoAndStop add Play or Stop.
-      if (target) target->GotoFrame(step.BodyU16(0), target->Playing());
+      // The clip stops there (gotoAndPlay adds a Play); a frame past the
+      // last is no goto.
+      if (target && step.BodyU16(0) < target->TotalFrames()) target->GotoFrame(step.BodyU16(0), false);
       break;
     case Op::GoToLabel: {
       std::uint32_t at = 0;
       const std::string label = step.BodyString(at);
       if (target) {
         const int f = target->FindLabel(label);
-        if (f >= 0) target->GotoFrame(f, target->Playing());
+        if (f >= 0) target->GotoFrame(f, false);
       }
       break;
     }
@@ -65,24 +104,28 @@ void Vm::MovieAction(Step& step) {
     case Op::SetTarget: {
       std::uint32_t at = 0;
       const std::string path = step.BodyString(at);
-      Object* t = path.empty() ? a.original : ResolvePath(a.original, path);
-      a.target = t ? t : a.original;
+      a.target = path.empty() ? a.original : ResolvePath(a.original, path);
       if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
       break;
     }
     case Op::SetTarget2: {
       const Value t = step.Pop();
+      // A clip is the target itself; anything else is a path by its text.
       Object* o = t.AsObject();
-      if (!o) {
+      if (o && o->clip && o->clip->OnStage()) {
+        // A clip stands for its path: the first clip of its name there.
+        if (Object* named = ResolvePath(a.original, o->clip->TargetPath(false))) o = named;
+      } else {
+        o = nullptr;
         const std::string path = ToString(t);
         o = path.empty() ? a.original : ResolvePath(a.original, path);
       }
-      a.target = o ? o : a.original;
+      a.target = o;
       if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
       break;
     }
     case Op::GetProperty: {
-      const int index = ClampToInt(step.PopNumber());
+      const int index = PropertyIndex(step.Pop());
       Object* o = step.PropertyTarget(step.Pop());
       step.Push(o && o->clip && o->clip->OnStage() && index >= 0 && index < kPropCount ? o->clip->GetClipProperty(index)
                                                                                  : Value());
@@ -90,7 +133,7 @@ void Vm::MovieAction(Step& step) {
     }
     case Op::SetProperty: {
       const Value v = step.Pop();
-      const int index = ClampToInt(step.PopNumber());
+      const int index = PropertyIndex(step.Pop());
       Object* o = step.PropertyTarget(step.Pop());
       if (o && o->clip && o->clip->OnStage() && index >= 0 && index < kPropCount) o->clip->SetClipProperty(index, v);
       break;
@@ -153,7 +196,7 @@ void Vm::MovieAction(Step& step) {
     case Op::Call: {
       const Value f = step.Pop();
       std::string frame = ToString(f);
-      Object* clip = a.target;
+      Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       const std::size_t colon = frame.rfind(':');
       if (colon != std::string::npos) {
         clip = ResolvePath(a.target, frame.substr(0, colon));
@@ -161,10 +204,7 @@ void Vm::MovieAction(Step& step) {
       }
       if (clip && clip->clip && clip->clip->OnStage()) {
         int n = clip->clip->FindLabel(frame);
-        if (n < 0) {
-          const double d = StringToNumber(frame, version_);
-          n = std::isnan(d) ? -1 : ClampToInt(d) - 1;
-        }
+        if (n < 0) n = FrameIndexOf(StringToNumber(frame, version_));
         if (n >= 0) clip->clip->CallFrame(n);
       }
       break;
@@ -174,10 +214,10 @@ void Vm::MovieAction(Step& step) {
       const bool play = flags & 1;
       const int bias = (flags & 2) ? step.BodyU16(1) : 0;
       const Value f = step.Pop();
-      Object* clip = a.target;
+      Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       int frame = -1;
       if (f.IsNumber()) {
-        frame = ClampToInt(f.n) - 1;
+        frame = FrameIndexOf(f.n);
       } else {
         std::string text = ToString(f);
         const std::size_t colon = text.rfind(':');
@@ -187,20 +227,18 @@ void Vm::MovieAction(Step& step) {
         }
         if (clip && clip->clip && clip->clip->OnStage()) {
           frame = clip->clip->FindLabel(text);
-          if (frame < 0) {
-            const double d = StringToNumber(text, version_);
-            frame = std::isnan(d) ? -1 : ClampToInt(d) - 1;
-          }
+          if (frame < 0) frame = FrameIndexOf(StringToNumber(text, version_));
         }
       }
-      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage()) clip->clip->GotoFrame(frame + bias, play);
+      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage()) 
+        clip->clip->GotoFrame(static_cast<int>(std::min<std::int64_t>(std::int64_t{frame} + bias, INT32_MAX)), play);
       break;
     }
     case Op::TargetPath: {
       const Value v = step.Pop();
       Object* o = v.AsObject();
       if (o && o->clip && o->clip->OnStage())
-        step.Push(Str(o->clip->TargetPath(true)));
+        step.Push(Str(o->clip->TargetPath(false)));
       else
         step.Push(Value());
       break;

@@ -3,6 +3,8 @@
 // button, a text field): the display-list side that the movie player
 // implements. A clip's script object points at its DisplayClip; the player
 // tells the clip when its object leaves the stage.
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "swf/avm1/Value.h"
@@ -20,6 +22,17 @@ enum ClipProperty : int {
 const char* ClipPropertyName(int index);
 // The index of a property name ("_X" too), or -1.
 int ClipPropertyIndex(const std::string& name);
+
+// The 0-based frame a script's frame number names: the number wraps to 32
+// bits as Flash Player's integers do (4294967298 is frame 2), -1 when it
+// names no frame (0, negative, NaN).
+inline int FrameIndexOf(double number) {
+  if (!std::isfinite(number)) return -1;
+  const double t = std::trunc(number);
+  double m = t - 4294967296.0 * std::floor(t / 4294967296.0);  // 0 .. 2^32
+  if (!(m >= 0 && m < 4294967296.0)) m = 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) - 1u);
+}
 
 class DisplayClip {
  public:

@@ -16,43 +16,97 @@ Object* Vm::CurrentThis() const { return activations_.empty() ? nullptr : activa
 
 // --- paths ----------------------------------------------------------------------
 
+namespace {
+
+// "_levelN" and "_flashN" (N may be missing: level 0) at the start of `l`,
+// the folded name; -1 when `l` names no level. With `whole` nothing may
+// follow the digits.
+int LevelNumber(const std::string& l, bool whole) {
+  std::size_t at = 0;
+  if (l.rfind("_level", 0) == 0)
+    at = 6;
+  else if (l.rfind("_flash", 0) == 0)
+    at = 6;
+  else
+    return -1;
+  int n = 0;
+  std::size_t i = at;
+  for (; i < l.size() && std::isdigit(static_cast<unsigned char>(l[i])) && i < at + 9; ++i) n = n * 10 + (l[i] - '0');
+  if (whole && i != l.size()) return -1;
+  return n;
+}
+
+}  // namespace
+
+// A target path: "/" starts at the root, "/" separates clips (an empty
+// part is only allowed at the end), ".." is the parent. From SWF 5 on
+// ":" and "." separate clips too (empty parts between them are skipped,
+// but "/." is no path), and _root, _parent and _levelN may stand anywhere;
+// SWF 4 knows only child names and a leading _levelN (whatever follows
+// its number in that part is ignored). A removed clip reaches nothing.
 Object* Vm::ResolvePath(Object* from, const std::string& path) {
   if (path.empty()) return from;
+  if (from && from->clip && !from->clip->OnStage()) return nullptr;
+  const bool v4 = version_ < 5;
+  const std::size_t n = path.size();
+  // After a slash a dot belongs to the name.
+  bool slashes = false;
+  auto isSep = [&](char c) { return c == '/' || (!v4 && (c == ':' || (c == '.' && !slashes))); };
+  auto parentOf = [](Object* o) -> Object* {
+    return o && o->clip && o->clip->OnStage() ? o->clip->ParentObject() : nullptr;
+  };
   Object* at = from;
   std::size_t i = 0;
+  bool afterSlash = false;
   if (path[0] == '/') {
     at = host_.Level(0);
     i = 1;
+    afterSlash = slashes = true;
   }
-  const bool dots = path.find('/') == std::string::npos && path.find('.') != std::string::npos;
-  const char sep = dots ? '.' : '/';
-  while (i <= path.size() && at) {
-    std::size_t j = path.find(sep, i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    i = j + 1;
-    if (part.empty()) {
-      if (j >= path.size()) break;
+  bool first = i == 0;
+  int guard = 0;
+  while (i < n) {
+    if (!at || ++guard > 4096) return nullptr;
+    // ".." at the start or after a slash (or a colon) is the parent.
+    if ((first || afterSlash || (!v4 && path[i - 1] == ':')) && path.compare(i, 2, "..") == 0 &&
+        (i + 2 == n || path[i + 2] == '/' || (!v4 && path[i + 2] == ':'))) {
+      at = parentOf(at);
+      i += 2;
+      afterSlash = i < n && path[i] == '/';
+      slashes = slashes || afterSlash;
+      if (i < n) ++i;
+      first = false;
       continue;
     }
-    const std::string l = Lower(part);
-    if (part == "..") {
-      at = at->clip && at->clip->OnStage() ? at->clip->ParentObject() : nullptr;
-    } else if (l == "_root") {
-      at = host_.Level(0);
-    } else if (l == "_parent") {
-      at = at->clip && at->clip->OnStage() ? at->clip->ParentObject() : nullptr;
-    } else if (l.rfind("_level", 0) == 0 && l.size() > 6) {
-      at = host_.Level(std::atoi(l.c_str() + 6));
-    } else if (l == "this") {
-      // stays
-    } else if (l == "_global") {
-      at = global;
+    std::size_t j = i;
+    while (j < n && !isSep(path[j])) ++j;
+    const std::string part = path.substr(i, j - i);
+    const char sep = j < n ? path[j] : '\0';
+    if (part.empty()) {
+      // "//", "/." and "/" followed by a dot are no paths.
+      if (afterSlash && (sep == '/' || sep == '.')) return nullptr;
+      if (!afterSlash && sep == '/' && !first) return nullptr;
     } else {
-      const Value v = Get(at, part);
-      at = v.AsObject();
+      const std::string l = Key(part);
+      const int level = v4 ? (first ? LevelNumber(Lower(part), false) : -1) : LevelNumber(l, true);
+      if (level >= 0) {
+        at = host_.Level(level);
+      } else if (v4) {
+        at = at->clip && at->clip->OnStage() ? at->clip->ChildObject(part) : nullptr;
+      } else if (l == "_root") {
+        at = host_.Level(0);
+      } else if (l == "_parent") {
+        at = parentOf(at);
+      } else if (l == "_global") {
+        at = global;
+      } else {
+        at = Get(at, part).AsObject();
+      }
     }
-    if (j >= path.size()) break;
+    first = false;
+    afterSlash = sep == '/';
+    slashes = slashes || afterSlash;
+    i = j < n ? j + 1 : n;
   }
   return at;
 }
@@ -61,10 +115,14 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
 
 Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
   found = true;
-  const std::string l = Lower(name);
+  // The special names ignore case only where all names do.
+  const std::string l = Key(name);
   if (l == "this") {
     if (a.local) {
       if (Property* p = a.local->FindOwn(Key("this"))) return p->value;
+      // A function that keeps `this` in a register (or has none) sees its
+      // timeline under the name.
+      return a.original ? Value(a.original) : Value();
     }
     return a.self ? Value(a.self) : Value();
   }
@@ -73,8 +131,8 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
     Object* r = host_.Level(0);
     return r ? Value(r) : Value();
   }
-  if (l.rfind("_level", 0) == 0 && l.size() > 6 && std::isdigit(static_cast<unsigned char>(l[6]))) {
-    Object* r = host_.Level(std::atoi(l.c_str() + 6));
+  if (const int level = LevelNumber(l, true); level >= 0) {
+    Object* r = host_.Level(level);
     return r ? Value(r) : Value();
   }
   found = false;
@@ -90,10 +148,23 @@ Object* Vm::FindVariableHolder(Activation& a, const std::string& name) {
 }
 
 Value Vm::GetVariable(Activation& a, const std::string& name) {
-  // Slash paths: "/a/b:var", "a/b" (a clip), dot paths "a.b.c".
-  const std::size_t colon = name.rfind(':');
+  // SWF 4 has no clip values: a name of a clip is undefined there.
+  if (version_ < 5) {
+    const Value v = FindVariable(a, name);
+    return v.IsObject() && v.o->clip ? Value() : v;
+  }
+  return FindVariable(a, name);
+}
+
+Value Vm::FindVariable(Activation& a, const std::string& name) {
+  // Slash paths: "/a/b:var", "a/b" (a clip), dot paths "a.b.c". With a
+  // slash or a colon the last colon or dot (SWF 5 on) ends the clip's
+  // path: "a/b.c" is c of a/b.
+  const bool slashed = name.find_first_of("/:") != std::string::npos;
+  const std::size_t colon = !slashed ? std::string::npos : name.find_last_of(version_ >= 5 ? ":." : ":");
   if (colon != std::string::npos) {
-    Object* clip = ResolvePath(a.target, name.substr(0, colon));
+    // ":var" names no clip.
+    Object* clip = colon ? ResolvePath(a.target, name.substr(0, colon)) : nullptr;
     return clip ? Get(clip, name.substr(colon + 1)) : Value();
   }
   if (name.find('/') != std::string::npos) {

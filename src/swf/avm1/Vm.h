@@ -298,12 +298,15 @@ class Vm {
   // The actions Run hands on by kind: the timeline, clips and the player;
   // operators on values; variables, members, objects and calls.
   void MovieAction(Step& step);
+  DisplayClip* LostTarget(Activation& a);
+  int PropertyIndex(const Value& v);
   void OperatorAction(Step& step);
   void PopInts(Step& step, std::int32_t& x, std::int32_t& b);
   bool LooseEquals(const Value& l, const Value& r, int version);
   void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);
   Value GetVariable(Activation& a, const std::string& name);
+  Value FindVariable(Activation& a, const std::string& name);
   void SetVariable(Activation& a, const std::string& name, const Value& v);
   Object* FindVariableHolder(Activation& a, const std::string& name);
   Value GetSpecial(Activation& a, const std::string& name, bool& found);

@@ -48,6 +48,12 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
     for (auto& o : state_->objects)
       if (o.kind == CharacterKind::EditText && !o.name.empty() && same(o.name, name))
         return player_.Fields().FieldOf(*state_, o);
+  // A named shape (or another object scripts cannot reach) stands for the
+  // clip it is in.
+  for (auto& o : state_->objects)
+    if (!o.name.empty() && !o.sprite && o.kind != CharacterKind::Button && o.kind != CharacterKind::EditText &&
+        same(o.name, name))
+      return this;
   return nullptr;
 }
 
@@ -290,18 +296,27 @@ ClipObject* This(const Value& self) {
 Value Arg(Args a, int n, int i) { return i < n ? a[i] : Value(); }
 
 int FrameOf(Vm& vm, ClipObject* c, const Value& v) {
-  if (v.IsNumber()) return avm1::ClampToInt(v.n) - 1;
+  if (v.IsNumber()) return avm1::FrameIndexOf(v.n);
   const std::string s = vm.ToString(v);
   const int label = c->FindLabel(s);
   if (label >= 0) return label;
-  const double d = avm1::StringToNumber(s, vm.Version());
-  return std::isnan(d) ? -1 : avm1::ClampToInt(d) - 1;
+  return avm1::FrameIndexOf(avm1::StringToNumber(s, vm.Version()));
 }
 
 Value ClipGoto(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   ClipObject* c = This(self);
   if (!c) return {};
-  const int frame = FrameOf(vm, c, Arg(a, n, 0));
+  Value at = Arg(a, n, 0);
+  // "path:frame" names a frame of another clip.
+  if (!at.IsNumber()) {
+    const std::string text = vm.ToString(at);
+    if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
+      c = dynamic_cast<ClipObject*>(vm.ResolvePath(c, text.substr(0, colon)));
+      if (!c || !c->State()) return {};
+      at = vm.Str(text.substr(colon + 1));
+    }
+  }
+  const int frame = FrameOf(vm, c, at);
   if (frame >= 0) c->GotoFrame(frame, static_cast<avm1::Function*>(f)->magic == 1);
   return {};
 }

@@ -66,8 +66,8 @@ TEST(SwfTimeline, FrameActionsSteerTheRoot) {
   r.ShowFrame();                                        // 1: stop
   r.Label("vuelta");
   r.ShowFrame();                                        // 2
-  r.Actions({{FrameAction::Kind::GotoFrame, 5, {}}});
-  r.ShowFrame();                                        // 3: go to 5 (and play on)
+  r.Actions({{FrameAction::Kind::GotoFrame, 5, {}}, {FrameAction::Kind::Play, 0, {}}});
+  r.ShowFrame();                                        // 3: go to 5 and play on
   r.ShowFrame();                                        // 4
   r.ShowFrame();                                        // 5
   r.Actions({{FrameAction::Kind::GotoLabel, 0, "vuelta"}, {FrameAction::Kind::Stop, 0, {}}});

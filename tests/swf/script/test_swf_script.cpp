@@ -250,7 +250,7 @@ TEST(SwfScript, InitActionsRunOnceAndTargetsFollowPaths) {
   swf::MoviePlayer& p = *player;
   for (int i = 0; i < 4; ++i) p.Tick();
   // The root loops: frame 0's actions run again, init actions do not.
-  EXPECT_EQ(out, Lines({"init", "/hijo", "1", "hijo", "/hijo", "1", "hijo", "/hijo", "1", "hijo"}));
+  EXPECT_EQ(out, Lines({"init", "_level0.hijo", "1", "hijo", "_level0.hijo", "1", "hijo", "_level0.hijo", "1", "hijo"}));
 }
 
 TEST(SwfScript, ButtonsShowTheirStatesAndRunTheirConditions) {
