@@ -342,6 +342,7 @@ class MovieReader {
         const std::uint16_t id = r.U16();
         Timeline sprite;
         sprite.frameCount = r.U16();
+        sprite.bytes = r.Remaining();
         if (nesting + 1 >= kMaxSpriteNesting || !Define(id, CharacterKind::Sprite)) return;
         ReadTimeline(r, sprite, nesting + 1);
         m_.sprites[id] = std::move(sprite);
@@ -412,13 +413,16 @@ class MovieReader {
       }
       return v;
     };
+    // A list cut short keeps the records read whole before the cut.
+    const std::size_t width = wide ? 4 : 2;
+    if (r.Remaining() < 2 + width) return;
     r.U16();
     readEvents();  // all events together
-    while (r.Remaining() > 0) {
+    while (r.Remaining() >= width) {
       const std::uint32_t events = readEvents();
-      if (events == 0) break;
+      if (events == 0 || r.Remaining() < 4) break;
       const std::uint32_t size = r.U32();
-      r.Require(size);
+      if (size > r.Remaining()) break;
       ClipActionRecord rec;
       rec.events = events;
       std::size_t skip = 0;
@@ -512,6 +516,9 @@ std::shared_ptr<const Movie> ReadMovie(const std::uint8_t* data, std::size_t siz
   MovieReader reader(*m);
   reader.ReadTimeline(r, m->root, 0);
   reader.Finish();
+  // More frames than the header declares: the movie plays all it has.
+  if (m->root.frames.size() > static_cast<std::size_t>(std::max(m->root.frameCount, 0)))
+    m->root.frameCount = static_cast<int>(m->root.frames.size());
   return m;
 }
 

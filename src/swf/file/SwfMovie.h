@@ -64,6 +64,7 @@ struct Frame {
 struct Timeline {
   int frameCount = 0;          // as declared; frames past `frames` change nothing
   std::vector<Frame> frames;   // the frames the tags gave
+  std::size_t bytes = 0;       // a sprite's tags in the file (its getBytesTotal)
   // Frames the timeline runs through: the declared count, or the frames
   // given when none is declared.
   int Length() const { return frameCount > 0 ? frameCount : static_cast<int>(frames.size()); }

@@ -74,7 +74,7 @@ Rect Transform(const Rect& r, const Matrix& m) {
     const double y = m.b * xs[i] + m.d * ys[i] + m.ty;
     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
-  auto clampInt = [](double v) { return static_cast<std::int32_t>(std::clamp(v, -2e9, 2e9)); };
+  auto clampInt = [](double v) { return static_cast<std::int32_t>(std::round(std::clamp(v, -2e9, 2e9))); };
   return {clampInt(x0), clampInt(x1), clampInt(y0), clampInt(y1)};
 }
 
@@ -107,6 +107,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
   vm_->input.stageWidth = movie_->WidthPixels();
   vm_->input.stageHeight = movie_->HeightPixels();
   root_.script = rootObject_;
+  root_.self = std::make_unique<DisplayObject>();
+  root_.self->kind = CharacterKind::Sprite;
   Seek(0);
   root_.playing = false;
 }
@@ -146,7 +148,7 @@ const Timeline* MoviePlayer::TimelineOf(const TimelineState& s) const {
 }
 
 DisplayObject* MoviePlayer::ObjectOf(const TimelineState& s) {
-  return s.parent ? s.parent->Find(s.depth) : nullptr;
+  return s.parent ? s.parent->Find(s.depth) : s.self.get();
 }
 
 ClipObject* MoviePlayer::ScriptOf(TimelineState& s) {
@@ -211,6 +213,9 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
   }
   if (op.ratio) o->ratio = *op.ratio;
   if (op.name) o->name = *op.name;
+  if (newCharacter && o->name.empty() &&
+      (o->kind == CharacterKind::Sprite || o->kind == CharacterKind::Button || o->kind == CharacterKind::EditText))
+    o->name = "instance" + std::to_string(++instances_);
   if (op.clipDepth) o->clipDepth = *op.clipDepth;
   if (op.filters) o->filters = *op.filters;
   if (op.blend) o->blend = *op.blend;
@@ -243,7 +248,11 @@ void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
 
 void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, bool collect) {
   const int length = t.Length();
-  if (s.frame + 1 < length) {
+  if (&s == &root_ && s.frame + 1 < length && s.frame + 1 >= static_cast<int>(t.frames.size())) {
+    // The frames the header promised beyond the file's own never arrive:
+    // the root waits on its last frame.
+    StepChildren(s, nesting, collect);
+  } else if (s.frame + 1 < length) {
     StepChildren(s, nesting, collect);
     ApplyFrame(s, t, s.frame + 1, nesting, collect);
   } else if (length <= 1) {
@@ -321,7 +330,8 @@ void MoviePlayer::Seek(int frame) {
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
   pending_.clear();
   loaded_.clear();
-  const int length = FrameCount();
+  // Frames the header promises beyond the file's are never reached.
+  const int length = std::min(FrameCount(), std::max(1, static_cast<int>(movie_->root.frames.size())));
   const bool playing = root_.playing;
   if (length <= 0) {
     root_.objects.clear();
@@ -696,6 +706,7 @@ Matrix MoviePlayer::StageMatrix(const TimelineState& s) const {
     if (!o) break;
     m = m.Then(o->matrix);
   }
+  if (root_.self) m = m.Then(root_.self->matrix);  // the root's own transform
   return m;
 }
 

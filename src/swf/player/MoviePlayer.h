@@ -102,7 +102,7 @@ class MoviePlayer final : public PlayingMovie {
   void SetTextMeasure(std::shared_ptr<TextMeasure> measure);
 
   // --- for the stage's script objects (PlayingMovie) ---
-  // The display object of a clip's state (nullptr for the root).
+  // The display object of a clip's state (for the root, its own placement).
   DisplayObject* ObjectOf(const TimelineState& s) override;
   const Timeline* TimelineOf(const TimelineState& s) const override;
   ClipObject* RootObject() override { return rootObject_; }
@@ -222,6 +222,9 @@ class MoviePlayer final : public PlayingMovie {
   std::map<avm1::Object*, int> soundChannels_;
   std::map<int, SoundLevels> levels_;
   std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
+  // Unnamed clips, buttons and edit texts are named instance1, instance2...
+  // in the order they are made, across the whole movie.
+  std::uint32_t instances_ = 0;
   ClipDrag drag_;   // the clip scripts drag
   std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
   Target hovered_;  // what is under the pointer

@@ -70,7 +70,7 @@ void ClipDrag::FindTarget(PlayingMovie& player, ClipObject* clip) {
   if (!s) return;
   // The clip is over what lies under its registration point.
   const Matrix m = player.StageMatrix(*s);
-  const TimelineState* under = TopmostClipAt(player.GetMovie(), player.State(), Matrix{}, m.tx, m.ty, s);
+  const TimelineState* under = TopmostClipAt(player.GetMovie(), player.State(), player.StageMatrix(player.State()), m.tx, m.ty, s);
   clip->SetDropTarget(under && under->parent && under->script ? ExistingScript(*under)->TargetPath(true) : "");
 }
 

@@ -1,5 +1,6 @@
 #include "swf/script/MovieClip.h"
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -86,7 +87,7 @@ void ClipObject::Trace(std::vector<avm1::Cell*>& out) {
 std::string ClipObject::Name() {
   if (!state_) return "";
   const DisplayObject* o = player_.ObjectOf(*state_);
-  if (!o) return "";
+  if (!o || !state_->parent) return "";
   if (!o->name.empty()) return o->name;
   return "instance" + std::to_string(o->depth);
 }
@@ -111,6 +112,22 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 double Round(double v, double step) { return std::round(v / step) * step; }
 
+// _xscale, _yscale and _rotation: as a script set them while the matrix
+// stays as it left it, otherwise read from the matrix.
+DisplayObject::ScaleAndRotation ScaleOf(const DisplayObject* o) {
+  if (!o) return {};
+  if (o->scaled && o->scaledMatrix == o->matrix) return *o->scaled;
+  const Matrix& m = o->matrix;
+  return {std::hypot(m.a, m.b) * 100, std::hypot(m.c, m.d) * 100, std::atan2(m.b, m.a) * kRadToDeg};
+}
+
+// A pixel position in twips, as Flash keeps it: a 32-bit count whose
+// overflow (and infinity) gives its lowest value.
+double PositionTwips(double pixels) {
+  const double t = std::round(pixels * kTwipsPerPixel);
+  return std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX ? t : double(INT32_MIN);
+}
+
 
 }  // namespace
 
@@ -120,8 +137,8 @@ Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix&
   switch (index) {
     case avm1::kPropX: return Value(Round(m.tx / kTwipsPerPixel, 0.05));
     case avm1::kPropY: return Value(Round(m.ty / kTwipsPerPixel, 0.05));
-    case avm1::kPropXScale: return Value(std::hypot(m.a, m.b) * 100);
-    case avm1::kPropYScale: return Value(std::hypot(m.c, m.d) * 100);
+    case avm1::kPropXScale: return Value(ScaleOf(o).xscale);
+    case avm1::kPropYScale: return Value(ScaleOf(o).yscale);
     case avm1::kPropAlpha: return Value(o ? o->color.ma * 100.0 / 256 + o->color.aa * 100.0 / 256 : 100.0);
     case avm1::kPropVisible: return Value(o ? o->visible : true);
     case avm1::kPropWidth:
@@ -131,7 +148,7 @@ Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix&
       return Value(index == avm1::kPropWidth ? static_cast<double>(r.Width()) / kTwipsPerPixel
                                              : static_cast<double>(r.Height()) / kTwipsPerPixel);
     }
-    case avm1::kPropRotation: return Value(std::atan2(m.b, m.a) * kRadToDeg);
+    case avm1::kPropRotation: return Value(ScaleOf(o).rotation);
     case avm1::kPropName: return vm.Str(o ? o->name : "");
     case avm1::kPropDropTarget: return vm.Str("");
     case avm1::kPropUrl: return vm.Str("file:///movie.swf");
@@ -164,8 +181,8 @@ Value ClipObject::GetClipProperty(int index) {
     }
     case avm1::kPropWidth:
     case avm1::kPropHeight:
-      if (!o) {
-        const Rect r = player_.StateBounds(*state_, Matrix{});
+      if (!o || !state_->parent) {
+        const Rect r = player_.StateBounds(*state_, o ? o->matrix : Matrix{});
         if (r.xmin > r.xmax) return Value(0);
         return Value(index == avm1::kPropWidth ? static_cast<double>(r.Width()) / kTwipsPerPixel
                                                : static_cast<double>(r.Height()) / kTwipsPerPixel);
@@ -194,37 +211,49 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
     }
     return;
   }
-  if (!o) return;  // the root's transform stays
+  if (!o) return;
+  // A value that is not a number (NaN) changes nothing.
+  const double raw = vm.ToNumber(v);
+  if (std::isnan(raw) && index != avm1::kPropVisible && index != avm1::kPropName) return;
   // Positions and scales stay within what a picture can show.
-  const double d = std::clamp(vm.ToNumber(v), -1e8, 1e8);
+  const double d = std::clamp(raw, -1e8, 1e8);
   Matrix& m = o->matrix;
   auto finite = [](double x) { return std::isfinite(x); };
   switch (index) {
-    case avm1::kPropX:
-      if (finite(d)) m.tx = std::round(d * kTwipsPerPixel);
-      break;
-    case avm1::kPropY:
-      if (finite(d)) m.ty = std::round(d * kTwipsPerPixel);
-      break;
+    case avm1::kPropX: m.tx = PositionTwips(raw); break;
+    case avm1::kPropY: m.ty = PositionTwips(raw); break;
     case avm1::kPropXScale:
-    case avm1::kPropYScale: {
-      if (!finite(d)) return;
-      const bool x = index == avm1::kPropXScale;
-      const double old = x ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d);
-      const double angle = x ? std::atan2(m.b, m.a) : std::atan2(-m.c, m.d);
-      const double scale = d / 100;
-      if (old == 0) {
-        if (x) m.a = scale * std::cos(angle), m.b = scale * std::sin(angle);
-        else m.c = -scale * std::sin(angle), m.d = scale * std::cos(angle);
-      } else if (x) {
-        m.a *= scale / old, m.b *= scale / old;
-      } else {
-        m.c *= scale / old, m.d *= scale / old;
+    case avm1::kPropYScale:
+    case avm1::kPropRotation: {
+      // The scales and the angle are kept as set (a negative scale, an
+      // infinite one); the matrix is made from them, keeping its skew.
+      DisplayObject::ScaleAndRotation sr = ScaleOf(o);
+      const double sx = sr.xscale / 100, sy = sr.yscale / 100, r0 = sr.rotation / kRadToDeg;
+      double xa = sx != 0 && finite(sx) ? std::atan2(m.b / sx, m.a / sx) : (finite(r0) ? r0 : 0);
+      double ya = sy != 0 && finite(sy) ? std::atan2(-m.c / sy, m.d / sy) : xa;
+      if (index == avm1::kPropXScale) sr.xscale = raw;
+      if (index == avm1::kPropYScale) sr.yscale = raw;
+      if (index == avm1::kPropRotation) {
+        double r = std::fmod(raw, 360.0);  // NaN for infinities
+        if (r > 180) r -= 360;
+        else if (r < -180) r += 360;
+        sr.rotation = r;
+        if (finite(r)) {
+          const double skew = ya - xa;
+          xa = r / kRadToDeg;
+          ya = xa + skew;
+        }
       }
+      const double nx = std::clamp(sr.xscale, -1e8, 1e8) / 100, ny = std::clamp(sr.yscale, -1e8, 1e8) / 100;
+      m.a = nx * std::cos(xa), m.b = nx * std::sin(xa);
+      m.c = -ny * std::sin(ya), m.d = ny * std::cos(ya);
+      o->scaled = sr;
+      o->scaledMatrix = m;
       break;
     }
     case avm1::kPropAlpha:
-      if (finite(d)) o->color.ma = static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100);
+      // A 16-bit multiplier: what does not fit (infinity) gives 0.
+      o->color.ma = finite(raw) ? static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100) : 0;
       break;
     case avm1::kPropVisible: o->visible = vm.ToBoolean(v); return;
     case avm1::kPropWidth:
@@ -237,17 +266,6 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       const double f = d / now;
       if (index == avm1::kPropWidth) m.a *= f, m.b *= f;
       else m.c *= f, m.d *= f;
-      break;
-    }
-    case avm1::kPropRotation: {
-      if (!finite(d)) return;
-      const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-      const double skew = std::atan2(-m.c, m.d) - std::atan2(m.b, m.a);
-      const double r = std::fmod(d, 360.0) / kRadToDeg;
-      m.a = sx * std::cos(r);
-      m.b = sx * std::sin(r);
-      m.c = -sy * std::sin(r + skew);
-      m.d = sy * std::cos(r + skew);
       break;
     }
     case avm1::kPropName: o->name = vm.ToString(v); return;
@@ -347,7 +365,10 @@ Value ClipInstanceAtDepth(Vm& vm, const Value& self, Args a, int n, avm1::Object
   if (!o) return {};
   if (o->sprite) return Value(static_cast<avm1::Object*>(c->Player()->ScriptOf(*o->sprite)));
   if (o->kind == CharacterKind::Button) return Value(static_cast<avm1::Object*>(c->ButtonAt(o->depth)));
-  return {};
+  if (o->kind == CharacterKind::EditText && vm.Version() >= 6)
+    return Value(static_cast<avm1::Object*>(c->Player()->Fields().FieldOf(*c->State(), *o)));
+  // Shapes, texts and the like have no object of their own: their clip answers.
+  return Value(static_cast<avm1::Object*>(c));
 }
 
 Value ClipSwfVersion(Vm& vm, const Value& self, Args, int, avm1::Object*) {
@@ -483,7 +504,12 @@ Value ClipLocalGlobal(Vm& vm, const Value& self, Args a, int n, avm1::Object* f)
 
 Value ClipBytes(Vm&, const Value& self, Args, int, avm1::Object*) {
   ClipObject* c = This(self);
-  return c ? Value(static_cast<double>(c->Player()->GetMovie().header.fileLength)) : Value();
+  if (!c) return {};
+  // A sprite counts its own tags; the root the whole file.
+  PlayingMovie* p = c->Player();
+  if (c == p->RootObject()) return Value(static_cast<double>(p->GetMovie().header.fileLength));
+  const Timeline* t = p->TimelineOf(*c->State());
+  return Value(static_cast<double>(t ? t->bytes : 0));
 }
 
 

@@ -261,7 +261,7 @@ int TextFields::IndexUnder(TextFieldObject* f, double x, double y) {
 
 TextFieldObject* TextFields::FieldAt(double x, double y) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
-  return root ? FieldUnder(*root, Matrix{}, x, y, 0) : nullptr;
+  return root ? FieldUnder(*root, player_.StageMatrix(*root), x, y, 0) : nullptr;
 }
 
 void TextFields::PointerDown(double x, double y, bool taken) {

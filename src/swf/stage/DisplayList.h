@@ -53,6 +53,14 @@ struct DisplayObject {
   bool visible = true;          // _visible
   bool scripted = false;        // its transform was set by script: the timeline no longer moves it
   std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
+  // _xscale, _yscale (percent) and _rotation (degrees) as a script last
+  // set them, which the matrix cannot tell (a negative scale, an angle
+  // past 180); they hold while the matrix is still `scaledMatrix`.
+  struct ScaleAndRotation {
+    double xscale = 100, yscale = 100, rotation = 0;
+  };
+  std::optional<ScaleAndRotation> scaled;
+  Matrix scaledMatrix;
   std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
   std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
   // A text field a script owns (made by createTextField, or changed by a
@@ -88,6 +96,10 @@ struct TimelineState {
   // (a mask is not drawn). Script links: copies have none.
   ClipLink* mask = nullptr;
   ClipLink* maskOf = nullptr;
+  // The root's own placement: its transform, colour and visibility as
+  // scripts set them (_root._x, _alpha...). Clips have theirs in their
+  // parent's list; copies have none.
+  std::unique_ptr<DisplayObject> self;
 
   TimelineState() = default;
   TimelineState(const TimelineState& o);

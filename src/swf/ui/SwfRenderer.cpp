@@ -139,7 +139,9 @@ void SwfRenderer::Paint(QPainter& p, const swf::TimelineState& state, const QTra
   viewScale_ = LengthScale(view);
   view_ = view;
   effects_.Begin(LengthScale(view) * swf::kTwipsPerPixel);
-  PaintList(p, state, view, ColorTransform{}, 0);
+  // The root's own transform, colour and visibility as scripts set them.
+  if (!state.self) PaintList(p, state, view, ColorTransform{}, 0);
+  else if (state.self->visible) PaintList(p, state, ToQt(state.self->matrix) * view, state.self->color, 0);
   p.restore();
   // Drawings not painted this time are gone or changed: their outlines go.
   for (auto it = drawings_.begin(); it != drawings_.end();) {
@@ -218,6 +220,8 @@ QPainterPath SwfRenderer::ScriptMaskArea(const swf::TimelineState& mask, int nes
     if (!step) break;
     toStage = toStage.Then(step->matrix);
   }
+  for (const swf::TimelineState* top = &mask; top; top = top->parent)
+    if (!top->parent && top->self) toStage = toStage.Then(top->self->matrix);  // the root's own transform
   AddClipArea(area, *o, ToQt(toStage) * view_, nesting);
   return area;
 }

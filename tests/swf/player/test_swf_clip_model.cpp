@@ -1,0 +1,241 @@
+// Clips as Flash Player models them: default instance names, what each
+// depth answers, a sprite's own size in bytes, damaged clip actions, the
+// header's frame count against the frames given, the root's own
+// transform, and display properties kept as set.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "swf/SwfTestMovies.h"
+#include "swf/avm1/Vm.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::PushValue;
+using swfwriter::Str;
+
+namespace {
+
+// Pushes the value of a dotted path ("_root.clip._x"): the first name as a
+// variable, the rest as members.
+ActionAssembler& PushPath(ActionAssembler& a, const std::string& path) {
+  std::stringstream parts(path);
+  std::string part;
+  bool first = true;
+  while (std::getline(parts, part, '.')) {
+    if (first) a.GetVar(part);
+    else a.Push({Str(part)}).Do(Op::GetMember);
+    first = false;
+  }
+  return a;
+}
+
+ActionAssembler& TracePath(ActionAssembler& a, const std::string& path) { return PushPath(a, path).Do(Op::Trace); }
+
+// target.member = value, the target a dotted path.
+ActionAssembler& SetPath(ActionAssembler& a, const std::string& target, const std::string& member, const PushValue& v) {
+  PushPath(a, target);
+  return a.Push({Str(member), v}).Do(Op::SetMember);
+}
+
+// Calls target.method(args...) and traces what it gives.
+ActionAssembler& TraceCall(ActionAssembler& a, const std::string& target, const std::string& method,
+                           std::vector<PushValue> args) {
+  std::vector<PushValue> reversed(args.rbegin(), args.rend());
+  reversed.push_back(static_cast<int>(args.size()));
+  a.Push(reversed);
+  PushPath(a, target);
+  return a.Push({Str(method)}).Do(Op::CallMethod).Do(Op::Trace);
+}
+
+std::vector<std::string> PlayMovie(const Bytes& movie, int frames) {
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(movie, lines);
+  p->Start();
+  for (int i = 1; i < frames; ++i) p->Tick();
+  return lines;
+}
+
+std::vector<std::string> Lines(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
+
+}  // namespace
+
+TEST(SwfClipModel, UnnamedObjectsCountFromOneAndDepthsAnswerWithTheirObject) {
+  SwfWriter w(100, 100, 10, 8);
+  const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter inner;
+  inner.Place(1, {shape});
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  auto& root = w.Root();
+  root.Place(1, {shape});   // shapes take no name
+  root.Place(2, {sprite});  // instance1 (its shape takes none)
+  swfwriter::Placement named(sprite);
+  named.name = "named";
+  root.Place(3, named);     // a named clip counts for nothing
+  root.Place(4, {sprite});  // instance2
+  ActionAssembler a;
+  struct Case {
+    int depth;
+    const char* expected;  // the object's target path, "" for none
+  } cases[] = {{-16384, "undefined"}, {-16383, "_level0"}, {-16382, "_level0.instance1"},
+               {-16381, "_level0.named"}, {-16380, "_level0.instance2"}, {-16379, "undefined"}};
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    TraceCall(a, "_root", "getInstanceAtDepth", {static_cast<double>(c.depth)});
+    expected.push_back(c.expected);
+  }
+  root.DoAction(a);
+  root.ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
+}
+
+TEST(SwfClipModel, ASpriteCountsItsOwnBytes) {
+  SwfWriter w(100, 100, 10, 8);
+  const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter inner;
+  inner.Place(1, {shape});  // PlaceObject2 of 6 bytes + 2 of header
+  inner.ShowFrame();        // 2
+  const auto sprite = w.DefineSprite(inner);  // and End: 2
+  swfwriter::Placement pl(sprite);
+  pl.name = "clip";
+  w.Root().Place(1, pl);
+  ActionAssembler a;
+  TraceCall(a, "clip", "getBytesTotal", {});
+  TraceCall(a, "clip", "getBytesLoaded", {});
+  a.Push({0, Str("empty"), 2, Str("_root")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  TraceCall(a, "_root.empty", "getBytesTotal", {});
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  const Bytes movie = w.Finish();
+  EXPECT_EQ(PlayMovie(movie, 1), Lines({"12", "12", "0"}));
+}
+
+TEST(SwfClipModel, ClipActionsCutShortKeepTheRecordsReadWhole) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  // PlaceObject2 with a character and clip actions: load and enterFrame
+  // records, the end marker cut to two of its four bytes.
+  Bytes body{0x82, 1, 0, static_cast<std::uint8_t>(sprite & 0xFF), static_cast<std::uint8_t>(sprite >> 8), 0, 0};
+  auto u32 = [&body](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  u32(swf::avm1::kEventLoad | swf::avm1::kEventEnterFrame);
+  for (const auto& [event, text] : {std::pair{swf::avm1::kEventLoad, "load"}, {swf::avm1::kEventEnterFrame, "enterFrame"}}) {
+    const Bytes code = ActionAssembler().Trace(Str(text)).Finish();
+    // Events are written first byte first as the file has them.
+    body.push_back(static_cast<std::uint8_t>(event >> 24));
+    body.push_back(static_cast<std::uint8_t>(event >> 16));
+    body.push_back(static_cast<std::uint8_t>(event >> 8));
+    body.push_back(static_cast<std::uint8_t>(event));
+    u32(static_cast<std::uint32_t>(code.size()));
+    body.insert(body.end(), code.begin(), code.end());
+  }
+  body.push_back(0);
+  body.push_back(0);
+  w.Root().Tag(26, body);
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 2), Lines({"load", "enterFrame"}));
+}
+
+TEST(SwfClipModel, TheRootPlaysTheFramesItHasWhateverTheHeaderSays) {
+  // The frames a header promises beyond the file's never come: the root
+  // waits on its last frame. Frames beyond the header's count are played.
+  struct Case {
+    int declared, real;
+    std::vector<std::string> entered;  // frames whose actions ran, in six frames' time
+    int last;                          // the frame shown at the end (from 0)
+  } cases[] = {{5, 2, {"1", "2"}, 1}, {1, 3, {"1", "2", "3", "1", "2", "3"}, 2}, {3, 3, {"1", "2", "3", "1", "2", "3"}, 2}};
+  for (const auto& c : cases) {
+    SwfWriter w(100, 100, 10, 8);
+    for (int f = 0; f < c.real; ++f) {
+      ActionAssembler a;
+      a.Push({Str("_root"), 4}).Do(Op::GetProperty).Do(Op::Trace);  // _currentframe
+      w.Root().DoAction(a);
+      w.Root().ShowFrame();
+    }
+    w.SetDeclaredFrameCount(c.declared);
+    std::vector<std::string> lines;
+    auto p = TracingPlayer(w.Finish(), lines);
+    p->Start();
+    for (int i = 1; i < 6; ++i) p->Tick();
+    EXPECT_EQ(lines, c.entered) << c.declared << "/" << c.real;
+    EXPECT_EQ(p->CurrentFrame(), c.last) << c.declared << "/" << c.real;
+  }
+}
+
+TEST(SwfClipModel, TheRootHasItsOwnTransform) {
+  SwfWriter w(100, 100, 10, 8);
+  w.SetBackground({255, 255, 255, 255});
+  const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  w.Root().Place(1, {shape});
+  ActionAssembler a;
+  SetPath(a, "_root", "_x", 42.0);
+  SetPath(a, "_root", "_y", 7.0);
+  SetPath(a, "_root", "_alpha", 50.0);
+  for (const char* p : {"_root._x", "_root._y", "_root._alpha", "_root._xscale", "_root._name"}) TracePath(a, p);
+  // A point of the root's space on the stage.
+  a.Push({Str("pt"), Str("x"), 1.0, Str("y"), 2.0, 2}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.Push({swfwriter::Str("pt")}).Do(Op::GetVariable).Push({1, Str("_root")}).Do(Op::GetVariable);
+  a.Push({Str("localToGlobal")}).Do(Op::CallMethod).Do(Op::Pop);
+  TracePath(a, "pt.x");
+  TracePath(a, "pt.y");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  const auto movie = Read(w.Finish());
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(movie, lines);
+  p->Start();
+  EXPECT_EQ(lines, Lines({"42", "7", "50", "100", "", "43", "9"}));
+  // Drawn where the root now sits, faded by half.
+  SwfRenderer renderer(movie);
+  const QImage img = renderer.Render(p->State(), QSize(100, 100), true);
+  EXPECT_EQ(At(img, 5, 5), qRgb(255, 255, 255));
+  const QRgb moved = At(img, 47, 12);
+  EXPECT_EQ(qRed(moved), 255);
+  EXPECT_NEAR(qGreen(moved), 128, 3);
+}
+
+TEST(SwfClipModel, ScalesAndRotationReadBackAsSet) {
+  struct Case {
+    const char* property;
+    PushValue value;
+    const char* expected;
+  } cases[] = {
+      {"_xscale", -321.0, "-321"},    {"_yscale", -5.0, "-5"},         {"_xscale", 1.5, "1.5"},
+      {"_rotation", 370.0, "10"},     {"_rotation", 190.0, "-170"},    {"_rotation", -27.0, "-27"},
+      {"_xscale", Str("10"), "10"},   {"_x", 1.0 / 0.0, "-107374182.4"}, {"_alpha", 1.0 / 0.0, "0"},
+      {"_xscale", 1.0 / 0.0, "Infinity"},
+  };
+  std::vector<std::string> expected;
+  ActionAssembler a;
+  for (const auto& c : cases) {
+    SetPath(a, "clip", c.property, c.value);
+    TracePath(a, std::string("clip.") + c.property);
+    expected.push_back(c.expected);
+    // Not a number: the value stays.
+    SetPath(a, "clip", c.property, 0.0 / 0.0);
+    TracePath(a, std::string("clip.") + c.property);
+    expected.push_back(c.expected);
+    SetPath(a, "clip", c.property, std::string(c.property) == "_x" ? 0.0 : std::string(c.property) == "_rotation" ? 0.0 : 100.0);
+  }
+  // The angle and the other scale stay when one scale changes sign.
+  SetPath(a, "clip", "_rotation", 30.0);
+  SetPath(a, "clip", "_yscale", -50.0);
+  SetPath(a, "clip", "_xscale", -200.0);
+  for (const char* p : {"clip._rotation", "clip._yscale", "clip._xscale"}) TracePath(a, p);
+  expected.insert(expected.end(), {"30", "-50", "-200"});
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  swfwriter::Placement pl(w.DefineSprite(inner));
+  pl.name = "clip";
+  w.Root().Place(1, pl);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
+}
