@@ -473,4 +473,44 @@ void TextFields::KeyDown(int code, int ascii) {
   Edited(f);
 }
 
+void TextFields::Insert(const std::u32string& text) {
+  TextFieldObject* f = Focus();
+  if (!f || !f->IsInput()) return;
+  blinkFrom_ = player_.Timer();
+  caretShown_ = true;
+  const std::size_t length = f->text.Length();
+  const std::size_t b = std::min(std::min(f->selBegin, f->selEnd), length);
+  const std::size_t e = std::min(std::max(f->selBegin, f->selEnd), length);
+  std::u32string kept;
+  for (char32_t c : text) {
+    if (c == U'\n') c = U'\r';
+    if (c == U'\r' && !f->def.multiline) continue;
+    if (c != U'\r' && c < 32) continue;
+    if (c != U'\r' && f->restrict && !Allowed(*f->restrict, c)) {
+      const char32_t other = Swapped(c);
+      if (other == c || !Allowed(*f->restrict, other)) continue;
+      c = other;
+    }
+    kept.push_back(c);
+  }
+  if (f->def.maxLength > 0) {
+    const std::size_t room = static_cast<std::size_t>(f->def.maxLength) > length - (e - b)
+                                 ? static_cast<std::size_t>(f->def.maxLength) - (length - (e - b)) : 0;
+    if (kept.size() > room) kept.resize(room);
+  }
+  if (kept.empty() && b == e) return;
+  const CharFormat format = length ? f->text.FormatAt(b > 0 ? b - 1 : 0, f->newFormat) : f->newFormat;
+  f->ReplaceRange(b, e, kept, format);
+  Edited(f);
+}
+
+std::u32string TextFields::SelectedText() {
+  TextFieldObject* f = Focus();
+  if (!f) return {};
+  const std::u32string& chars = f->text.Chars();
+  const std::size_t b = std::min(std::min(f->selBegin, f->selEnd), chars.size());
+  const std::size_t e = std::min(std::max(f->selBegin, f->selEnd), chars.size());
+  return chars.substr(b, e - b);
+}
+
 }  // namespace zodi::swf

@@ -52,6 +52,10 @@ class TextFields {
   void PointerMove(double xTwips, double yTwips);
   void PointerUp() { dragging_ = false; }
   void KeyDown(int code, int ascii);
+  // Text put in place of the focused input field's selection at once (a
+  // paste: what restrict and maxChars let through), and the selected text.
+  void Insert(const std::u32string& text);
+  std::u32string SelectedText();
   // Focus moves (handlers and Selection listeners run); nullptr: none.
   void SetFocus(TextFieldObject* f);
   TextFieldObject* Focus();
