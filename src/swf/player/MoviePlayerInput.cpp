@@ -151,6 +151,7 @@ bool MoviePlayer::PointerShowsHand() {
 void MoviePlayer::AfterInput() {
   TickResult ignored;
   RunPending(ignored);
+  fields_->CheckFocus();
   fields_->SyncVariables();
   MaybeCollect();
   clean_ = false;
