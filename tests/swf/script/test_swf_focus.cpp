@@ -162,3 +162,44 @@ TEST(SwfStage, AlignScaleModeAndDisplayStateAreKeptInFlashForm) {
                                                       "exactFit", "full true", "fullScreen", "fullScreen", "fullScreen",
                                                       "full false", "normal", "localWithNetwork"}));
 }
+
+TEST(SwfPlayerClasses, PrintJobAndContextMenusAreKeptWithoutPrintingOrShowing) {
+  // Each expression's value traced.
+  const struct {
+    const char* setup;  // a variable set first: name, class, arguments
+    std::vector<PushValue> args;
+    std::vector<std::pair<const char*, const char*>> reads;  // path, value
+  } cases[] = {
+      {"PrintJob", {}, {{"o.pageWidth", "0"}, {"o.orientation", "0"}}},
+      {"ContextMenuItem", {Str("Ver")},
+       {{"o.caption", "Ver"}, {"o.onSelect", "undefined"}, {"o.separatorBefore", "false"}, {"o.enabled", "true"},
+        {"o.visible", "true"}}},
+      {"ContextMenuItem", {Str("Ver"), 1, true, false, 0},
+       {{"o.separatorBefore", "true"}, {"o.enabled", "false"}, {"o.visible", "0"}}},
+      {"ContextMenu", {}, {{"o.customItems.length", "0"}, {"o.builtInItems.print", "true"}, {"o.builtInItems.save", "true"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setup);
+    ActionAssembler a;
+    a.Push({Str("o")});
+    for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+    a.Push({static_cast<int>(c.args.size()), Str(c.setup)}).Do(Op::NewObject).Do(Op::SetVariable);
+    std::vector<std::string> expected;
+    for (const auto& [path, value] : c.reads) {
+      a.GetVar(path).Do(Op::Trace);
+      expected.push_back(value);
+    }
+    EXPECT_EQ(*Play(a).lines, expected);
+  }
+  // A job never starts; a menu's built-in entries can be hidden; copies are new objects.
+  ActionAssembler a;
+  a.Push({Str("j"), 0, Str("PrintJob")}).Do(Op::NewObject).Do(Op::SetVariable);
+  Call(a, "j", "start").Do(Op::Trace);
+  a.Push({Str("m"), 0, Str("ContextMenu")}).Do(Op::NewObject).Do(Op::SetVariable);
+  Call(a, "m", "hideBuiltInItems").Do(Op::Pop);
+  a.Push({Str("c")});
+  Call(a, "m", "copy").Do(Op::SetVariable);
+  a.GetVar("c.builtInItems.zoom").Do(Op::Trace);
+  a.GetVar("c").GetVar("m").Do(Op::StrictEquals).Do(Op::Trace);
+  EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"false", "false", "false"}));
+}
