@@ -203,3 +203,26 @@ TEST(SwfPlayerClasses, PrintJobAndContextMenusAreKeptWithoutPrintingOrShowing) {
   a.GetVar("c").GetVar("m").Do(Op::StrictEquals).Do(Op::Trace);
   EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"false", "false", "false"}));
 }
+
+TEST(SwfClipLook, BlendModeIsSetByNameOrNumberAndReadAsAName) {
+  const struct {
+    PushValue value;
+    const char* read;
+  } cases[] = {{Str("layer"), "layer"},   {kNull, "normal"},        {3, "multiply"},       {259, "multiply"},
+               {3.5, "multiply"},         {Str("LAYER"), "multiply"}, {true, "multiply"}, {-1, "multiply"},
+               {Str("hardlight"), "hardlight"}, {1, "normal"}};
+  ActionAssembler a;
+  Call(a, "_root", "createEmptyMovieClip", {Str("mc"), 1}).Do(Op::Pop);
+  a.GetVar("mc.blendMode").Do(Op::Trace);
+  a.GetVar("mc.cacheAsBitmap").Do(Op::Trace);
+  std::vector<std::string> expected{"normal", "false"};
+  for (const auto& c : cases) {
+    a.SetVar("mc.blendMode", c.value);
+    a.GetVar("mc.blendMode").Do(Op::Trace);
+    expected.push_back(c.read);
+  }
+  a.SetVar("mc.cacheAsBitmap", 1);
+  a.GetVar("mc.cacheAsBitmap").Do(Op::Trace);
+  expected.push_back("true");
+  EXPECT_EQ(*Play(a).lines, expected);
+}
