@@ -242,12 +242,11 @@ void TextFields::CheckFocus() {
 
 namespace {
 
-// A clip with pointer handlers acts as a button.
+// A clip with pointer handlers (any property under their names, even
+// undefined) acts as a button.
 bool ActsAsButton(Vm& vm, avm1::Object* clip) {
-  for (const char* h : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"}) {
-    const Value v = vm.Get(clip, h);
-    if (v.IsObject() && v.o->kind == avm1::ObjectKind::Function) return true;
-  }
+  for (const char* h : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"})
+    if (vm.Has(clip, h)) return true;
   return false;
 }
 
@@ -440,13 +439,18 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
     }
     if (!object) continue;
     // Scripts may run from here on (getters): the object is looked up again.
-    const bool byDefault = child ? ActsAsButton(vm, object) : o.kind == CharacterKind::Button ? true : input;
-    const Value enabled = vm.Get(object, "tabEnabled");
-    if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) {
-      const Value index = vm.Get(object, "tabIndex");
-      const double n = index.IsNumber() && std::isfinite(index.n) ? index.n : -1;
-      out.push_back({at.ymin, at.xmin, n < 0 && !index.IsUndefined() ? -2 : n, object});
+    // A tabIndex counts as a 32-bit integer; -1 is none.
+    const Value index = vm.Get(object, "tabIndex");
+    double n = std::nan("");
+    if (index.IsNumber() && std::isfinite(index.n)) {
+      const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fmod(std::trunc(index.n), 4294967296.0)));
+      n = static_cast<std::int32_t>(bits);
+      if (n == -1) n = std::nan("");
     }
+    // By default: buttons, input fields, and clips that act as buttons or have a tabIndex.
+    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : o.kind == CharacterKind::Button ? true : input;
+    const Value enabled = vm.Get(object, "tabEnabled");
+    if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({at.ymin, at.xmin, n, object});
     if (!child) continue;
     const Value children = vm.Get(object, "tabChildren");
     if (!children.IsUndefined() && !vm.ToBoolean(children)) continue;
@@ -460,13 +464,11 @@ void TextFields::TabKey(bool back) {
   std::vector<TabStop> stops;
   TabStops(*root, 0, stops);
   avm1::Object* now = FocusObject();
-  // Once any object has a tabIndex, only those with one (not negative) go,
-  // by their index.
-  if (std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return t.index != -1; })) {
+  // Once any object has a tabIndex, only those with one go, by their index.
+  if (std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return !std::isnan(t.index); })) {
     std::vector<TabStop> indexed;
     for (const TabStop& t : stops)
-      if (t.index >= 0) indexed.push_back(t);
-    if (indexed.empty()) return;
+      if (!std::isnan(t.index)) indexed.push_back(t);
     std::stable_sort(indexed.begin(), indexed.end(), [](const TabStop& a, const TabStop& b) { return a.index < b.index; });
     const std::size_t n = indexed.size();
     std::size_t at = n;

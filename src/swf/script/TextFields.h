@@ -92,7 +92,7 @@ class TextFields {
   void Edited(TextFieldObject* f);
   int IndexUnder(TextFieldObject* f, double x, double y);
   // What Tab goes through, in display order: each with where it stands on
-  // the stage (top, left) and its tabIndex (-1 for none).
+  // the stage (top, left) and its tabIndex (NaN for none).
   struct TabStop {
     double top, left;
     double index;
