@@ -596,6 +596,8 @@ DisplayObject* MoviePlayer::InsertObject(TimelineState& parent, std::int32_t dep
 }
 
 void MoviePlayer::RemoveObject(TimelineState& parent, std::int32_t depth) {
+  // What goes with the focus loses it first, while still on the stage.
+  if (fields_->FocusIn(parent, depth)) fields_->SetFocusObject(nullptr);
   auto at = std::lower_bound(parent.objects.begin(), parent.objects.end(), depth,
                              [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
   if (at != parent.objects.end() && at->depth == depth) {

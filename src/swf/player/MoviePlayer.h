@@ -72,8 +72,23 @@ class MoviePlayer final : public PlayingMovie {
   void PointerMove(double x, double y);
   void PointerDown();
   void PointerUp();
-  void KeyDown(int code, int ascii);
+  // `edits`: the key also edits the focused input field (what it types, an
+  // arrow moving the caret); false when what a key writes arrives on its
+  // own through TextInput and TextEdit.
+  void KeyDown(int code, int ascii, bool edits = true);
   void KeyUp(int code);
+  // A character typed into the focused input field.
+  void TextInput(char32_t c);
+  // An editing command on the focused input field.
+  enum class TextCommand { Backspace, Delete, Left, Right, LineStart, LineEnd, Up, Down, Enter, SelectAll, Copy, Cut, Paste };
+  void TextEdit(TextCommand command);
+  // What Paste inserts and Copy/Cut replace (UTF-8).
+  void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  const std::string& Clipboard() const { return clipboard_; }
+  // The wheel turned by `lines` (up positive): Mouse listeners' onMouseWheel.
+  void MouseWheel(int lines);
+  // The player's window gained or lost the keyboard.
+  void WindowFocus(bool gained) { windowFocus_ = gained; }
   // The pointer is over (or holds) a button or a clip with pointer
   // handlers whose useHandCursor is on: it shows as a hand.
   bool PointerShowsHand();
@@ -233,6 +248,8 @@ class MoviePlayer final : public PlayingMovie {
   double elapsedMs_ = 0;
   double wallClock_ = 0;
   std::string quality_ = "HIGH";
+  std::string clipboard_;
+  bool windowFocus_ = true;
   std::function<void(const std::string&)> onTrace_;
   std::function<void(const std::string&)> onProblem_;
 };

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "base/Utf8.h"
 #include "swf/file/ActionCodes.h"
 #include "swf/script/Button.h"
 #include "swf/script/MovieClip.h"
@@ -12,6 +13,10 @@
 #include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {
+
+namespace {
+constexpr int kKeyTab = 9;
+}  // namespace
 
 bool MoviePlayer::TakesPointer(ClipObject* clip) {
   if (!vm_->ToBoolean(vm_->Get(clip, "enabled"))) return false;
@@ -146,6 +151,7 @@ bool MoviePlayer::PointerShowsHand() {
 void MoviePlayer::AfterInput() {
   TickResult ignored;
   RunPending(ignored);
+  fields_->CheckFocus();
   fields_->SyncVariables();
   MaybeCollect();
   clean_ = false;
@@ -231,7 +237,7 @@ void MoviePlayer::PointerUp() {
   AfterInput();
 }
 
-void MoviePlayer::KeyDown(int code, int ascii) {
+void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   vm_->BeginFrame();
   if (code >= 0 && code < 256) vm_->input.keys[code] = true;
   vm_->input.lastCode = code;
@@ -269,7 +275,50 @@ void MoviePlayer::KeyDown(int code, int ascii) {
       if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
         vm_->RunBlock(rec.code, c);
   }
-  fields_->KeyDown(code, ascii);
+  if (edits || code == kKeyTab) fields_->KeyDown(code, ascii);
+  AfterInput();
+}
+
+void MoviePlayer::TextInput(char32_t c) {
+  vm_->BeginFrame();
+  if (c >= 32 && c != 127) fields_->KeyDown(0, static_cast<int>(c));
+  AfterInput();
+}
+
+void MoviePlayer::TextEdit(TextCommand command) {
+  vm_->BeginFrame();
+  switch (command) {
+    case TextCommand::Backspace: fields_->KeyDown(8, 0); break;
+    case TextCommand::Delete: fields_->KeyDown(46, 0); break;
+    case TextCommand::Left: fields_->KeyDown(37, 0); break;
+    case TextCommand::Right: fields_->KeyDown(39, 0); break;
+    case TextCommand::Up: fields_->KeyDown(38, 0); break;
+    case TextCommand::Down: fields_->KeyDown(40, 0); break;
+    case TextCommand::LineStart: fields_->KeyDown(36, 0); break;
+    case TextCommand::LineEnd: fields_->KeyDown(35, 0); break;
+    case TextCommand::Enter: fields_->KeyDown(13, 13); break;
+    case TextCommand::SelectAll: {
+      const bool held = vm_->input.keys[17];
+      vm_->input.keys[17] = true;
+      fields_->KeyDown('A', 0);
+      vm_->input.keys[17] = held;
+      break;
+    }
+    case TextCommand::Copy:
+    case TextCommand::Cut: {
+      const std::u32string selected = fields_->SelectedText();
+      if (!selected.empty()) clipboard_ = CodePointsToUtf8(selected);
+      if (command == TextCommand::Cut && !selected.empty()) fields_->Insert(U"");
+      break;
+    }
+    case TextCommand::Paste: fields_->Insert(Utf8ToCodePoints(clipboard_)); break;
+  }
+  AfterInput();
+}
+
+void MoviePlayer::MouseWheel(int lines) {
+  vm_->BeginFrame();
+  vm_->Broadcast(vm_->mouseObject, "onMouseWheel", {avm1::Value(static_cast<double>(lines))});
   AfterInput();
 }
 

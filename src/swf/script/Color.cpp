@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "swf/script/ClipLook.h"
 #include "swf/script/GeomColorTransform.h"
 #include "swf/script/GeomMatrix.h"
 #include "swf/script/GeomPoint.h"
@@ -112,6 +113,7 @@ void InstallColorClasses(Vm& vm, Object* clipProto) {
   InstallGeomRectangle(vm, geom);
   InstallGeomColorTransform(vm, geom);
   InstallGeomTransform(vm, geom, clipProto);
+  InstallClipLook(vm, clipProto);
 }
 
 }  // namespace zodi::swf

@@ -42,11 +42,24 @@ Matrix Box(double sx, double sy, double r, double tx, double ty) {
   return {sx * std::cos(r), sy * std::sin(r), -sx * std::sin(r), sy * std::cos(r), tx, ty};
 }
 
+// new Matrix(a, b, c, d, tx, ty): the values kept as given (missing ones
+// undefined); the identity without arguments.
 Value MatrixCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
-  if (Object* o = self.AsObject())
-    WriteMatrix(vm, o, {NumArg(vm, a, n, 0, 1), NumArg(vm, a, n, 1, 0), NumArg(vm, a, n, 2, 0), NumArg(vm, a, n, 3, 1),
-                        NumArg(vm, a, n, 4, 0), NumArg(vm, a, n, 5, 0)});
+  Object* o = self.AsObject();
+  if (!o) return {};
+  if (n == 0) {
+    WriteMatrix(vm, o, Matrix{});
+    return {};
+  }
+  int i = 0;
+  for (const char* name : {"a", "b", "c", "d", "tx", "ty"}) vm.Set(o, name, Arg(a, n, i++));
   return {};
+}
+
+// The matrix as script arithmetic reads it: what is not a number is NaN.
+Matrix ReadRaw(Vm& vm, Object* o) {
+  auto n = [&](const char* name) { return vm.ToNumber(vm.Get(o, name)); };
+  return {n("a"), n("b"), n("c"), n("d"), n("tx"), n("ty")};
 }
 
 enum MatrixOp { kIdentity, kTranslate, kScale, kRotate, kConcat, kInvert, kCreateBox, kGradientBox };
@@ -54,22 +67,23 @@ enum MatrixOp { kIdentity, kTranslate, kScale, kRotate, kConcat, kInvert, kCreat
 Value MatrixChange(Vm& vm, const Value& self, Args a, int n, Object* f) {
   Object* o = self.AsObject();
   if (!o) return {};
-  Matrix m = ReadMatrix(vm, o);
+  Matrix m = ReadRaw(vm, o);
   auto arg = [&](int i, double fallback) { return NumArg(vm, a, n, i, fallback); };
+  auto given = [&](int i) { return vm.ToNumber(Arg(a, n, i)); };
   switch (Magic(f)) {
     case kIdentity: m = Matrix{}; break;
     case kTranslate: m.tx += arg(0, 0), m.ty += arg(1, 0); break;
     case kScale: m = m.Then({arg(0, 1), 0, 0, arg(1, 1), 0, 0}); break;
     case kRotate: m = m.Then(Box(1, 1, arg(0, 0), 0, 0)); break;
     case kConcat:
-      if (Object* other = Arg(a, n, 0).AsObject()) m = m.Then(ReadMatrix(vm, other));
+      if (Object* other = Arg(a, n, 0).AsObject()) m = m.Then(ReadRaw(vm, other));
       break;
     case kInvert: {
       const Matrix inv = m.Inverted();
       m = inv;
       break;
     }
-    case kCreateBox: m = Box(arg(0, 1), arg(1, 1), arg(2, 0), arg(3, 0), arg(4, 0)); break;
+    case kCreateBox: m = Box(given(0), given(1), given(2), arg(3, 0), arg(4, 0)); break;
     case kGradientBox: {
       const double w = arg(0, 0), h = arg(1, 0);
       m = Box(w / kGradientPixels, h / kGradientPixels, arg(2, 0), arg(3, 0) + w / 2, arg(4, 0) + h / 2);
@@ -83,16 +97,19 @@ Value MatrixChange(Vm& vm, const Value& self, Args a, int n, Object* f) {
 Value MatrixPoint(Vm& vm, const Value& self, Args a, int n, Object* f) {
   Object* o = self.AsObject();
   Object* p = Arg(a, n, 0).AsObject();
-  if (!o || !p) return {};
-  const Matrix m = ReadMatrix(vm, o);
-  const double x = Num(vm, p, "x"), y = Num(vm, p, "y");
+  if (!o) return {};
+  const Matrix m = ReadRaw(vm, o);
+  const double x = vm.ToNumber(p ? vm.Get(p, "x") : Value()), y = vm.ToNumber(p ? vm.Get(p, "y") : Value());
   const bool delta = Magic(f) == 1;
   return Value(NewPoint(vm, m.a * x + m.c * y + (delta ? 0 : m.tx), m.b * x + m.d * y + (delta ? 0 : m.ty)));
 }
 
 Value MatrixClone(Vm& vm, const Value& self, Args, int, Object*) {
   Object* o = self.AsObject();
-  return o ? Value(NewMatrix(vm, ReadMatrix(vm, o))) : Value();
+  if (!o) return {};
+  Object* c = NewGeom(vm, "Matrix");
+  for (const char* name : {"a", "b", "c", "d", "tx", "ty"}) vm.Set(c, name, vm.Get(o, name));
+  return Value(c);
 }
 
 Value MatrixToString(Vm& vm, const Value& self, Args, int, Object*) {

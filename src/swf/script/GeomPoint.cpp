@@ -19,8 +19,16 @@ Object* NewPoint(Vm& vm, double x, double y) {
 
 namespace {
 
+// A property as a number the way script arithmetic reads it (nothing there: undefined).
+double N(Vm& vm, Object* o, const char* name) { return vm.ToNumber(o ? vm.Get(o, name) : Value()); }
+double A(Vm& vm, Args a, int n, int i) { return vm.ToNumber(Arg(a, n, i)); }
+
+// new Point(x, y): the values kept as given; (0, 0) without arguments.
 Value PointCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
-  if (Object* o = self.AsObject()) SetNumbers(vm, o, {{"x", NumArg(vm, a, n, 0, 0)}, {"y", NumArg(vm, a, n, 1, 0)}});
+  Object* o = self.AsObject();
+  if (!o) return {};
+  vm.Set(o, "x", n > 0 ? a[0] : Value(0));
+  vm.Set(o, "y", n > 0 ? Arg(a, n, 1) : Value(0));
   return {};
 }
 
@@ -29,22 +37,30 @@ enum PointOp { kAdd, kSubtract, kClonePoint, kEquals, kNormalize, kOffsetPoint, 
 Value PointMethod(Vm& vm, const Value& self, Args a, int n, Object* f) {
   Object* o = self.AsObject();
   if (!o) return {};
-  const double x = Num(vm, o, "x"), y = Num(vm, o, "y");
   Object* p = Arg(a, n, 0).AsObject();
-  const double px = Num(vm, p, "x"), py = Num(vm, p, "y");
   switch (Magic(f)) {
-    case kAdd: return Value(NewPoint(vm, x + px, y + py));
-    case kSubtract: return Value(NewPoint(vm, x - px, y - py));
-    case kClonePoint: return Value(NewPoint(vm, x, y));
-    case kEquals: return Value(p && x == px && y == py);
+    case kAdd: return Value(NewPoint(vm, N(vm, o, "x") + N(vm, p, "x"), N(vm, o, "y") + N(vm, p, "y")));
+    case kSubtract: return Value(NewPoint(vm, N(vm, o, "x") - N(vm, p, "x"), N(vm, o, "y") - N(vm, p, "y")));
+    case kClonePoint: {
+      Object* c = NewGeom(vm, "Point");
+      vm.Set(c, "x", vm.Get(o, "x"));
+      vm.Set(c, "y", vm.Get(o, "y"));
+      return Value(c);
+    }
+    case kEquals: return Value(p && N(vm, o, "x") == N(vm, p, "x") && N(vm, o, "y") == N(vm, p, "y"));
     case kNormalize: {
-      const double len = std::hypot(x, y), want = NumArg(vm, a, n, 0, 1);
-      if (len > 0) SetNumbers(vm, o, {{"x", x * want / len}, {"y", y * want / len}});
+      // Only a point of two numbers away from the origin changes.
+      const Value vx = vm.Get(o, "x"), vy = vm.Get(o, "y");
+      if (!vx.IsNumber() || !vy.IsNumber()) return {};
+      const double len = std::hypot(vx.n, vy.n), want = A(vm, a, n, 0);
+      if (len > 0) SetNumbers(vm, o, {{"x", vx.n * want / len}, {"y", vy.n * want / len}});
       return {};
     }
-    case kOffsetPoint: SetNumbers(vm, o, {{"x", x + NumArg(vm, a, n, 0, 0)}, {"y", y + NumArg(vm, a, n, 1, 0)}}); return {};
+    case kOffsetPoint:
+      SetNumbers(vm, o, {{"x", N(vm, o, "x") + A(vm, a, n, 0)}, {"y", N(vm, o, "y") + A(vm, a, n, 1)}});
+      return {};
     case kPointText: return vm.Str(Text(vm, o, {{"x", "x"}, {"y", "y"}}));
-    case kLength: return Value(std::hypot(x, y));
+    case kLength: return Value(std::hypot(N(vm, o, "x"), N(vm, o, "y")));
   }
   return {};
 }
@@ -55,14 +71,19 @@ Value PointStaticMethod(Vm& vm, const Value&, Args a, int n, Object* f) {
   Object* p = Arg(a, n, 0).AsObject();
   Object* q = Arg(a, n, 1).AsObject();
   switch (Magic(f)) {
-    case kDistance: return Value(std::hypot(Num(vm, p, "x") - Num(vm, q, "x"), Num(vm, p, "y") - Num(vm, q, "y")));
+    case kDistance: {
+      // The first point's subtract does the work: anything else gives undefined.
+      const Value sub = p ? vm.Get(p, "subtract") : Value();
+      if (!sub.IsObject() || sub.o->kind != avm1::ObjectKind::Function) return {};
+      return Value(std::hypot(N(vm, p, "x") - N(vm, q, "x"), N(vm, p, "y") - N(vm, q, "y")));
+    }
     case kInterpolate: {
-      const double t = NumArg(vm, a, n, 2, 0);
-      return Value(NewPoint(vm, Num(vm, q, "x") + t * (Num(vm, p, "x") - Num(vm, q, "x")),
-                            Num(vm, q, "y") + t * (Num(vm, p, "y") - Num(vm, q, "y"))));
+      const double t = A(vm, a, n, 2);
+      return Value(NewPoint(vm, N(vm, q, "x") + t * (N(vm, p, "x") - N(vm, q, "x")),
+                            N(vm, q, "y") + t * (N(vm, p, "y") - N(vm, q, "y"))));
     }
     case kPolar: {
-      const double len = NumArg(vm, a, n, 0, 0), angle = NumArg(vm, a, n, 1, 0);
+      const double len = A(vm, a, n, 0), angle = A(vm, a, n, 1);
       return Value(NewPoint(vm, len * std::cos(angle), len * std::sin(angle)));
     }
   }

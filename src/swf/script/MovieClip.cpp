@@ -255,7 +255,10 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       // A 16-bit multiplier: what does not fit (infinity) gives 0.
       o->color.ma = finite(raw) ? static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100) : 0;
       break;
-    case avm1::kPropVisible: o->visible = vm.ToBoolean(v); return;
+    case avm1::kPropVisible:
+      o->visible = vm.ToBoolean(v);
+      if (!o->visible) player.Fields().CheckFocus();  // a hidden object loses the focus
+      return;
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
       if (!finite(d) || d < 0) return;

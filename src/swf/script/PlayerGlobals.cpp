@@ -3,7 +3,9 @@
 
 #include "swf/script/Key.h"
 #include "swf/script/Mouse.h"
+#include "swf/script/ContextMenu.h"
 #include "swf/script/OutsideRequests.h"
+#include "swf/script/PrintJob.h"
 #include "swf/script/Stage.h"
 #include "swf/script/System.h"
 
@@ -17,6 +19,8 @@ void InstallPlayerGlobals(avm1::Vm& vm) {
   InstallStage(vm);
   InstallSystem(vm);
   InstallOutsideRequests(vm);
+  InstallPrintJob(vm);
+  InstallContextMenu(vm);
 }
 
 }  // namespace zodi::swf

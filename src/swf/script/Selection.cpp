@@ -17,10 +17,10 @@ namespace {
 
 Value SelGetFocus(Vm& vm, const Value&, Args, int, avm1::Object*) {
   TextFields* fields = FieldsOf(vm);
-  TextFieldObject* f = fields ? fields->Focus() : nullptr;
-  if (f) return vm.Str(f->TargetPath(false));
-  avm1::Object* other = fields ? fields->otherFocus : nullptr;
-  return other && other->clip && other->clip->OnStage() ? vm.Str(other->clip->TargetPath(false)) : Value::Null();
+  if (!fields) return Value::Null();
+  fields->CheckFocus();
+  avm1::Object* o = fields->FocusObject();
+  return o ? vm.Str(o->clip->TargetPath(false)) : Value::Null();
 }
 
 Value SelSetFocus(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
@@ -28,8 +28,7 @@ Value SelSetFocus(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
   if (!fields) return Value(false);
   const Value v = Arg(a, n, 0);
   if (v.IsNullish()) {
-    fields->SetFocus(nullptr);
-    fields->otherFocus = nullptr;
+    fields->SetFocusObject(nullptr);
     return Value(true);
   }
   avm1::Object* o = v.AsObject();
@@ -37,15 +36,9 @@ Value SelSetFocus(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
     avm1::Object* from = vm.CurrentTarget() ? vm.CurrentTarget() : fields->Player().RootObject();
     o = vm.ResolvePath(from, v.s->text);
   }
-  auto* f = dynamic_cast<TextFieldObject*>(o);
-  if (f && f->OnStage()) {
-    fields->SetFocus(f);
-    return Value(true);
-  }
-  // A clip or button on stage takes the focus from the fields.
-  if (!o || !o->clip || !o->clip->OnStage()) return Value(false);
-  fields->SetFocus(nullptr);
-  fields->otherFocus = o;
+  // A field, a button, or a clip that may take the focus.
+  if (!fields->Focusable(o)) return Value(false);
+  fields->SetFocusObject(o);
   return Value(true);
 }
 

@@ -1,5 +1,9 @@
-// Stage: the movie's width and height as the player reports them, and its scale mode.
+// Stage: the movie's width and height as the player reports them, its
+// scale mode, alignment and display state (kept for scripts; the player
+// itself always fits the movie to its window).
 #include "swf/script/Stage.h"
+
+#include <cctype>
 
 #include "swf/avm1/classes/AsBroadcaster.h"
 
@@ -14,10 +18,58 @@ using avm1::Value;
 using avm1::Vm;
 using Args = const Value*;
 
+enum Setting : int { kScaleMode, kAlign, kDisplayState };
+
+// What scripts set is kept on an object they cannot reach.
+Object* StateOf(Object* f) { return static_cast<Object*>(static_cast<Function*>(f)->data); }
+
+const char* Key(int setting) {
+  return setting == kScaleMode ? "scaleMode" : setting == kAlign ? "align" : "displayState";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 Value StageSize(Vm& vm, const Value&, Args, int, Object* f) {
   return Value(static_cast<Function*>(f)->magic ? vm.input.stageHeight : vm.input.stageWidth);
 }
-Value StageScaleMode(Vm& vm, const Value&, Args, int, Object*) { return vm.Str("exactFit"); }
+
+Value StageGet(Vm& vm, const Value&, Args, int, Object* f) {
+  return vm.Get(StateOf(f), Key(static_cast<Function*>(f)->magic));
+}
+
+Value StageSet(Vm& vm, const Value&, Args a, int n, Object* f) {
+  const int setting = static_cast<Function*>(f)->magic;
+  Object* state = StateOf(f);
+  const std::string text = n > 0 ? vm.ToString(a[0]) : std::string("undefined");
+  if (setting == kAlign) {
+    // The letters L, T, R and B anywhere in the text, in that order.
+    const std::string lower = Lower(text);
+    std::string align;
+    for (char c : std::string("ltrb"))
+      if (lower.find(c) != std::string::npos) align.push_back(static_cast<char>(std::toupper(c)));
+    vm.Set(state, "align", vm.Str(align));
+    return {};
+  }
+  if (setting == kScaleMode) {
+    // Any case of the four names; anything else is showAll.
+    std::string mode = "showAll";
+    for (const char* name : {"showAll", "exactFit", "noBorder", "noScale"})
+      if (Lower(text) == Lower(name)) mode = name;
+    vm.Set(state, "scaleMode", vm.Str(mode));
+    return {};
+  }
+  // displayState: normal or fullScreen in any case; onFullScreen on a change.
+  const std::string lower = Lower(text);
+  const char* wanted = lower == "normal" ? "normal" : lower == "fullscreen" ? "fullScreen" : nullptr;
+  if (!wanted) return {};
+  if (vm.ToString(vm.Get(state, "displayState")) == wanted) return {};
+  vm.Set(state, "displayState", vm.Str(wanted));
+  vm.Broadcast(vm.stageObject, "onFullScreen", {Value(std::string(wanted) == "fullScreen")});
+  return {};
+}
 
 }  // namespace
 
@@ -27,8 +79,20 @@ void InstallStage(Vm& vm) {
   w.getter = vm.NewNative(StageSize, 0);
   Property& h = vm.stageObject->Put(vm.Key("height"), "height", Value());
   h.getter = vm.NewNative(StageSize, 1);
-  Property& m = vm.stageObject->Put(vm.Key("scaleMode"), "scaleMode", Value());
-  m.getter = vm.NewNative(StageScaleMode);
+  Object* state = vm.NewObject();
+  vm.KeepAlive(state);
+  vm.Set(state, "scaleMode", vm.Str("showAll"));
+  vm.Set(state, "align", vm.Str(""));
+  vm.Set(state, "displayState", vm.Str("normal"));
+  for (int setting : {kScaleMode, kAlign, kDisplayState}) {
+    Property& p = vm.stageObject->Put(vm.Key(Key(setting)), Key(setting), Value());
+    Function* getter = vm.NewNative(StageGet, setting);
+    getter->data = state;
+    Function* setter = vm.NewNative(StageSet, setting);
+    setter->data = state;
+    p.getter = getter;
+    p.setter = setter;
+  }
 }
 
 }  // namespace zodi::swf

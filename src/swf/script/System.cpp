@@ -28,6 +28,13 @@ void InstallSystem(Vm& vm) {
   vm.Set(caps, "hasVideoEncoder", Value(false));
   vm.Set(caps, "isDebugger", Value(false));
   vm.Set(caps, "localFileReadDisable", Value(true));
+  vm.Set(caps, "pixelAspectRatio", Value(1));
+  // System.security: a movie played from a local file that may use the network.
+  Object* security = vm.NewObject();
+  vm.Hidden(system, "security", Value(security));
+  vm.Set(security, "sandboxType", vm.Str("localWithNetwork"));
+  for (const char* name : {"allowDomain", "allowInsecureDomain", "loadPolicyFile"})
+    vm.Method(security, name, [](Vm&, const Value&, const Value*, int, Object*) { return Value(); });
 }
 
 }  // namespace zodi::swf

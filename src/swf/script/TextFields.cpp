@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "swf/script/Button.h"
 #include "swf/script/PlayingMovie.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/ScriptHelpers.h"
@@ -88,7 +89,7 @@ TextFieldObject* TextFields::Create(TimelineState& parent, const std::string& na
 void TextFields::Remove(TextFieldObject* f) {
   DisplayObject* o = f->Display();
   if (!o) return;
-  if (focus_ == f) SetFocus(nullptr);
+  if (focus_ == f) SetFocusObject(nullptr);
   player_.RemoveObject(*f->ParentClip()->State(), o->depth);
 }
 
@@ -102,7 +103,6 @@ void TextFields::AddRoots(std::vector<avm1::Object*>& roots) {
     ++it;
   }
   if (focus_) roots.push_back(focus_);
-  if (otherFocus) roots.push_back(otherFocus);
 }
 
 // --- variables ---------------------------------------------------------------------------
@@ -186,9 +186,78 @@ void TextFields::SyncVariables() {
 
 // --- focus and typing --------------------------------------------------------------------
 
-TextFieldObject* TextFields::Focus() {
-  if (focus_ && !focus_->OnStage()) focus_ = nullptr;
-  return focus_;
+avm1::Object* TextFields::FocusObject() {
+  return focus_ && focus_->clip && focus_->clip->OnStage() ? focus_ : nullptr;
+}
+
+TextFieldObject* TextFields::Focus() { return dynamic_cast<TextFieldObject*>(FocusObject()); }
+
+bool TextFields::Shown(avm1::Object* o) {
+  TimelineState* s = nullptr;
+  if (auto* f = dynamic_cast<TextFieldObject*>(o)) {
+    const DisplayObject* d = f->Display();
+    if (!d || !d->visible || !f->ParentClip()) return false;
+    s = f->ParentClip()->State();
+  } else if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    const DisplayObject* d = b->Placed();
+    if (!d || !d->visible || !b->Owner()) return false;
+    s = b->Owner()->State();
+  } else if (auto* c = dynamic_cast<ClipObject*>(o)) {
+    s = c->State();
+  }
+  for (int guard = 0; s && guard < 256; s = s->parent, ++guard) {
+    const DisplayObject* d = player_.ObjectOf(*s);
+    if (d && !d->visible) return false;
+  }
+  return s == nullptr;
+}
+
+bool TextFields::FocusIn(const TimelineState& parent, std::int32_t depth) {
+  avm1::Object* o = FocusObject();
+  const TimelineState* s = nullptr;
+  std::int32_t at = 0;
+  if (auto* f = dynamic_cast<TextFieldObject*>(o)) {
+    if (!f->Display() || !f->ParentClip()) return false;
+    s = f->ParentClip()->State();
+    at = f->Display()->depth;
+  } else if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    if (!b->Owner()) return false;
+    s = b->Owner()->State();
+    at = b->Depth();
+  } else if (auto* c = dynamic_cast<ClipObject*>(o)) {
+    if (!c->State()) return false;
+    s = c->State()->parent;
+    at = c->State()->depth;
+  }
+  for (int guard = 0; s && guard < 256; at = s->depth, s = s->parent, ++guard)
+    if (s == &parent && at == depth) return true;
+  return false;
+}
+
+void TextFields::CheckFocus() {
+  avm1::Object* had = focus_;
+  if (!had) return;
+  if (!(had->clip && had->clip->OnStage()) || !Shown(had)) SetFocusObject(nullptr);
+}
+
+namespace {
+
+// A clip with pointer handlers (any property under their names, even
+// undefined) acts as a button.
+bool ActsAsButton(Vm& vm, avm1::Object* clip) {
+  for (const char* h : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"})
+    if (vm.Has(clip, h)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TextFields::Focusable(avm1::Object* o) {
+  if (!o || !o->clip || !o->clip->OnStage()) return false;
+  if (dynamic_cast<TextFieldObject*>(o) || dynamic_cast<ButtonObject*>(o)) return true;
+  if (!dynamic_cast<ClipObject*>(o)) return false;
+  Vm& vm = Script();
+  return vm.ToBoolean(vm.Get(o, "focusEnabled")) || ActsAsButton(vm, o);
 }
 
 void TextFields::Blink() {
@@ -200,25 +269,30 @@ void TextFields::Blink() {
   f->Changed();
 }
 
-void TextFields::SetFocus(TextFieldObject* f) {
-  TextFieldObject* old = Focus();
-  if (f == old) return;
-  focus_ = f;
-  otherFocus = nullptr;
+void TextFields::SetFocus(TextFieldObject* f) { SetFocusObject(f); }
+
+void TextFields::SetFocusObject(avm1::Object* o) {
+  avm1::Object* old = focus_;
+  if (o == old) return;
+  focus_ = o;
   blinkFrom_ = player_.Timer();
   caretShown_ = true;
   Vm& vm = Script();
-  const Value oldValue = old ? Value(static_cast<avm1::Object*>(old)) : Value::Null();
-  const Value newValue = f ? Value(static_cast<avm1::Object*>(f)) : Value::Null();
+  const Value oldValue = old ? Value(old) : Value::Null();
+  const Value newValue = o ? Value(o) : Value::Null();
+  // The one that loses it hears first, then the one that gains it, then
+  // Selection's listeners.
   if (old) {
-    old->Changed();  // no caret
+    if (auto* f = dynamic_cast<TextFieldObject*>(old)) f->Changed();  // no caret
     vm.CallHandler(old, "onKillFocus", {newValue});
   }
-  if (f) {
-    f->selBegin = 0;  // all of it selected (a click then puts the caret where it was)
-    f->selEnd = f->text.Length();
-    f->Changed();
-    vm.CallHandler(f, "onSetFocus", {oldValue});
+  if (o) {
+    if (auto* f = dynamic_cast<TextFieldObject*>(o)) {
+      f->selBegin = 0;  // all of it selected (a click then puts the caret where it was)
+      f->selEnd = f->text.Length();
+      f->Changed();
+    }
+    vm.CallHandler(o, "onSetFocus", {oldValue});
   }
   if (selection) vm.Broadcast(selection, "onSetFocus", {oldValue, newValue});
 }
@@ -335,59 +409,96 @@ void TextFields::Edited(TextFieldObject* f) {
   if (f->OnStage()) vm.Broadcast(f, "onChanged", {self});
 }
 
-void TextFields::InputFields(TimelineState& s, const Matrix& m, int nesting,
-                             std::vector<std::pair<std::pair<double, double>, TextFieldObject*>>& out) {
-  if (nesting > kMaxSpriteNesting + 4) return;
-  const Movie& movie = player_.GetMovie();
-  for (DisplayObject& o : s.objects) {
+void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& out) {
+  if (nesting > kMaxSpriteNesting + 4 || out.size() > 100000) return;
+  Vm& vm = Script();
+  ClipObject* owner = player_.ScriptOf(s);
+  const Matrix m = player_.StageMatrix(s);
+  for (std::size_t i = 0; i < s.objects.size(); ++i) {
+    DisplayObject& o = s.objects[i];
     if (!o.visible) continue;
-    const Matrix full = o.matrix.Then(m);
-    if (o.sprite) {
-      InputFields(*o.sprite, full, nesting + 1, out);
-      continue;
-    }
-    if (o.kind != CharacterKind::EditText) continue;
+    TimelineState* child = o.sprite.get();
+    avm1::Object* object = nullptr;
     bool input = false;
-    if (o.serial)
-      if (auto it = fields_.find(o.serial); it != fields_.end()) input = it->second->IsInput();
-    if (!o.serial) {
-      const auto def = movie.editTexts.find(o.character);
-      input = def != movie.editTexts.end() && !def->second.readOnly;
+    Rect at;
+    if (child) {
+      if (IsScriptMask(*child)) continue;
+      object = player_.ScriptOf(*child);
+      at = player_.StateBounds(*child, player_.StageMatrix(*child));
+    } else if (o.kind == CharacterKind::Button) {
+      object = owner->ButtonAt(o.depth);
+      at = player_.BoundsOf(o, o.matrix.Then(m));
+    } else if (o.kind == CharacterKind::EditText) {
+      TextFieldObject* f = FieldOf(s, o);
+      object = f;
+      input = f->IsInput();
+      const Rect b = f->Bounds();
+      const Matrix full = o.matrix.Then(m);
+      at.xmin = at.xmax = full.a * b.xmin + full.c * b.ymin + full.tx;
+      at.ymin = at.ymax = full.b * b.xmin + full.d * b.ymin + full.ty;
     }
-    if (!input) continue;
-    TextFieldObject* f = FieldOf(s, o);
-    const Rect b = f->Bounds();
-    out.push_back({{full.b * b.xmin + full.d * b.ymin + full.ty, full.a * b.xmin + full.c * b.ymin + full.tx}, f});
+    if (!object) continue;
+    // Scripts may run from here on (getters): the object is looked up again.
+    // A tabIndex counts as a 32-bit integer; -1 is none.
+    const Value index = vm.Get(object, "tabIndex");
+    double n = std::nan("");
+    if (index.IsNumber() && std::isfinite(index.n)) {
+      const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fmod(std::trunc(index.n), 4294967296.0)));
+      n = static_cast<std::int32_t>(bits);
+      if (n == -1) n = std::nan("");
+    }
+    // By default: buttons, input fields, and clips that act as buttons or have a tabIndex.
+    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : o.kind == CharacterKind::Button ? true : input;
+    const Value enabled = vm.Get(object, "tabEnabled");
+    if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({at.ymin, at.xmin, n, object});
+    if (!child) continue;
+    const Value children = vm.Get(object, "tabChildren");
+    if (!children.IsUndefined() && !vm.ToBoolean(children)) continue;
+    if (i < s.objects.size() && s.objects[i].sprite.get() == child) TabStops(*child, nesting + 1, out);
   }
 }
 
-void TextFields::Tab(bool back) {
+void TextFields::TabKey(bool back) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
   if (!root) return;
-  // Input fields in reading order: top to bottom, left to right.
-  std::vector<std::pair<std::pair<double, double>, TextFieldObject*>> order;
-  InputFields(*root, Matrix{}, 0, order);
-  // Once any field has a tabIndex, the fields with one go by it.
-  Vm& vm = Script();
-  if (std::any_of(order.begin(), order.end(), [&vm](const auto& e) { return vm.Get(e.second, "tabIndex").IsNumber(); })) {
-    std::vector<std::pair<std::pair<double, double>, TextFieldObject*>> indexed;
-    for (const auto& e : order)
-      if (const Value v = vm.Get(e.second, "tabIndex"); v.IsNumber()) indexed.push_back({{v.n, 0}, e.second});
-    order = std::move(indexed);
+  std::vector<TabStop> stops;
+  TabStops(*root, 0, stops);
+  avm1::Object* now = FocusObject();
+  // Once any object has a tabIndex, only those with one go, by their index.
+  if (std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return !std::isnan(t.index); })) {
+    std::vector<TabStop> indexed;
+    for (const TabStop& t : stops)
+      if (!std::isnan(t.index)) indexed.push_back(t);
+    std::stable_sort(indexed.begin(), indexed.end(), [](const TabStop& a, const TabStop& b) { return a.index < b.index; });
+    const std::size_t n = indexed.size();
+    std::size_t at = n;
+    for (std::size_t i = 0; i < n; ++i)
+      if (indexed[i].object == now) at = i;
+    const std::size_t next = at == n ? (back ? n - 1 : 0) : (back ? (at + n - 1) % n : (at + 1) % n);
+    SetFocusObject(indexed[next].object);
+    return;
   }
-  if (order.empty()) return;
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::size_t at = order.size();
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].second == Focus()) at = i;
-  const std::size_t n = order.size();
-  const std::size_t next = at == n ? (back ? n - 1 : 0) : (back ? (at + n - 1) % n : (at + 1) % n);
-  SetFocus(order[next].second);
+  // Otherwise in reading order: top to bottom, then left to right; of
+  // objects at the same place only the first in display order is reached.
+  if (stops.empty()) return;
+  auto before = [](const TabStop& a, const TabStop& b) { return a.top < b.top || (a.top == b.top && a.left < b.left); };
+  const TabStop* current = nullptr;
+  for (const TabStop& t : stops)
+    if (t.object == now) current = &t;
+  const TabStop* best = nullptr;
+  for (const TabStop& t : stops) {
+    if (current && (back ? !before(t, *current) : !before(*current, t))) continue;
+    if (!best || (back ? before(*best, t) : before(t, *best))) best = &t;
+  }
+  if (!best)  // round again
+    for (const TabStop& t : stops)
+      if (!best || (back ? before(*best, t) : before(t, *best))) best = &t;
+  if (best) SetFocusObject(best->object);
 }
 
 void TextFields::KeyDown(int code, int ascii) {
   if (code == kTab) {
-    Guarded([&] { Tab(Script().input.keys[kShift]); });  // tabIndex may be a getter
+    Guarded([&] { TabKey(Script().input.keys[kShift]); });  // tabIndex may be a getter
     return;
   }
   TextFieldObject* f = Focus();
@@ -471,6 +582,46 @@ void TextFields::KeyDown(int code, int ascii) {
   if (f->def.maxLength > 0 && length - (e - b) >= static_cast<std::size_t>(f->def.maxLength)) return;
   f->ReplaceRange(b, e, std::u32string(1, c), format);
   Edited(f);
+}
+
+void TextFields::Insert(const std::u32string& text) {
+  TextFieldObject* f = Focus();
+  if (!f || !f->IsInput()) return;
+  blinkFrom_ = player_.Timer();
+  caretShown_ = true;
+  const std::size_t length = f->text.Length();
+  const std::size_t b = std::min(std::min(f->selBegin, f->selEnd), length);
+  const std::size_t e = std::min(std::max(f->selBegin, f->selEnd), length);
+  std::u32string kept;
+  for (char32_t c : text) {
+    if (c == U'\n') c = U'\r';
+    if (c == U'\r' && !f->def.multiline) continue;
+    if (c != U'\r' && c < 32) continue;
+    if (c != U'\r' && f->restrict && !Allowed(*f->restrict, c)) {
+      const char32_t other = Swapped(c);
+      if (other == c || !Allowed(*f->restrict, other)) continue;
+      c = other;
+    }
+    kept.push_back(c);
+  }
+  if (f->def.maxLength > 0) {
+    const std::size_t room = static_cast<std::size_t>(f->def.maxLength) > length - (e - b)
+                                 ? static_cast<std::size_t>(f->def.maxLength) - (length - (e - b)) : 0;
+    if (kept.size() > room) kept.resize(room);
+  }
+  if (kept.empty() && b == e) return;
+  const CharFormat format = length ? f->text.FormatAt(b > 0 ? b - 1 : 0, f->newFormat) : f->newFormat;
+  f->ReplaceRange(b, e, kept, format);
+  Edited(f);
+}
+
+std::u32string TextFields::SelectedText() {
+  TextFieldObject* f = Focus();
+  if (!f) return {};
+  const std::u32string& chars = f->text.Chars();
+  const std::size_t b = std::min(std::min(f->selBegin, f->selEnd), chars.size());
+  const std::size_t e = std::min(std::max(f->selBegin, f->selEnd), chars.size());
+  return chars.substr(b, e - b);
 }
 
 }  // namespace zodi::swf

@@ -52,9 +52,28 @@ class TextFields {
   void PointerMove(double xTwips, double yTwips);
   void PointerUp() { dragging_ = false; }
   void KeyDown(int code, int ascii);
+  // Text put in place of the focused input field's selection at once (a
+  // paste: what restrict and maxChars let through), and the selected text.
+  void Insert(const std::u32string& text);
+  std::u32string SelectedText();
   // Focus moves (handlers and Selection listeners run); nullptr: none.
+  // Fields, buttons and clips take the focus alike.
   void SetFocus(TextFieldObject* f);
+  void SetFocusObject(avm1::Object* o);
+  // The focused field (nullptr when the focus is elsewhere or nowhere), and
+  // the focused object of any kind (nullptr once it left the stage).
   TextFieldObject* Focus();
+  avm1::Object* FocusObject();
+  // The focused object that has left the stage or is hidden (itself or a
+  // clip it is in) loses the focus, its handlers and listeners told.
+  void CheckFocus();
+  // Whether the focused object is the object at `depth` of `parent` or inside it.
+  bool FocusIn(const TimelineState& parent, std::int32_t depth);
+  // Whether Selection.setFocus may give `o` the focus: a field, a button, or
+  // a clip that acts as a button or has focusEnabled.
+  bool Focusable(avm1::Object* o);
+  // Tab and Shift+Tab: the focus to the next or previous object in the tab order.
+  void TabKey(bool back);
   // The caret blinks (half a second shown, half hidden, shown again on
   // every key); called once a frame.
   void Blink();
@@ -66,24 +85,28 @@ class TextFields {
 
   avm1::Object* textFormatProto = nullptr;
   avm1::Object* selection = nullptr;
-  avm1::Object* otherFocus = nullptr;  // a clip or button Selection.setFocus chose
 
  private:
   void Collect(TimelineState& s, int nesting, std::vector<TextFieldObject*>& out);
   TextFieldObject* FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting);
   void Edited(TextFieldObject* f);
   int IndexUnder(TextFieldObject* f, double x, double y);
-  // Tab and Shift+Tab: the next or previous input field in reading order.
-  void Tab(bool back);
-  void InputFields(TimelineState& s, const Matrix& m, int nesting,
-                   std::vector<std::pair<std::pair<double, double>, TextFieldObject*>>& out);
+  // What Tab goes through, in display order: each with where it stands on
+  // the stage (top, left) and its tabIndex (NaN for none).
+  struct TabStop {
+    double top, left;
+    double index;
+    avm1::Object* object;
+  };
+  void TabStops(TimelineState& s, int nesting, std::vector<TabStop>& out);
+  bool Shown(avm1::Object* o);
   template <class F>
   void Guarded(F&& f);
 
   PlayingMovie& player_;
   std::unordered_map<std::uint64_t, TextFieldObject*> fields_;
   std::uint64_t nextSerial_ = 1;
-  TextFieldObject* focus_ = nullptr;
+  avm1::Object* focus_ = nullptr;
   double blinkFrom_ = 0;
   bool caretShown_ = true;
   bool dragging_ = false;

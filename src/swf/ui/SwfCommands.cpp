@@ -1,11 +1,18 @@
 #include "swf/ui/SwfCommands.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/Json.h"
 #include "qtglue/QtGuiApp.h"
@@ -31,13 +38,14 @@ int Usage(Mode mode, const QString& problem) {
   PrintError(mode == Mode::Render
                  ? U8("Uso: zodidavudozi --render-swf ARCHIVO --frame N --out IMAGEN.png [--width ANCHO --height ALTO] [--quality Q]")
              : mode == Mode::Run
-                 ? U8("Uso: zodidavudozi --run-swf ARCHIVO --frames N [--out IMAGEN.png] [--width ANCHO --height ALTO] [--quality Q]")
+                 ? U8("Uso: zodidavudozi --run-swf ARCHIVO --frames N [--out IMAGEN.png] [--width ANCHO --height ALTO] [--quality Q] "
+                      "[--input EVENTOS.json] [--clock AAAA-MM-DDTHH:MM:SS]")
                  : U8("Uso: zodidavudozi --inspect-swf ARCHIVO"));
   return 2;
 }
 
 struct Options {
-  QString file, out;
+  QString file, out, input, clock;
   std::optional<int> frame, width, height;
   swf::Quality quality = swf::Quality::High;
 };
@@ -52,11 +60,16 @@ std::optional<int> ParseArgs(const QStringList& args, Mode mode, Options& o) {
     const QString& a = args[i];
     if (a == modeName) continue;
     const bool number = a == frameName || a == QLatin1String("--width") || a == QLatin1String("--height");
-    if (render && (number || a == QLatin1String("--out") || a == QLatin1String("--quality"))) {
+    const bool runOnly = mode == Mode::Run && (a == QLatin1String("--input") || a == QLatin1String("--clock"));
+    if (render && (number || runOnly || a == QLatin1String("--out") || a == QLatin1String("--quality"))) {
       if (i + 1 >= args.size()) return Usage(mode, U8("Falta el valor de %1.").arg(a));
       const QString value = args[++i];
       if (a == QLatin1String("--out")) {
         o.out = value;
+        continue;
+      }
+      if (a == QLatin1String("--input") || a == QLatin1String("--clock")) {
+        (a == QLatin1String("--input") ? o.input : o.clock) = value;
         continue;
       }
       if (a == QLatin1String("--quality")) {
@@ -89,6 +102,145 @@ std::optional<int> ParseArgs(const QStringList& args, Mode mode, Options& o) {
   return std::nullopt;
 }
 
+
+// One event of --input: applied to the player, or the end of what comes
+// after the current frame.
+struct InputEvent {
+  bool wait = false;
+  std::function<void(swf::MoviePlayer&)> apply;
+};
+
+struct KeyName {
+  const char* name;
+  int code, ascii;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Enter", 13, 13},     {"Tab", 9, 9},          {"Escape", 27, 27},      {"Space", 32, 32},
+    {"Backspace", 8, 8},   {"Delete", 46, 127},    {"Insert", 45, 0},       {"Home", 36, 0},
+    {"End", 35, 0},        {"PageUp", 33, 0},      {"PageDown", 34, 0},     {"ArrowLeft", 37, 0},
+    {"ArrowRight", 39, 0}, {"ArrowUp", 38, 0},     {"ArrowDown", 40, 0},    {"LeftShift", 16, 0},
+    {"RightShift", 16, 0}, {"LeftControl", 17, 0}, {"RightControl", 17, 0}, {"LeftAlt", 18, 0},
+    {"CapsLock", 20, 0},   {"F1", 112, 0},         {"F2", 113, 0},          {"F3", 114, 0},
+    {"F4", 115, 0},        {"F5", 116, 0},         {"F6", 117, 0},          {"F7", 118, 0},
+    {"F8", 119, 0},        {"F9", 120, 0},
+};
+
+// The key code (the Windows virtual key) of the key that types `c` on a US keyboard.
+int CodeOfCharacter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a' + U'A');
+  if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') return static_cast<int>(c);
+  static const std::pair<const char*, int> kPunctuation[] = {
+      {";:", 186}, {"=+", 187}, {",<", 188}, {"-_", 189}, {".>", 190}, {"/?", 191}, {"`~", 192},
+      {"[{", 219}, {"\\|", 220}, {"]}", 221}, {"'\"", 222}, {")", 48}, {"!", 49}, {"@", 50},
+      {"#", 51}, {"$", 52}, {"%", 53}, {"^", 54}, {"&", 55}, {"*", 56}, {"(", 57}};
+  for (const auto& [chars, code] : kPunctuation)
+    for (const char* p = chars; *p; ++p)
+      if (static_cast<char32_t>(*p) == c) return code;
+  return 0;
+}
+
+// A key of an event: {"Char": "a"} or a name; false when it is not known.
+bool ParseKey(const QJsonValue& v, int& code, int& ascii) {
+  if (v.isObject()) {
+    const QList<uint> chars = v.toObject().value(QLatin1String("Char")).toString().toUcs4();
+    if (chars.size() != 1) return false;
+    ascii = static_cast<int>(chars[0]);
+    code = CodeOfCharacter(chars[0]);
+    return true;
+  }
+  for (const KeyName& k : kKeyNames)
+    if (v.toString() == QLatin1String(k.name)) {
+      code = k.code;
+      ascii = k.ascii;
+      return true;
+    }
+  return false;
+}
+
+bool ParseTextCommand(const QString& name, swf::MoviePlayer::TextCommand& out) {
+  using C = swf::MoviePlayer::TextCommand;
+  static const std::pair<const char*, C> kCommands[] = {
+      {"Backspace", C::Backspace}, {"Delete", C::Delete},         {"MoveLeft", C::Left},
+      {"MoveRight", C::Right},     {"MoveLeftLine", C::LineStart}, {"MoveRightLine", C::LineEnd},
+      {"MoveUp", C::Up},           {"MoveDown", C::Down},         {"Enter", C::Enter},
+      {"SelectAll", C::SelectAll}, {"Copy", C::Copy},             {"Cut", C::Cut},
+      {"Paste", C::Paste}};
+  for (const auto& [n, c] : kCommands)
+    if (name == QLatin1String(n)) {
+      out = c;
+      return true;
+    }
+  return false;
+}
+
+// The events of an --input file; a status (usage error) when it cannot be used.
+std::optional<int> ReadEvents(const QString& file, std::vector<InputEvent>& out) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return Usage(Mode::Run, U8("No se puede leer el archivo: %1").arg(file));
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+  if (!doc.isArray()) return Usage(Mode::Run, U8("%1 no es una lista de eventos JSON.").arg(file));
+  for (const QJsonValue& item : doc.array()) {
+    const QJsonObject e = item.toObject();
+    const QString type = e.value(QLatin1String("type")).toString();
+    const QJsonArray pos = e.value(QLatin1String("pos")).toArray();
+    const double x = pos.size() == 2 ? pos[0].toDouble() * 20 : 0, y = pos.size() == 2 ? pos[1].toDouble() * 20 : 0;
+    InputEvent ev;
+    if (type == QLatin1String("Wait")) {
+      ev.wait = true;
+    } else if (type == QLatin1String("MouseMove")) {
+      ev.apply = [x, y](swf::MoviePlayer& p) { p.PointerMove(x, y); };
+    } else if (type == QLatin1String("MouseDown") || type == QLatin1String("MouseUp")) {
+      const QString button = e.value(QLatin1String("btn")).toString(QStringLiteral("Left"));
+      if (button != QLatin1String("Left") && button != QLatin1String("Middle") && button != QLatin1String("Right"))
+        return Usage(Mode::Run, U8("Botón desconocido en --input: %1").arg(button));
+      const bool down = type == QLatin1String("MouseDown"), left = button == QLatin1String("Left");
+      // Only the main button acts on the movie, as in the player.
+      ev.apply = [x, y, down, left](swf::MoviePlayer& p) {
+        if (!left) return;
+        p.PointerMove(x, y);
+        if (down)
+          p.PointerDown();
+        else
+          p.PointerUp();
+      };
+    } else if (type == QLatin1String("MouseWheel")) {
+      const int lines = e.value(QLatin1String("lines")).toInt();
+      ev.apply = [lines](swf::MoviePlayer& p) { p.MouseWheel(lines); };
+    } else if (type == QLatin1String("KeyDown") || type == QLatin1String("KeyUp")) {
+      int code = 0, ascii = 0;
+      if (!ParseKey(e.value(QLatin1String("key")), code, ascii))
+        return Usage(Mode::Run, U8("Tecla desconocida en --input: %1")
+                                    .arg(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact))));
+      if (type == QLatin1String("KeyDown"))
+        ev.apply = [code, ascii](swf::MoviePlayer& p) { p.KeyDown(code, ascii, false); };
+      else
+        ev.apply = [code](swf::MoviePlayer& p) { p.KeyUp(code); };
+    } else if (type == QLatin1String("TextInput")) {
+      const QList<uint> chars = e.value(QLatin1String("codepoint")).toString().toUcs4();
+      if (chars.size() != 1) return Usage(Mode::Run, U8("TextInput sin un carácter en --input."));
+      const char32_t c = chars[0];
+      ev.apply = [c](swf::MoviePlayer& p) { p.TextInput(c); };
+    } else if (type == QLatin1String("TextControl")) {
+      swf::MoviePlayer::TextCommand command{};
+      const QString code = e.value(QLatin1String("code")).toString();
+      if (!ParseTextCommand(code, command))
+        return Usage(Mode::Run, U8("Orden de texto desconocida en --input: %1").arg(code));
+      ev.apply = [command](swf::MoviePlayer& p) { p.TextEdit(command); };
+    } else if (type == QLatin1String("SetClipboardText")) {
+      const std::string text = e.value(QLatin1String("text")).toString().toStdString();
+      ev.apply = [text](swf::MoviePlayer& p) { p.SetClipboard(text); };
+    } else if (type == QLatin1String("FocusGained") || type == QLatin1String("FocusLost")) {
+      const bool gained = type == QLatin1String("FocusGained");
+      ev.apply = [gained](swf::MoviePlayer& p) { p.WindowFocus(gained); };
+    } else {
+      return Usage(Mode::Run, U8("Evento desconocido en --input: %1").arg(type.isEmpty() ? U8("(sin tipo)") : type));
+    }
+    out.push_back(std::move(ev));
+  }
+  return std::nullopt;
+}
 
 std::optional<QByteArray> ReadFile(const QString& name) {
   QFile f(name);
@@ -171,7 +323,17 @@ int RunRunSwfCommand(const QStringList& args) {
   if (auto status = ParseArgs(args, Mode::Run, o)) return *status;
   const std::shared_ptr<const swf::Movie> movie = LoadMovie(o.file);
   if (!movie) return 1;
+  std::vector<InputEvent> events;
+  if (!o.input.isEmpty())
+    if (auto status = ReadEvents(o.input, events)) return *status;
+  double clock = 0;
+  if (!o.clock.isEmpty()) {
+    const QDateTime at = QDateTime::fromString(o.clock, Qt::ISODate);
+    if (!at.isValid()) return Usage(Mode::Run, U8("Valor inválido para --clock: %1").arg(o.clock));
+    clock = static_cast<double>(at.toMSecsSinceEpoch());
+  }
   swf::MoviePlayer player(movie);
+  if (!o.clock.isEmpty()) player.SetWallClock(clock);
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));
   player.SetTraceHandler([](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -181,8 +343,21 @@ int RunRunSwfCommand(const QStringList& args) {
   // The quality asked for is where the movie starts; scripts may change it.
   player.SetQuality(QString::fromLatin1(swf::QualityName(o.quality)).toUpper().toStdString());
   player.SetPlaying(true);
+  // The learner's input after each frame, up to the next Wait.
+  std::size_t next = 0;
+  auto deliver = [&] {
+    while (next < events.size()) {
+      const InputEvent& e = events[next++];
+      if (e.wait) break;
+      e.apply(player);
+    }
+  };
   player.Start();
-  for (int i = 1; i < *o.frame; ++i) player.Tick();
+  deliver();
+  for (int i = 1; i < *o.frame; ++i) {
+    player.Tick();
+    deliver();
+  }
   // The last frame lasts its whole interval too: the intervals and
   // timeouts that fall due by its end run.
   const double rate = movie->header.frameRate > 0 ? movie->header.frameRate : 12;

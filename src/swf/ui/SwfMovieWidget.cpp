@@ -1,6 +1,8 @@
 #include "swf/ui/SwfMovieWidget.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -354,6 +356,18 @@ void SwfMovieWidget::keyPressEvent(QKeyEvent* e) {
   const QList<uint> typed = text.toUcs4();
   const int ascii = typed.size() == 1 ? static_cast<int>(typed[0]) : 0;
   const int key = code ? code : ascii < 128 ? std::toupper(ascii) : 0;
+  if (e->matches(QKeySequence::Paste)) {
+    // The key, then the system clipboard's text into the focused field.
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    Hand(
+        [key, ascii, text](swf::MoviePlayer& p, Outcome&) {
+          p.KeyDown(key, ascii, false);
+          p.SetClipboard(text);
+          p.TextEdit(swf::MoviePlayer::TextCommand::Paste);
+        },
+        kSounds | kPointer);
+    return;
+  }
   Hand([key, ascii](swf::MoviePlayer& p, Outcome&) { p.KeyDown(key, ascii); }, kSounds | kPointer);
 }
 

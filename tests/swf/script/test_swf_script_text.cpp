@@ -521,12 +521,12 @@ TEST(SwfScriptText, FocusSelectionAndChangeHandlers) {
   Call(s, "Selection", "setFocus", {Str("t")}).Do(Op::Pop);  // selects the whole text
   Call(s, "Selection", "getBeginIndex").Do(Op::Trace);
   Call(s, "Selection", "getEndIndex").Do(Op::Trace);
-  Call(s, "Selection", "setFocus", {Str("_root")}).Do(Op::Trace);  // a clip takes it from the field
+  Call(s, "Selection", "setFocus", {Str("_root")}).Do(Op::Trace);  // a clip without focusEnabled does not take it
   Call(s, "Selection", "getFocus").Do(Op::Trace);
   ActionAssembler both;
   MakeBlockField(both, "t", 10, 10, 180, 30);
   both.SetVar("t.type", Str("input"));
-  EXPECT_EQ(PlayCode(both, 8, s).lines, Lines({"true", "_level0.t", "1", "3", "AxA", "2", "yyxA", "-1", "false", "0", "4", "true", "_level0"}));
+  EXPECT_EQ(PlayCode(both, 8, s).lines, Lines({"true", "_level0.t", "1", "3", "AxA", "2", "yyxA", "-1", "false", "0", "4", "false", "_level0.t"}));
 }
 
 TEST(SwfScriptText, TheFocusedInputFieldShowsItsCaret) {

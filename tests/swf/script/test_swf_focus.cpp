@@ -1,0 +1,228 @@
+// The focus shared by fields, buttons and clips (Selection, Tab), and the
+// Stage settings scripts keep.
+#include <gtest/gtest.h>
+
+#include "swf/SwfTestMovies.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::kNull;
+using swfwriter::PushValue;
+using swfwriter::Str;
+
+namespace {
+
+// Calls `object.method(args)`, the result left on the stack.
+ActionAssembler& Call(ActionAssembler& a, const std::string& object, const std::string& method,
+                      std::vector<PushValue> args = {}) {
+  for (auto it = args.rbegin(); it != args.rend(); ++it) a.Push({*it});
+  a.Push({static_cast<int>(args.size())}).GetVar(object).Push({Str(method)}).Do(Op::CallMethod);
+  return a;
+}
+
+// A function tracing `prefix` + its arguments joined by ">".
+ActionAssembler Tracer(const std::string& prefix, int params) {
+  ActionAssembler f;
+  f.Push({Str(prefix)});
+  for (int i = 0; i < params; ++i) {
+    if (i) f.Push({Str(">")}).Do(Op::Add2);
+    f.GetVar("p" + std::to_string(i)).Do(Op::Add2);
+  }
+  f.Do(Op::Trace);
+  return f;
+}
+
+void Handler(ActionAssembler& a, const std::string& object, const std::string& name, const ActionAssembler& body,
+             int params) {
+  std::vector<std::string> names;
+  for (int i = 0; i < params; ++i) names.push_back("p" + std::to_string(i));
+  a.GetVar(object).Push({Str(name)}).DefineFunction("", names, body).Do(Op::SetMember);
+}
+
+struct Playing {
+  std::unique_ptr<std::vector<std::string>> lines = std::make_unique<std::vector<std::string>>();
+  std::unique_ptr<swf::MoviePlayer> player;
+};
+
+// A 200 x 100 movie running `code` in its first frame.
+Playing Play(const ActionAssembler& code) {
+  SwfWriter w(200, 100, 12, 8);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  Playing r;
+  r.player = TracingPlayer(w.Finish(), *r.lines);
+  r.player->SetPlaying(true);
+  r.player->Start();
+  return r;
+}
+
+// An input field `name` at (x, y), 40 x 20 pixels, at `depth`.
+void Field(ActionAssembler& a, const std::string& name, int depth, double x, double y) {
+  Call(a, "_root", "createTextField", {Str(name), depth, x, y, 40, 20}).Do(Op::Pop);
+  a.SetVar(name + ".type", Str("input"));
+}
+
+// A Selection listener tracing "old>new".
+void ListenToSelection(ActionAssembler& a) {
+  a.Push({Str("l"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  Handler(a, "l", "onSetFocus", Tracer("focus ", 2), 2);
+  a.Push({Str("l")}).Do(Op::GetVariable);
+  a.Push({1}).GetVar("Selection").Push({Str("addListener")}).Do(Op::CallMethod).Do(Op::Pop);
+}
+
+}  // namespace
+
+TEST(SwfFocus, SetFocusGoesToFieldsButtonsAndClipsThatMayTakeIt) {
+  ActionAssembler a;
+  ListenToSelection(a);
+  Field(a, "t", 1, 10, 10);
+  Handler(a, "t", "onKillFocus", Tracer("t kill ", 1), 1);
+  // b acts as a button (it has onPress), c has focusEnabled, e has neither.
+  for (const char* clip : {"b", "c", "e"}) Call(a, "_root", "createEmptyMovieClip", {Str(clip), clip[0]}).Do(Op::Pop);
+  Handler(a, "b", "onPress", ActionAssembler{}, 0);
+  Handler(a, "b", "onSetFocus", Tracer("b set ", 1), 1);
+  a.SetVar("c.focusEnabled", true);
+  const struct {
+    const char* target;
+    const char* result;
+  } steps[] = {{"t", "true"}, {"b", "true"}, {"e", "false"}, {"c", "true"}, {"c", "true"}};
+  for (const auto& s : steps) {
+    Call(a, "Selection", "setFocus", {Str(s.target)}).Do(Op::Trace);
+    Call(a, "Selection", "getFocus").Do(Op::Trace);
+  }
+  // Hidden: the focus goes at once; removed: it goes while the clip is still named.
+  a.SetVar("c._visible", false);
+  a.Push({Str("hidden")}).Do(Op::Trace);
+  Call(a, "Selection", "setFocus", {Str("b")}).Do(Op::Pop);
+  Call(a, "b", "removeMovieClip").Do(Op::Pop);
+  Call(a, "Selection", "getFocus").Do(Op::Trace);
+  Playing r = Play(a);
+  EXPECT_EQ(*r.lines, (std::vector<std::string>{
+                         "focus null>_level0.t", "true", "_level0.t",
+                         "t kill _level0.b", "b set _level0.t", "focus _level0.t>_level0.b", "true", "_level0.b",
+                         "false", "_level0.b",
+                         "focus _level0.b>_level0.c", "true", "_level0.c",
+                         "true", "_level0.c",
+                         "focus _level0.c>null", "hidden",
+                         "b set null", "focus null>_level0.b", "focus _level0.b>null", "null"}));
+}
+
+TEST(SwfFocus, TabGoesByPositionOrByTabIndex) {
+  // Fields placed out of reading order; u is left out by tabEnabled.
+  ActionAssembler fields;
+  ListenToSelection(fields);
+  Field(fields, "f1", 1, 10, 50);
+  Field(fields, "f2", 2, 100, 10);
+  Field(fields, "f3", 3, 10, 10);
+  Field(fields, "u", 4, 150, 50);
+  fields.SetVar("u.tabEnabled", false);
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, double>> indexes;
+    std::vector<std::string> focus;
+  } cases[] = {
+      {"reading order", {}, {"focus null>_level0.f3", "focus _level0.f3>_level0.f2", "focus _level0.f2>_level0.f1",
+                             "focus _level0.f1>_level0.f3"}},
+      {"tabIndex", {{"f1", 1}, {"f2", 2}, {"f3", -1}},
+       {"focus null>_level0.f1", "focus _level0.f1>_level0.f2", "focus _level0.f2>_level0.f1",
+        "focus _level0.f1>_level0.f2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionAssembler a = fields;
+    for (const auto& [name, index] : c.indexes) a.SetVar(std::string(name) + ".tabIndex", index);
+    Playing r = Play(a);
+    for (int i = 0; i < 4; ++i) r.player->KeyDown(9, 9);
+    EXPECT_EQ(*r.lines, c.focus);
+  }
+}
+
+TEST(SwfStage, AlignScaleModeAndDisplayStateAreKeptInFlashForm) {
+  ActionAssembler a;
+  a.Push({Str("l"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  Handler(a, "l", "onFullScreen", Tracer("full ", 1), 1);
+  a.GetVar("l").Push({1}).GetVar("Stage").Push({Str("addListener")}).Do(Op::CallMethod).Do(Op::Pop);
+  const struct {
+    const char* property;
+    PushValue value;
+  } sets[] = {{"align", Str("TL")}, {"align", Str("xbRrl")}, {"align", true}, {"align", Str("none")},
+              {"scaleMode", Str("NOSCALE")}, {"scaleMode", Str("nonsense")}, {"scaleMode", Str("exactfit")},
+              {"displayState", Str("FULLSCREEN")}, {"displayState", Str("fullScreen")},
+              {"displayState", Str("big")}, {"displayState", Str("Normal")}};
+  a.GetVar("Stage.scaleMode").Do(Op::Trace);
+  a.GetVar("Stage.displayState").Do(Op::Trace);
+  for (const auto& s : sets) {
+    a.SetVar(std::string("Stage.") + s.property, s.value);
+    a.GetVar(std::string("Stage.") + s.property).Do(Op::Trace);
+  }
+  a.GetVar("System.security.sandboxType").Do(Op::Trace);
+  EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"showAll", "normal", "LT", "LRB", "TR", "", "noScale", "showAll",
+                                                      "exactFit", "full true", "fullScreen", "fullScreen", "fullScreen",
+                                                      "full false", "normal", "localWithNetwork"}));
+}
+
+TEST(SwfPlayerClasses, PrintJobAndContextMenusAreKeptWithoutPrintingOrShowing) {
+  // Each expression's value traced.
+  const struct {
+    const char* setup;  // a variable set first: name, class, arguments
+    std::vector<PushValue> args;
+    std::vector<std::pair<const char*, const char*>> reads;  // path, value
+  } cases[] = {
+      {"PrintJob", {}, {{"o.pageWidth", "0"}, {"o.orientation", "0"}}},
+      {"ContextMenuItem", {Str("Ver")},
+       {{"o.caption", "Ver"}, {"o.onSelect", "undefined"}, {"o.separatorBefore", "false"}, {"o.enabled", "true"},
+        {"o.visible", "true"}}},
+      {"ContextMenuItem", {Str("Ver"), 1, true, false, 0},
+       {{"o.separatorBefore", "true"}, {"o.enabled", "false"}, {"o.visible", "0"}}},
+      {"ContextMenu", {}, {{"o.customItems.length", "0"}, {"o.builtInItems.print", "true"}, {"o.builtInItems.save", "true"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setup);
+    ActionAssembler a;
+    a.Push({Str("o")});
+    for (auto it = c.args.rbegin(); it != c.args.rend(); ++it) a.Push({*it});
+    a.Push({static_cast<int>(c.args.size()), Str(c.setup)}).Do(Op::NewObject).Do(Op::SetVariable);
+    std::vector<std::string> expected;
+    for (const auto& [path, value] : c.reads) {
+      a.GetVar(path).Do(Op::Trace);
+      expected.push_back(value);
+    }
+    EXPECT_EQ(*Play(a).lines, expected);
+  }
+  // A job never starts; a menu's built-in entries can be hidden; copies are new objects.
+  ActionAssembler a;
+  a.Push({Str("j"), 0, Str("PrintJob")}).Do(Op::NewObject).Do(Op::SetVariable);
+  Call(a, "j", "start").Do(Op::Trace);
+  a.Push({Str("m"), 0, Str("ContextMenu")}).Do(Op::NewObject).Do(Op::SetVariable);
+  Call(a, "m", "hideBuiltInItems").Do(Op::Pop);
+  a.Push({Str("c")});
+  Call(a, "m", "copy").Do(Op::SetVariable);
+  a.GetVar("c.builtInItems.zoom").Do(Op::Trace);
+  a.GetVar("c").GetVar("m").Do(Op::StrictEquals).Do(Op::Trace);
+  EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"false", "false", "false"}));
+}
+
+TEST(SwfClipLook, BlendModeIsSetByNameOrNumberAndReadAsAName) {
+  const struct {
+    PushValue value;
+    const char* read;
+  } cases[] = {{Str("layer"), "layer"},   {kNull, "normal"},        {3, "multiply"},       {259, "multiply"},
+               {3.5, "multiply"},         {Str("LAYER"), "multiply"}, {true, "multiply"}, {-1, "multiply"},
+               {Str("hardlight"), "hardlight"}, {1, "normal"}};
+  ActionAssembler a;
+  Call(a, "_root", "createEmptyMovieClip", {Str("mc"), 1}).Do(Op::Pop);
+  a.GetVar("mc.blendMode").Do(Op::Trace);
+  a.GetVar("mc.cacheAsBitmap").Do(Op::Trace);
+  std::vector<std::string> expected{"normal", "false"};
+  for (const auto& c : cases) {
+    a.SetVar("mc.blendMode", c.value);
+    a.GetVar("mc.blendMode").Do(Op::Trace);
+    expected.push_back(c.read);
+  }
+  a.SetVar("mc.cacheAsBitmap", 1);
+  a.GetVar("mc.cacheAsBitmap").Do(Op::Trace);
+  expected.push_back("true");
+  EXPECT_EQ(*Play(a).lines, expected);
+}
