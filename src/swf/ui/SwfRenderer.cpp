@@ -657,13 +657,29 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   }
   p.restore();
   if (def.border) {
-    // One device pixel along the inside of the bounds.
+    // One device pixel wide, its top and left lines on the bounds' top and
+    // left pixels and its right and bottom lines on the pixels just past the
+    // bounds: a w x h field has a (w+1) x (h+1) frame, whose bottom-right
+    // pixel stays empty.
     const QColor ink = ToQt(c.Apply(borderColor));
-    p.setTransform(t);
-    p.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width(), px), ink);
-    p.fillRect(QRectF(bounds.left(), bounds.bottom() - px, bounds.width(), px), ink);
-    p.fillRect(QRectF(bounds.left(), bounds.top() + px, px, bounds.height() - 2 * px), ink);
-    p.fillRect(QRectF(bounds.right() - px, bounds.top() + px, px, bounds.height() - 2 * px), ink);
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+      const QRectF d = t.mapRect(bounds);
+      const double l = std::round(d.left()), r = std::round(d.right());
+      const double top = std::round(d.top()), b = std::round(d.bottom());
+      p.setTransform(QTransform());
+      // Each pixel once, so that a translucent colour is even.
+      p.fillRect(QRectF(l, top, r - l + 1, 1), ink);
+      p.fillRect(QRectF(l, top + 1, 1, b - top), ink);
+      if (b - top > 1) p.fillRect(QRectF(r, top + 1, 1, b - top - 1), ink);
+      if (r - l > 1) p.fillRect(QRectF(l + 1, b, r - l - 1, 1), ink);
+    } else {
+      const double unit = 1.0 / std::max(LengthScale(t), 1e-6);
+      p.setTransform(t);
+      p.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width() + unit, unit), ink);
+      p.fillRect(QRectF(bounds.left(), bounds.top() + unit, unit, bounds.height()), ink);
+      p.fillRect(QRectF(bounds.right(), bounds.top() + unit, unit, bounds.height() - unit), ink);
+      p.fillRect(QRectF(bounds.left() + unit, bounds.bottom(), bounds.width() - unit, unit), ink);
+    }
   }
 }
 
