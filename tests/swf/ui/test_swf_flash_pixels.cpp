@@ -145,3 +145,91 @@ TEST(SwfFlashPixels, Vp6PacketsAreTheFramesThemselves) {
     EXPECT_FALSE(d.HadFailure());
   }
 }
+
+TEST(SwfFlashPixels, AliasedFillsTakeThePixelsWhoseCentresTheyHold) {
+  // Blue left of x = 10.5 and above y = 20.5 (pixel centres on the edges),
+  // green right of it and red below: a centre on an edge goes right or down.
+  SwfWriter w(40, 40, 12);
+  ShapeBuilder s;
+  s.Rectangle(2, 2, 8.5, 18.5, s.AddFill(Fill::Solid({0, 0, 255, 255})));
+  s.Rectangle(10.5, 2, 10, 18.5, s.AddFill(Fill::Solid({0, 255, 0, 255})));
+  s.Rectangle(2, 20.5, 18.5, 6.25, s.AddFill(Fill::Solid({255, 0, 0, 255})));
+  w.Root().Place(1, {w.DefineShape(s)});
+  w.Root().ShowFrame();
+  const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  EXPECT_EQ(At(img, 9, 10), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 10, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(At(img, 19, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(At(img, 20, 10), kWhite);  // the centre 20.5 on the right edge, outside it
+  EXPECT_EQ(At(img, 5, 19), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 5, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 5, 26), qRgb(255, 0, 0));  // 26.75 is past the centre 26.5
+  EXPECT_EQ(At(img, 5, 27), kWhite);
+  EXPECT_EQ(At(img, 2, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 1, 5), kWhite);
+
+  // A mask cuts by the same pixels.
+  SwfWriter m(40, 40, 12);
+  ShapeBuilder mask, under;
+  mask.Rectangle(4.5, 4.5, 10, 10, mask.AddFill(Fill::Solid({0, 0, 0, 255})));
+  under.Rectangle(0, 0, 40, 40, under.AddFill(Fill::Solid({255, 0, 0, 255})));
+  Placement clip{m.DefineShape(mask)};
+  clip.clipDepth = 2;
+  m.Root().Place(1, clip);
+  m.Root().Place(2, {m.DefineShape(under)});
+  m.Root().ShowFrame();
+  const QImage cut = RenderFrame(m.Finish(), 0, {}, swf::Quality::Low);
+  EXPECT_EQ(At(cut, 4, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(At(cut, 3, 10), kWhite);
+  EXPECT_EQ(At(cut, 13, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(At(cut, 14, 10), kWhite);
+  EXPECT_EQ(At(cut, 10, 14), kWhite);
+}
+
+TEST(SwfFlashPixels, AliasedLinesOfAPixel) {
+  // One-pixel lines on pixel borders take the pixel above or to the left; a
+  // slanting one takes one pixel per column, both ends included.
+  SwfWriter w(60, 40, 12);
+  ShapeBuilder s;
+  const int line = s.AddLine(swfwriter::Line(1, {0, 0, 0, 255}));
+  s.SetStyles(0, 0, line);
+  s.MoveTo(5, 10);
+  s.LineTo(25, 10);
+  s.MoveTo(30, 5);
+  s.LineTo(30, 15);
+  s.MoveTo(10.5, 30.5);
+  s.LineTo(30.5, 20.5);
+  w.Root().Place(1, {w.DefineShape(s)});
+  w.Root().ShowFrame();
+  const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  EXPECT_EQ(At(img, 15, 9), kBlack);
+  EXPECT_EQ(At(img, 15, 10), kWhite);
+  EXPECT_EQ(At(img, 29, 8), kBlack);
+  EXPECT_EQ(At(img, 30, 8), kWhite);
+  for (int x = 10; x <= 30; ++x) {
+    SCOPED_TRACE(x);
+    // The line at the column's centre: y = 30.5 - (x + 0.5 - 10.5) / 2.
+    const double y = 30.5 - (x - 10) / 2.0;
+    const int row = static_cast<int>(std::ceil(y)) - 1;
+    EXPECT_EQ(At(img, x, row), kBlack);
+    EXPECT_EQ(At(img, x, row - 1), kWhite);
+    EXPECT_EQ(At(img, x, row + 1), kWhite);
+  }
+  EXPECT_EQ(At(img, 9, 30), kWhite);
+  EXPECT_EQ(At(img, 31, 20), kWhite);
+}
+
+TEST(SwfFlashPixels, MorphColoursDropTheFraction) {
+  // Red to blue at a third of the way: 255 * 43691 / 65535 is 170.004 and
+  // 255 * 21844 / 65535 is 84.996, drawn as 170 and 84.
+  SwfWriter w(40, 40, 12);
+  ShapeBuilder a, b;
+  a.Rectangle(0, 0, 40, 40, a.AddFill(Fill::Solid({255, 0, 0, 255})));
+  b.Rectangle(0, 0, 40, 40, b.AddFill(Fill::Solid({0, 0, 255, 255})));
+  Placement p{w.DefineMorphShape(a, b)};
+  p.ratio = 43691;
+  w.Root().Place(1, p);
+  w.Root().ShowFrame();
+  const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  EXPECT_EQ(At(img, 20, 20), qRgb(84, 0, 170));
+}
