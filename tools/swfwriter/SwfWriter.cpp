@@ -168,8 +168,8 @@ void WriteFilterList(BitWriter& w, const std::vector<swf::Filter>& filters) {
       case swf::FilterKind::GradientGlow:
       case swf::FilterKind::GradientBevel:
         if (f.kind == swf::FilterKind::Bevel) {
-          w.Rgba(f.color);
           w.Rgba(f.highlight);
+          w.Rgba(f.color);
         } else {
           w.U8(static_cast<std::uint8_t>(f.gradient.size()));
           for (const auto& g : f.gradient) w.Rgba(g.second);

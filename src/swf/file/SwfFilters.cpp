@@ -325,8 +325,9 @@ std::vector<Filter> ReadFilterList(BitReader& r) {
       case FilterKind::GradientGlow:
       case FilterKind::GradientBevel:
         if (f.kind == FilterKind::Bevel) {
-          f.color = r.Rgba32();
+          // The highlight comes first in the record, then the shadow.
           f.highlight = r.Rgba32();
+          f.color = r.Rgba32();
         } else {
           const int n = r.U8();
           r.Require(static_cast<std::size_t>(n) * 5);

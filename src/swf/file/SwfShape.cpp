@@ -265,21 +265,28 @@ std::uint8_t MixByte(std::uint8_t a, std::uint8_t b, double t) {
   return static_cast<std::uint8_t>(std::lround(Mix(a, b, t)));
 }
 
-Rgba MixColor(Rgba a, Rgba b, double t) {
-  return {MixByte(a.r, b.r, t), MixByte(a.g, b.g, t), MixByte(a.b, b.b, t), MixByte(a.a, b.a, t)};
+// Morph colours in whole steps of the ratio, the fraction dropped.
+std::uint8_t MixChannel(std::uint8_t a, std::uint8_t b, std::uint16_t ratio) {
+  return static_cast<std::uint8_t>((a * (65535u - ratio) + b * static_cast<unsigned>(ratio)) / 65535u);
+}
+
+Rgba MixColor(Rgba a, Rgba b, std::uint16_t ratio) {
+  return {MixChannel(a.r, b.r, ratio), MixChannel(a.g, b.g, ratio), MixChannel(a.b, b.b, ratio),
+          MixChannel(a.a, b.a, ratio)};
 }
 
 Matrix MixMatrix(const Matrix& a, const Matrix& b, double t) {
   return {Mix(a.a, b.a, t), Mix(a.b, b.b, t), Mix(a.c, b.c, t), Mix(a.d, b.d, t), Mix(a.tx, b.tx, t), Mix(a.ty, b.ty, t)};
 }
 
-FillStyle MixFill(const FillStyle& a, const FillStyle& b, double t) {
+FillStyle MixFill(const FillStyle& a, const FillStyle& b, std::uint16_t ratio) {
+  const double t = ratio / 65535.0;
   FillStyle f = a;
-  f.color = MixColor(a.color, b.color, t);
+  f.color = MixColor(a.color, b.color, ratio);
   f.matrix = MixMatrix(a.matrix, b.matrix, t);
   for (std::size_t i = 0; i < f.stops.size() && i < b.stops.size(); ++i) {
     f.stops[i].ratio = MixByte(a.stops[i].ratio, b.stops[i].ratio, t);
-    f.stops[i].color = MixColor(a.stops[i].color, b.stops[i].color, t);
+    f.stops[i].color = MixColor(a.stops[i].color, b.stops[i].color, ratio);
   }
   return f;
 }
@@ -369,12 +376,12 @@ ShapeDef MorphAt(const MorphShapeDef& m, std::uint16_t ratio) {
               static_cast<std::int32_t>(Mix(m.startBounds.ymin, m.endBounds.ymin, t)),
               static_cast<std::int32_t>(Mix(m.startBounds.ymax, m.endBounds.ymax, t))};
   StyleGroup g;
-  for (std::size_t i = 0; i < m.startFills.size(); ++i) g.fills.push_back(MixFill(m.startFills[i], m.endFills[i], t));
+  for (std::size_t i = 0; i < m.startFills.size(); ++i) g.fills.push_back(MixFill(m.startFills[i], m.endFills[i], ratio));
   for (std::size_t i = 0; i < m.startLines.size(); ++i) {
     LineStyle l = m.startLines[i];
     l.width = Mix(m.startLines[i].width, m.endLines[i].width, t);
-    l.color = MixColor(m.startLines[i].color, m.endLines[i].color, t);
-    if (l.hasFill) l.fill = MixFill(m.startLines[i].fill, m.endLines[i].fill, t);
+    l.color = MixColor(m.startLines[i].color, m.endLines[i].color, ratio);
+    if (l.hasFill) l.fill = MixFill(m.startLines[i].fill, m.endLines[i].fill, ratio);
     g.lines.push_back(l);
   }
   // Edges pair up in order; a straight edge against a curved one is a curve

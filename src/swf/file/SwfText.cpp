@@ -32,7 +32,7 @@ void ReadLayout(BitReader& r, bool wideCodes, FontDef& f) {
   f.descent = r.U16();
   f.leading = r.S16();
   f.advances.resize(n);
-  for (auto& a : f.advances) a = r.S16();
+  for (auto& a : f.advances) a = r.U16();  // unsigned: Flash reads no negative advance
   for (std::size_t i = 0; i < n; ++i) r.ReadRect();  // glyph bounds
   const std::size_t pairs = r.U16();
   if (pairs > r.Remaining() / (wideCodes ? 6 : 4)) throw SwfError(kDamagedMovieMessage);

@@ -218,16 +218,16 @@ void VideoDecoder::Decode(int frame) {
   const Bytes& data = stream_.frames[static_cast<std::size_t>(frame)];
   if (data.empty() || !Ready()) return;
   ++decoded_;
-  const bool vp6 = stream_.codec == kVideoVp6 || stream_.codec == kVideoVp6Alpha;
-  const std::size_t size = data.size() + (vp6 ? 1 : 0);
+  const std::size_t size = data.size();
   AVPacket* pkt = codec_->packet;
   av_packet_unref(pkt);
   if (size > static_cast<std::size_t>(INT32_MAX / 2) || av_new_packet(pkt, static_cast<int>(size)) < 0) {
     Fail(frame, "sin memoria");
     return;
   }
-  if (vp6) pkt->data[0] = 0;
-  std::memcpy(pkt->data + (vp6 ? 1 : 0), data.data(), data.size());
+  // A VP6 packet of a movie starts with the frame itself: the size
+  // adjustment byte a Flash video file puts before it is the extradata.
+  std::memcpy(pkt->data, data.data(), data.size());
   if (IsKeyVideoFrame(stream_.codec, data.data(), data.size())) pkt->flags |= AV_PKT_FLAG_KEY;
   int err = avcodec_send_packet(codec_->context, pkt);
   if (err < 0) {

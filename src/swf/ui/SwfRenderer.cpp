@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "swf/stage/ShapeGeometry.h"
+#include "swf/ui/SwfAliased.h"
 #include "swf/ui/SwfGradientPainter.h"
 
 namespace zodi {
@@ -35,6 +36,8 @@ constexpr std::size_t kMaxMorphOutlines = 256;
 // Beyond this many path elements a fill is not extended under its neighbours.
 constexpr int kMaxExtendedElements = 20000;
 constexpr std::size_t kMaxTinted = 8;
+// The device rows and columns an aliased fill is worked out over at most.
+constexpr int kMaxAliasedSide = 1 << 15;
 
 QTransform ToQt(const swf::Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
 
@@ -303,7 +306,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       AddClipArea(area, o, ot, nesting);
       p.save();
       p.setTransform(QTransform());
-      p.setClipPath(area, Qt::IntersectClip);
+      ClipTo(p, area);
       clips.push_back(o.clipDepth);
       continue;
     }
@@ -314,7 +317,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       const QPainterPath area = ScriptMaskArea(*mask, nesting);
       p.save();
       p.setTransform(QTransform());
-      p.setClipPath(area, Qt::IntersectClip);
+      ClipTo(p, area);
     }
     if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
       PaintWithEffects(p, o, ot, oc, nesting);
@@ -515,22 +518,60 @@ void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::F
   p.restore();
 }
 
+void SwfRenderer::ClipTo(QPainter& p, const QPainterPath& deviceArea) const {
+  if (quality_ == swf::Quality::Low)
+    p.setClipRegion(AliasedRegion(deviceArea, DeviceLimit(p)), Qt::IntersectClip);
+  else
+    p.setClipPath(deviceArea, Qt::IntersectClip);
+}
+
+QRect SwfRenderer::DeviceLimit(const QPainter& p) {
+  QRect limit(-kMaxAliasedSide / 2, -kMaxAliasedSide / 2, kMaxAliasedSide, kMaxAliasedSide);
+  if (const QPaintDevice* d = p.device()) limit &= QRect(0, 0, d->width(), d->height());
+  if (p.hasClipping()) limit &= p.clipBoundingRect().toAlignedRect();
+  return limit;
+}
+
+bool SwfRenderer::PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
+                               const std::function<void(const QPainterPath&)>& paint) {
+  bool invertible = false;
+  const QTransform back = t.inverted(&invertible);
+  if (!invertible) return true;
+  const QRegion pixels = AliasedRegion(t.map(path), DeviceLimit(p));
+  if (pixels.isEmpty()) return true;
+  // The painting covers a box round the pixels, cut to them.
+  QPainterPath box;
+  box.addRect(QRectF(pixels.boundingRect()).adjusted(-1, -1, 1, 1));
+  p.save();
+  p.setTransform(QTransform());
+  p.setClipRegion(pixels, Qt::IntersectClip);
+  p.setTransform(t);
+  paint(back.map(box));
+  p.restore();
+  return true;
+}
+
 void SwfRenderer::PaintOutline(QPainter& p, const Outline& outline, const QTransform& t, const ColorTransform& c) {
   const bool antialiased = quality_ != swf::Quality::Low;
   for (const auto& layer : outline.layers) {
     for (const auto& f : layer.fills) {
       bool extend = antialiased && !f.coveredBy.empty();
       for (std::size_t i = 0; extend && i < f.coveredBy.size(); ++i) extend = Opaque(layer.fills[f.coveredBy[i]], c);
-      const QPainterPath& path = extend ? f.extended : f.path;
-      if (f.style.kind == FillKind::Bitmap) {
-        FillBitmap(p, path, f.style, t, c);
-        continue;
-      }
-      p.setTransform(t);
-      if (f.style.kind == FillKind::Solid)
-        p.fillPath(path, QBrush(ToQt(c.Apply(f.style.color))));
+      auto fill = [&](const QPainterPath& path) {
+        if (f.style.kind == FillKind::Bitmap) {
+          FillBitmap(p, path, f.style, t, c);
+          return;
+        }
+        p.setTransform(t);
+        if (f.style.kind == FillKind::Solid)
+          p.fillPath(path, QBrush(ToQt(c.Apply(f.style.color))));
+        else
+          FillGradient(p, path, f.style, ToPixelRamp(f.ramp, c));
+      };
+      if (antialiased)
+        fill(extend ? f.extended : f.path);
       else
-        FillGradient(p, path, f.style, ToPixelRamp(f.ramp, c));
+        PaintAliased(p, f.path, t, fill);
     }
     for (const auto& l : layer.lines) StrokeLine(p, l, t, c);
   }
@@ -543,6 +584,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
   // least one device pixel wide.
   double deviceWidth = style.NonScaling() ? style.width * viewScale_ : style.width * scale;
   const bool cosmetic = style.NonScaling() || scale <= 0 || deviceWidth < 1;
+  const bool thin = scale <= 0 || deviceWidth <= 1;
   deviceWidth = std::max(deviceWidth, 1.0);
   const bool gradient = style.hasFill && IsGradient(style.fill);
   QPen pen(gradient ? QBrush(Qt::black) : QBrush(ToQt(c.Apply(style.hasFill ? style.fill.color : style.color))),
@@ -552,6 +594,39 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
   pen.setJoinStyle(JoinOf(style));
   pen.setMiterLimit(style.miterLimit);
   p.setTransform(t);
+  const bool solid = !gradient && !(style.hasFill && style.fill.kind == FillKind::Bitmap);
+  if (quality_ == swf::Quality::Low && solid && thin) {
+    // A line of a pixel or less: one pixel across (SwfAliased).
+    std::vector<QRect> pixels;
+    AliasedHairline(t.map(l.path), DeviceLimit(p), pixels);
+    if (pixels.empty()) return;
+    p.save();
+    p.setTransform(QTransform());
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.brush());
+    p.drawRects(pixels.data(), static_cast<int>(pixels.size()));
+    p.restore();
+    return;
+  }
+  if (!thin && quality_ == swf::Quality::Low) {
+    // Without anti-aliasing: the stroke's outline, covered as fills are.
+    QPainterPath outline = cosmetic ? QPainterPath() : l.capped;
+    if (outline.isEmpty()) {
+      QPainterPathStroker stroker(pen);
+      if (cosmetic) stroker.setWidth(deviceWidth / scale);
+      outline = stroker.createStroke(l.path);
+    }
+    outline.setFillRule(Qt::WindingFill);
+    PaintAliased(p, outline, t, [&](const QPainterPath& box) {
+      if (gradient)
+        FillGradient(p, box, style.fill, ToPixelRamp(l.ramp, c));
+      else if (style.hasFill && style.fill.kind == FillKind::Bitmap)
+        FillBitmap(p, box, style.fill, t, c);
+      else
+        p.fillPath(box, pen.brush());
+    });
+    return;
+  }
   if (!cosmetic && !l.capped.isEmpty()) {
     // Ends with caps of their own: the outline made for them, filled.
     if (gradient)
@@ -661,13 +736,29 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   }
   p.restore();
   if (def.border) {
-    // One device pixel along the inside of the bounds.
+    // One device pixel wide, its top and left lines on the bounds' top and
+    // left pixels and its right and bottom lines on the pixels just past the
+    // bounds: a w x h field has a (w+1) x (h+1) frame, whose bottom-right
+    // pixel stays empty.
     const QColor ink = ToQt(c.Apply(borderColor));
-    p.setTransform(t);
-    p.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width(), px), ink);
-    p.fillRect(QRectF(bounds.left(), bounds.bottom() - px, bounds.width(), px), ink);
-    p.fillRect(QRectF(bounds.left(), bounds.top() + px, px, bounds.height() - 2 * px), ink);
-    p.fillRect(QRectF(bounds.right() - px, bounds.top() + px, px, bounds.height() - 2 * px), ink);
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+      const QRectF d = t.mapRect(bounds);
+      const double l = std::round(d.left()), r = std::round(d.right());
+      const double top = std::round(d.top()), b = std::round(d.bottom());
+      p.setTransform(QTransform());
+      // Each pixel once, so that a translucent colour is even.
+      p.fillRect(QRectF(l, top, r - l + 1, 1), ink);
+      p.fillRect(QRectF(l, top + 1, 1, b - top), ink);
+      if (b - top > 1) p.fillRect(QRectF(r, top + 1, 1, b - top - 1), ink);
+      if (r - l > 1) p.fillRect(QRectF(l + 1, b, r - l - 1, 1), ink);
+    } else {
+      const double unit = 1.0 / std::max(LengthScale(t), 1e-6);
+      p.setTransform(t);
+      p.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width() + unit, unit), ink);
+      p.fillRect(QRectF(bounds.left(), bounds.top() + unit, unit, bounds.height()), ink);
+      p.fillRect(QRectF(bounds.right(), bounds.top() + unit, unit, bounds.height() - unit), ink);
+      p.fillRect(QRectF(bounds.left() + unit, bounds.bottom(), bounds.width() - unit, unit), ink);
+    }
   }
 }
 

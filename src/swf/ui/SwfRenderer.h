@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -85,6 +86,15 @@ class SwfRenderer {
   void PaintObject(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c,
                    int nesting);
   void PaintOutline(QPainter& p, const Outline& outline, const QTransform& t, const swf::ColorTransform& c);
+  // Low quality: `paint` (given an area in the coordinates of `t`, with `t`
+  // set) cut to the pixels Flash covers for `path` (SwfAliased).
+  bool PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
+                    const std::function<void(const QPainterPath&)>& paint);
+  // Clips the painter (its transform the identity) to a mask's device area,
+  // without anti-aliasing by the pixels Flash covers.
+  void ClipTo(QPainter& p, const QPainterPath& deviceArea) const;
+  // The device pixels worth painting: the device within the clip.
+  static QRect DeviceLimit(const QPainter& p);
   void PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const swf::ColorTransform& c);
   void PaintEditText(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c);
   const EditTextLayout* EditLayout(std::uint16_t id, const swf::EditTextDef& def, const std::string& text);

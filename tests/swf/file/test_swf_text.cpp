@@ -286,10 +286,11 @@ TEST(SwfText, BorderAndBackground) {
   EXPECT_EQ(At(img, 10, 50), qRgb(0, 0, 0));
   EXPECT_EQ(At(img, 11, 50), kWhite);
   EXPECT_EQ(At(img, 100, 10), qRgb(0, 0, 0));
-  EXPECT_EQ(At(img, 189, 50), qRgb(0, 0, 0));
-  EXPECT_EQ(At(img, 100, 89), qRgb(0, 0, 0));
-  EXPECT_EQ(At(img, 100, 88), kWhite);
-  EXPECT_EQ(At(img, 190, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 189, 50), kWhite);
+  EXPECT_EQ(At(img, 190, 50), qRgb(0, 0, 0));  // right and bottom lines just past the bounds
+  EXPECT_EQ(At(img, 100, 90), qRgb(0, 0, 0));
+  EXPECT_EQ(At(img, 100, 89), kWhite);
+  EXPECT_EQ(At(img, 191, 50), qRgb(255, 0, 0));
 }
 
 TEST(SwfText, AutoSizedFieldFitsItsText) {
@@ -302,11 +303,11 @@ TEST(SwfText, AutoSizedFieldFitsItsText) {
   // 34.3 pixels of text and the gutters: x from 10 to 48.3; the line's
   // ascent and descent (20 pixels) and the gutters: y from 10 to 34.
   EXPECT_EQ(At(img, 16, 20), kInkRgb);
-  EXPECT_EQ(At(img, 46, 20), kWhite);
-  EXPECT_EQ(At(img, 47, 20), qRgb(0, 0, 0));
+  EXPECT_EQ(At(img, 47, 20), kWhite);
+  EXPECT_EQ(At(img, 48, 20), qRgb(0, 0, 0));
   EXPECT_EQ(At(img, 49, 20), qRgb(255, 0, 0));
-  EXPECT_EQ(At(img, 30, 32), kWhite);
-  EXPECT_EQ(At(img, 30, 33), qRgb(0, 0, 0));
+  EXPECT_EQ(At(img, 30, 33), kWhite);
+  EXPECT_EQ(At(img, 30, 34), qRgb(0, 0, 0));
   EXPECT_EQ(At(img, 30, 35), qRgb(255, 0, 0));
 }
 

@@ -1,0 +1,137 @@
+#include "swf/ui/SwfAliased.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zodi {
+
+namespace {
+
+struct Edge {
+  double x0, y0, x1, y1;  // y0 < y1
+  int winding;
+};
+
+struct Crossing {
+  double x;
+  int winding;
+};
+
+}  // namespace
+
+QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit) {
+  if (devicePath.isEmpty() || limit.isEmpty()) return {};
+  const QRect area = devicePath.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & limit;
+  if (area.isEmpty()) return {};
+  std::vector<Edge> edges;
+  for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+    const qsizetype n = poly.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const QPointF a = poly[i], b = poly[(i + 1) % n];  // each subpath closed
+      if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
+      if (a.y() < b.y())
+        edges.push_back({a.x(), a.y(), b.x(), b.y(), 1});
+      else
+        edges.push_back({b.x(), b.y(), a.x(), a.y(), -1});
+    }
+  }
+  if (edges.empty()) return {};
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  const bool winding = devicePath.fillRule() == Qt::WindingFill;
+  std::vector<QRect> rects;
+  std::vector<const Edge*> active;
+  std::vector<Crossing> crossings;
+  std::size_t next = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const double cy = y + 0.5;
+    // An edge takes the centres from its top (included) to its bottom (not).
+    while (next < edges.size() && edges[next].y0 <= cy) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [cy](const Edge* e) { return e->y1 <= cy; }),
+                 active.end());
+    crossings.clear();
+    for (const Edge* e : active)
+      if (e->y0 <= cy) crossings.push_back({e->x0 + (cy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->winding});
+    if (crossings.size() < 2) continue;
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    const std::size_t rowStart = rects.size();
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      count += crossings[i].winding;
+      const bool inside = winding ? count != 0 : (i % 2) == 0;
+      if (!inside) continue;
+      // The centres x + 0.5 in [from, to).
+      const int first = std::max(static_cast<int>(std::ceil(crossings[i].x - 0.5)), area.left());
+      const int last = std::min(static_cast<int>(std::ceil(crossings[i + 1].x - 0.5)) - 1, area.right());
+      if (first > last) continue;
+      if (rects.size() > rowStart && rects.back().right() + 1 >= first) {
+        rects.back().setRight(std::max(rects.back().right(), last));
+      } else {
+        rects.emplace_back(first, y, last - first + 1, 1);
+      }
+    }
+  }
+  QRegion region;
+  if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+}  // namespace zodi
+
+namespace zodi {
+
+void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::vector<QRect>& out) {
+  if (devicePath.isEmpty() || limit.isEmpty()) return;
+  for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+    for (qsizetype i = 0; i + 1 < poly.size(); ++i) {
+      const QPointF a = poly[i], b = poly[i + 1];
+      if (!std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
+      const double dx = b.x() - a.x(), dy = b.y() - a.y();
+      const bool alongX = std::abs(dx) >= std::abs(dy);
+      // Along the major axis u, across it v.
+      const double u0 = alongX ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+      const double u1 = alongX ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+      const double du = alongX ? dx : dy, dv = alongX ? dy : dx;
+      const double ua = alongX ? a.x() : a.y(), va = alongX ? a.y() : a.x();
+      const int lo = alongX ? limit.left() : limit.top(), hi = alongX ? limit.right() : limit.bottom();
+      const int vlo = alongX ? limit.top() : limit.left(), vhi = alongX ? limit.bottom() : limit.right();
+      const int first = std::max(static_cast<int>(std::ceil(u0 - 0.5)), lo);
+      const int last = std::min(static_cast<int>(std::floor(u1 - 0.5)), hi);
+      if (du == 0) {
+        // A single point: the pixel holding it.
+        const int px = static_cast<int>(std::ceil(a.x())) - 1, py = static_cast<int>(std::ceil(a.y())) - 1;
+        if (limit.contains(px, py)) out.emplace_back(px, py, 1, 1);
+        continue;
+      }
+      const double slope = dv / du;
+      int runStart = 0, runV = 0;
+      bool open = false;
+      auto flush = [&](int end) {
+        if (!open) return;
+        if (alongX)
+          out.emplace_back(runStart, runV, end - runStart + 1, 1);
+        else
+          out.emplace_back(runV, runStart, 1, end - runStart + 1);
+        open = false;
+      };
+      for (int u = first; u <= last; ++u) {
+        const double v = va + (u + 0.5 - ua) * slope;
+        const int pv = static_cast<int>(std::ceil(v)) - 1;
+        if (pv < vlo || pv > vhi) {
+          flush(u - 1);
+          continue;
+        }
+        if (open && pv != runV) flush(u - 1);
+        if (!open) {
+          open = true;
+          runStart = u;
+          runV = pv;
+        }
+      }
+      flush(last);
+    }
+  }
+}
+
+}  // namespace zodi
