@@ -480,7 +480,7 @@ Bytes BitmapDataSeed() {
   SwfWriter w(40, 30, 12, 8);
   ActionAssembler a;
   auto picture = [&a](const char* name, int width, int height) {
-    a.Push({Str(name), 0x80FF8040, true, height, width, 4}).GetVar("flash").Push({Str("display")}).Do(Op::GetMember);
+    a.Push({Str(name), 0x80FF8040 * 1.0, true, height, width, 4}).GetVar("flash").Push({Str("display")}).Do(Op::GetMember);
     a.Push({Str("BitmapData")}).Do(Op::NewMethod).Do(Op::SetVariable);
   };
   picture("b", 16, 12);
@@ -488,8 +488,8 @@ Bytes BitmapDataSeed() {
   a.Push({Str("r")}).GetVar("b").Push({Str("rectangle")}).Do(Op::GetMember).Do(Op::SetVariable);
   a.Push({Str("p"), 2, 2, 2}).GetVar("flash").Push({Str("geom")}).Do(Op::GetMember).Push({Str("Point")});
   a.Do(Op::NewMethod).Do(Op::SetVariable);
-  a.Push({0xFF00FF00, 4, 3, 3}).GetVar("c").Push({Str("floodFill")}).Do(Op::CallMethod).Do(Op::Pop);
-  a.Push({true, 0xFFFFFFFF, 0xFF0000FF, 0x00808080, Str(">=")}).GetVar("p").GetVar("r").GetVar("c");
+  a.Push({0xFF00FF00 * 1.0, 4, 3, 3}).GetVar("c").Push({Str("floodFill")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({true, 0xFFFFFFFF * 1.0, 0xFF0000FF * 1.0, 0x00808080, Str(">=")}).GetVar("p").GetVar("r").GetVar("c");
   a.Push({8}).GetVar("b").Push({Str("threshold")}).Do(Op::CallMethod).Do(Op::Trace);
   a.GetVar("p").GetVar("r").GetVar("b").Push({3}).GetVar("c").Push({Str("copyPixels")}).Do(Op::CallMethod).Do(Op::Pop);
   a.GetVar("c").Push({1}).GetVar("b").Push({Str("compare")}).Do(Op::CallMethod).Do(Op::Trace);
