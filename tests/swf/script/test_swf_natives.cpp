@@ -160,7 +160,8 @@ TEST(SwfNatives, TextLengthAndOrderFollowTheVersion) {
   // "é".length, the same by the SWF 4 action, ord and chr of a character
   // past U+FFFF, the SWF 4 substring in code units (bytes before SWF 6), and an order where
   // the second text spells U+10002 as two encoded surrogate halves.
-  for (const Case& c : {Case{5, {"2", "4", "240", "P", "\xF0\x9F", "false"}},
+  // (Version 5 text is code page 1252, so the two bytes trace as two characters.)
+  for (const Case& c : {Case{5, {"2", "4", "240", "P", "\xC3\xB0\xC5\xB8", "false"}},
                         Case{8, {"1", "2", "65533", "P", kEmoji, "true"}}}) {
     ActionAssembler a;
     a.Push({Str("\xC3\xA9"), Str("length")}).Do(Op::GetMember).Do(Op::Trace);
