@@ -450,7 +450,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
     // By default: buttons, input fields, and clips that act as buttons or have a tabIndex.
     const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : o.kind == CharacterKind::Button ? true : input;
     const Value enabled = vm.Get(object, "tabEnabled");
-    if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({at.ymin, at.xmin, n, object});
+    if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({static_cast<double>(at.ymin), static_cast<double>(at.xmin), n, object});
     if (!child) continue;
     const Value children = vm.Get(object, "tabChildren");
     if (!children.IsUndefined() && !vm.ToBoolean(children)) continue;

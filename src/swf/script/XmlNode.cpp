@@ -77,7 +77,6 @@ std::vector<std::pair<std::string, Value>> OwnInOrder(Object* o) {
   o->ForEachOwn([&](avm1::Property& p) {
     if (!(p.flags & avm1::kDontEnum)) out.emplace_back(p.name, p.value);
   });
-  std::reverse(out.begin(), out.end());
   return out;
 }
 

@@ -173,8 +173,11 @@ TEST(XmlScript, NamespacesAreFoundUpTheTree) {
     a.Push({Str("q"), 1});
     Path(a, {"x", "firstChild"});
     a.Push({Str("getNamespaceForPrefix")}).Do(Op::CallMethod).Do(Op::Trace);
+    // Of two declarations of one prefix the first holds.
+    NewXml(a, "y", "<c xmlns='urn:1' xmlns:='urn:2'/>");
+    TracePath(a, {"y", "firstChild", "namespaceURI"});
   });
-  const std::vector<std::string> want = {"p", "a", "urn:p", "urn:d", "p", "null"};
+  const std::vector<std::string> want = {"p", "a", "urn:p", "urn:d", "p", "null", "urn:1"};
   EXPECT_EQ(lines, want);
 }
 
