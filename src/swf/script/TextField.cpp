@@ -394,6 +394,8 @@ Value GetTextFormat(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   TextFieldObject* f = Field(self);
   if (!f) return {};
   const auto [b, e] = RangeArgs(vm, f, a, std::min(n, 2));
+  // No characters in the range (an empty field too): nothing is set.
+  if (std::min(e, f->text.Length()) <= b) return FormatObject(vm, f->Fields(), FormatPatch{}, false);
   return FormatObject(vm, f->Fields(), f->text.Common(b, e, f->newFormat));
 }
 

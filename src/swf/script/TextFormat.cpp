@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "swf/script/ScriptHelpers.h"
 #include "swf/script/TextFields.h"
@@ -19,7 +21,118 @@ namespace {
 
 constexpr const char* kFormatNames[] = {"font", "size", "color", "bold", "italic", "underline", "url", "target",
                                         "align", "leftMargin", "rightMargin", "indent", "leading", "blockIndent",
-                                        "bullet", "kerning", "letterSpacing", "tabStops"};
+                                        "bullet", "kerning", "letterSpacing", "tabStops", "display"};
+constexpr int kFieldCount = static_cast<int>(std::size(kFormatNames));
+enum Field {
+  kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign, kLeftMargin, kRightMargin, kIndent,
+  kLeading, kBlockIndent, kBullet, kKerning, kLetterSpacing, kTabStops, kDisplay
+};
+
+// A TextFormat's values, out of scripts' reach: the properties are getters
+// and setters on the prototype that convert what they are given.
+class TextFormatCell final : public avm1::Object {
+ public:
+  TextFormatCell() : Object(nullptr, avm1::ObjectKind::Other) {}
+  Value fields[kFieldCount];
+  void Trace(std::vector<avm1::Cell*>& out) override {
+    Object::Trace(out);
+    for (const Value& v : fields) {
+      if (v.IsString()) out.push_back(v.s);
+      if (v.IsObject()) out.push_back(v.o);
+    }
+  }
+};
+
+TextFormatCell* CellOf(const Value& v) {
+  avm1::Object* o = v.AsObject();
+  if (!o || o->kind != avm1::ObjectKind::Other || !o->primitive.IsObject()) return nullptr;
+  return dynamic_cast<TextFormatCell*>(o->primitive.o);
+}
+
+TextFormatCell* MakeCell(Vm& vm, avm1::Object* o) {
+  auto* cell = vm.Adopt(new TextFormatCell());
+  for (Value& v : cell->fields) v = Value::Null();
+  cell->fields[kDisplay] = vm.Str("block");
+  o->kind = avm1::ObjectKind::Other;
+  o->primitive = Value(static_cast<avm1::Object*>(cell));
+  return cell;
+}
+
+// A whole number as Flash stores one: to the nearest, halves to even;
+// what does not fit 32 bits is -2^31.
+double WholeNumber(double d) {
+  if (!std::isfinite(d)) return -2147483648.0;
+  const double r = std::nearbyint(d);
+  return r >= 2147483648.0 || r < -2147483648.0 ? -2147483648.0 : r;
+}
+
+std::optional<Value> Convert(Vm& vm, int field, const Value& v, const Value& old) {
+  if (field == kDisplay) {
+    const std::string s = v.IsNullish() ? std::string() : vm.ToString(v);
+    return vm.Str(s == "inline" || s == "none" ? s : "block");
+  }
+  if (v.IsNullish()) return Value::Null();
+  switch (field) {
+    case kFont:
+    case kUrl:
+    case kTarget:
+      return vm.Str(vm.ToString(v));
+    case kSize:
+    case kIndent:
+    case kLeading:
+    case kBlockIndent:
+      return Value(WholeNumber(vm.ToNumber(v)));
+    case kLeftMargin:
+    case kRightMargin: {
+      const double d = vm.ToNumber(v);
+      return Value(WholeNumber(d > 0 ? d : 0));
+    }
+    case kColor: {
+      const double d = vm.ToNumber(v);
+      return Value(static_cast<double>(static_cast<std::uint32_t>(std::isfinite(d) ? avm1::ToInt32(d) : 0)));
+    }
+    case kBold:
+    case kItalic:
+    case kUnderline:
+    case kBullet:
+    case kKerning:
+      return Value(vm.ToBoolean(v));
+    case kAlign: {
+      const std::string s = vm.ToString(v);
+      if (s == "left" || s == "center" || s == "right" || s == "justify") return vm.Str(s);
+      return old;  // anything else leaves the alignment as it was
+    }
+    case kLetterSpacing:
+      return Value(vm.ToNumber(v));
+    case kTabStops: {
+      avm1::ArrayObject* stops = vm.NewArray();
+      avm1::Object* list = v.AsObject();
+      const Value length = list ? vm.Get(list, "length") : Value();
+      if (list && !length.IsUndefined()) {
+        const int n = std::clamp(avm1::ClampToInt(vm.ToNumber(length)), 0, 1024);
+        for (int i = 0; i < n; ++i)
+          vm.Set(stops, std::to_string(i), Value(WholeNumber(vm.ToNumber(vm.Get(list, std::to_string(i))))));
+      } else {
+        vm.Set(stops, "0", Value(WholeNumber(vm.ToNumber(v))));
+      }
+      return Value(static_cast<avm1::Object*>(stops));
+    }
+  }
+  return old;
+}
+
+Value FormatGet(Vm& vm, const Value& self, Args, int, avm1::Object* callee) {
+  TextFormatCell* cell = CellOf(self);
+  return cell ? cell->fields[Magic(callee)] : Value();
+}
+
+Value FormatSet(Vm& vm, const Value& self, Args a, int n, avm1::Object* callee) {
+  TextFormatCell* cell = CellOf(self);
+  if (!cell) return {};
+  const int field = Magic(callee);
+  if (std::optional<Value> v = Convert(vm, field, Arg(a, n, 0), cell->fields[field])) cell->fields[field] = *v;
+  return {};
+}
 
 const char* AlignText(TextAlign a) {
   switch (a) {
@@ -33,8 +146,9 @@ const char* AlignText(TextAlign a) {
 }  // namespace
 
 // A TextFormat object with the patch's properties (null where unset).
-Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p) {
+Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p, bool tabStops) {
   avm1::Object* o = vm.NewObject(fields.textFormatProto);
+  MakeCell(vm, o);
   auto px = [](const std::optional<double>& t) { return t ? Value(*t / kTwipsPerPixel) : Value::Null(); };
   auto flag = [](const std::optional<bool>& b) { return b ? Value(*b) : Value::Null(); };
   auto text = [&vm](const std::optional<std::string>& s) { return s ? vm.Str(*s) : Value::Null(); };
@@ -56,7 +170,7 @@ Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p) {
   vm.Set(o, "kerning", flag(p.kerning));
   vm.Set(o, "letterSpacing", px(p.letterSpacing));
   // A field's format has its (empty) tab stops; a new TextFormat null.
-  vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(vm.NewArray())));
+  if (tabStops) vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(vm.NewArray())));
   return Value(o);
 }
 
@@ -106,14 +220,14 @@ FormatPatch PatchOf(Vm& vm, avm1::Object* o) {
 
 namespace {
 
+// new TextFormat(font, size, color, bold, italic, underline, url, target,
+// align, leftMargin, rightMargin, indent, leading).
 Value TextFormatCtor(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   avm1::Object* o = self.AsObject();
   if (!o) return {};
-  for (std::size_t i = 0; i < std::size(kFormatNames); ++i) vm.Set(o, kFormatNames[i], Value::Null());
-  // font, size, color, bold, italic, underline, url, target, align, leftMargin, rightMargin, indent, leading
-  static constexpr int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  for (int i = 0; i < n && i < 13; ++i)
-    if (!a[i].IsUndefined()) vm.Set(o, kFormatNames[order[i]], a[i]);
+  TextFormatCell* cell = MakeCell(vm, o);
+  for (int i = 0; i < n && i <= kLeading; ++i)
+    if (std::optional<Value> v = Convert(vm, i, a[i], cell->fields[i])) cell->fields[i] = *v;
   return {};
 }
 
@@ -153,6 +267,11 @@ void InstallTextFormat(Vm& vm, TextFields& fields) {
   fields.textFormatProto = formatProto;
   vm.DefineClass(vm.global, "TextFormat", TextFormatCtor, formatProto);
   vm.Method(formatProto, "getTextExtent", TextFormatExtent);
+  for (int i = 0; i < kFieldCount; ++i) {
+    avm1::Property& p = formatProto->Put(vm.Key(kFormatNames[i]), kFormatNames[i], Value(), 0);
+    p.getter = vm.NewNative(FormatGet, i);
+    p.setter = vm.NewNative(FormatSet, i);
+  }
   vm.KeepAlive(formatProto);
 }
 

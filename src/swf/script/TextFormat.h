@@ -11,7 +11,7 @@ namespace zodi::swf {
 class TextFields;
 
 // A TextFormat object with the patch's properties (null where unset).
-avm1::Value FormatObject(avm1::Vm& vm, TextFields& fields, const FormatPatch& p);
+avm1::Value FormatObject(avm1::Vm& vm, TextFields& fields, const FormatPatch& p, bool tabStops = true);
 // The properties a TextFormat object sets (those not null or undefined).
 FormatPatch PatchOf(avm1::Vm& vm, avm1::Object* o);
 
