@@ -47,8 +47,6 @@ Value Vm::Get(Object* o, const std::string& name) {
         if (i >= 0) return static_cast<std::size_t>(i) < a->items.size() ? a->items[static_cast<std::size_t>(i)] : Value();
       }
     }
-    if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
-      return Value(static_cast<double>(o->primitive.s->text.size()));
     if (Property* pr = p->FindOwn(key)) {
       if (pr->getter) return Call(Value(pr->getter), Value(o), nullptr, 0);
       return pr->value;

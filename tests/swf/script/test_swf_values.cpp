@@ -237,6 +237,16 @@ TEST(SwfValues, GlobalsObjectFunctionErrorAndInitCounts) {
          a.GetVar("o").Do(Op::Trace);
        },
        {"Error", "m", "null"}},
+      // A String object's length is its own: hidden, writable, not deletable.
+      {8, [](ActionAssembler& a) {
+         a.Push({Str("s"), Str("blah"), 1, Str("String")}).Do(Op::NewObject).Do(Op::SetVariable);
+         a.Push({Str("length"), 1}).GetVar("s").Push({Str("hasOwnProperty")}).Do(Op::CallMethod).Do(Op::Trace);
+         a.GetVar("s").Push({Str("length"), Str("hmm")}).Do(Op::SetMember);
+         a.GetVar("s").Push({Str("length")}).Do(Op::Delete).Do(Op::Trace);
+         a.GetVar("s").Push({Str("length")}).Do(Op::GetMember).Do(Op::Trace);
+         a.GetVar("s").Do(Op::Enumerate2).Push({kNull}).Do(Op::Equals2).Do(Op::Trace);
+       },
+       {"true", "false", "hmm", "true"}},
       // A count beyond the stack makes undefined and leaves the values.
       {8, [](ActionAssembler& a) {
          a.Push({Str("a"), Str("b"), 4294967297.0}).Do(Op::InitObject).Do(Op::Trace).Do(Op::Trace).Do(Op::Trace);
