@@ -266,3 +266,25 @@ TEST(SwfValues, TracedText) {
       {6, [](ActionAssembler& a) { a.Trace(Str("test\xC3\x85test")); }, {"test\xC3\x85test"}},
   });
 }
+
+TEST(SwfValues, MethodNamesUnescapeAndTheLargestNumber) {
+  Check({
+      // A method name that is no text converts first; the empty text calls
+      // the object itself.
+      {8, [](ActionAssembler& a) {
+         ActionAssembler f;
+         f.Trace(Str("called"));
+         a.Push({Str("f")}).DefineFunction("", {}, f).Do(Op::SetVariable);
+         ObjectWith(a, "n", "toString", Tracing("toString", Str("")));
+         a.Push({0}).GetVar("f").GetVar("n").Do(Op::CallMethod).Do(Op::Pop);
+       },
+       {"toString", "called"}},
+      {6, [](ActionAssembler& a) {
+         for (const char* s : {"a+b%41", "%u00e9", "x%zzy", "%4"})
+           a.Push({Str(s), 1, Str("unescape")}).Do(Op::CallFunction).Do(Op::Trace);
+         a.GetVar("Number").Push({Str("MAX_VALUE")}).Do(Op::GetMember).Do(Op::Trace);
+         a.Push({0}).GetVar("Number").Push({Str("MAX_VALUE")}).Do(Op::GetMember).Do(Op::Subtract).Do(Op::Trace);
+       },
+       {"a bA", "\xC3\xA9", "xy", "", "1.79769313486231e+308", "-1.79769313486231e+308"}},
+  });
+}
