@@ -25,6 +25,44 @@ bool SameValue(const Value& l, const Value& r) {
   return false;
 }
 
+// The character of UTF-8 text at `i` (moved past it), surrogates
+// written as their own three bytes included.
+char32_t NextChar(const std::string& s, std::size_t& i) {
+  const auto c0 = static_cast<unsigned char>(s[i++]);
+  if (c0 < 0xC0) return c0;
+  const int n = c0 >= 0xF0 ? 3 : c0 >= 0xE0 ? 2 : 1;
+  char32_t cp = c0 & (0x3F >> n);
+  for (int k = 0; k < n && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k) cp = cp << 6 | (s[i++] & 0x3F);
+  return cp;
+}
+
+// The characters of `s` from `i` on with a pair of surrogates read as the
+// one character it stands for.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+  const char32_t c = NextChar(s, i);
+  if (c >= 0xD800 && c < 0xDC00 && i < s.size()) {
+    std::size_t j = i;
+    const char32_t low = NextChar(s, j);
+    if (low >= 0xDC00 && low < 0xE000) {
+      i = j;
+      return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
+  return c;
+}
+
+// Text order: by bytes before version 6, by characters after (which the
+// bytes give, but for characters written as pairs of surrogates).
+bool TextLess(const std::string& a, const std::string& b, int version) {
+  if (version < 6 || (a.find('\xED') == std::string::npos && b.find('\xED') == std::string::npos)) return a < b;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t x = NextCodePoint(a, i), y = NextCodePoint(b, j);
+    if (x != y) return x < y;
+  }
+  return i >= a.size() && j < b.size();
+}
+
 }  // namespace
 
 // The two operands of a bit operation as 32-bit integers, the left one
@@ -232,7 +270,7 @@ void Vm::OperatorAction(Step& step) {
       }
       if (static_cast<Op>(code) == Op::Greater) std::swap(b, x);
       if (x.IsString() && b.IsString()) {
-        step.Push(Value(x.s->text < b.s->text));
+        step.Push(Value(TextLess(x.s->text, b.s->text, version_)));
       } else {
         const double xn = ToNumber(x, step.a.version), bn = ToNumber(b, step.a.version);
         if (std::isnan(xn) || std::isnan(bn))

@@ -158,11 +158,15 @@ TEST(SwfValues, OperandOrderNaNAnd32BitResults) {
          a.GetVar("NaN").GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
          a.GetVar("NaN").GetVar("NaN").Do(Op::StrictEquals).Do(Op::Trace);
          a.Push({Str("x")}).GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
+         // Text compares by characters, a pair of surrogates as the one it
+         // stands for (U+FF61 before U+10002).
+         a.Push({Str("\xEF\xBD\xA1"), Str("\xED\xA0\x80\xED\xB0\x82")}).Do(Op::Less2).Do(Op::Trace);
+         a.Push({Str("b"), Str("ab")}).Do(Op::Less2).Do(Op::Trace);
          a.Push({4294967295.0}).Do(Op::ToInteger).Do(Op::Trace);
          a.Push({4294967295.0, 0}).Do(Op::BitURShift).Do(Op::Trace);
          a.Push({-1.0, 28}).Do(Op::BitURShift).Do(Op::Trace);
        },
-       {"true", "true", "false", "-1", "-1", "15"}},
+       {"true", "true", "false", "true", "false", "-1", "-1", "15"}},
   });
 }
 
