@@ -151,11 +151,14 @@ void Vm::ObjectAction(Step& step) {
     }
     case Op::CallMethod:
     case Op::NewMethod: {
-      const Value nameValue = step.Pop();
+      Value nameValue = step.Pop();
       const Value object = step.Pop();
       const std::vector<Value> args = step.PopArgs();
       const int n = static_cast<int>(args.size());
-      const bool anonymous = nameValue.IsUndefined() || (nameValue.IsString() && nameValue.s->text.empty());
+      // A name that is no text is converted first: one that converts to
+      // the empty text calls the object itself too.
+      if (!nameValue.IsUndefined() && !nameValue.IsString()) nameValue = Str(ToString(nameValue));
+      const bool anonymous = nameValue.IsUndefined() || nameValue.s->text.empty();
       if (static_cast<Op>(code) == Op::NewMethod) {
         const Value ctor = anonymous ? object : GetMember(object, nameValue);
         step.Push(Construct(ctor, args.data(), n));

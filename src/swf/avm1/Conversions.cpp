@@ -114,12 +114,25 @@ Object* Vm::ToObject(const Value& v) {
     }
     case Type::String: {
       Object* o = NewObject(stringProto);
-      o->kind = ObjectKind::String;
-      o->primitive = v;
+      MakeStringWrapper(o, v.s);
       return o;
     }
   }
   return nullptr;
+}
+
+void Vm::MakeStringWrapper(Object* o, String* text) {
+  o->kind = ObjectKind::String;
+  o->primitive = Value(text);
+  // The wrapper's length is its own value, which scripts may change but
+  // not delete.
+  std::size_t n = text->text.size();
+  if (version_ >= 6) {
+    n = 0;
+    for (unsigned char c : text->text)
+      if ((c & 0xC0) != 0x80) ++n;
+  }
+  Hidden(o, "length", Value(static_cast<double>(n)), kDontEnum | kDontDelete);
 }
 
 std::string Vm::TypeOf(const Value& v) {

@@ -84,8 +84,6 @@ Value Vm::Get(Object* o, const std::string& name) {
         continue;
       }
     }
-    if (p == o && o->kind == ObjectKind::String && key == "length" && o->primitive.IsString())
-      return Value(static_cast<double>(TextLength(version_, o->primitive.s->text)));
     if (Property* pr = p->FindOwn(key); pr && !(pr->flags & hiddenFlags_)) {
       if (pr->getter) return CallGetter(p, pr, Value(o));
       return pr->value;

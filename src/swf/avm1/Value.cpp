@@ -20,6 +20,14 @@ std::string NumberToString(double d) {
   }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", d);  // 15 significant digits
+  // Where rounding up would leave the numbers (near Number.MAX_VALUE) the
+  // digits are cut instead.
+  if (std::isinf(std::strtod(buf, nullptr))) {
+    char longer[64];
+    std::snprintf(longer, sizeof longer, "%.20e", d);
+    const char* e = std::strchr(longer, 'e');
+    std::snprintf(buf, sizeof buf, "%.*s%s", d < 0 ? 17 : 16, longer, e);
+  }
   // Split into digits and exponent.
   std::string mant;
   const char* p = buf;

@@ -149,6 +149,8 @@ class Vm {
   static bool ToBoolean(const Value& v, int version);
   bool ToBoolean(const Value& v) const { return ToBoolean(v, version_); }
   Object* ToObject(const Value& v);  // nullptr for undefined and null
+  // Makes `o` the String object of `text`.
+  void MakeStringWrapper(Object* o, String* text);
   Value ToPrimitive(const Value& v, bool preferString = false);
   std::string TypeOf(const Value& v);
   // Writes a traced text to the host: the text of a version 5 movie or

@@ -158,11 +158,15 @@ TEST(SwfValues, OperandOrderNaNAnd32BitResults) {
          a.GetVar("NaN").GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
          a.GetVar("NaN").GetVar("NaN").Do(Op::StrictEquals).Do(Op::Trace);
          a.Push({Str("x")}).GetVar("NaN").Do(Op::Equals2).Do(Op::Trace);
+         // Text compares by characters, a pair of surrogates as the one it
+         // stands for (U+FF61 before U+10002).
+         a.Push({Str("\xEF\xBD\xA1"), Str("\xED\xA0\x80\xED\xB0\x82")}).Do(Op::Less2).Do(Op::Trace);
+         a.Push({Str("b"), Str("ab")}).Do(Op::Less2).Do(Op::Trace);
          a.Push({4294967295.0}).Do(Op::ToInteger).Do(Op::Trace);
          a.Push({4294967295.0, 0}).Do(Op::BitURShift).Do(Op::Trace);
          a.Push({-1.0, 28}).Do(Op::BitURShift).Do(Op::Trace);
        },
-       {"true", "true", "false", "-1", "-1", "15"}},
+       {"true", "true", "false", "true", "false", "-1", "-1", "15"}},
   });
 }
 
@@ -237,6 +241,16 @@ TEST(SwfValues, GlobalsObjectFunctionErrorAndInitCounts) {
          a.GetVar("o").Do(Op::Trace);
        },
        {"Error", "m", "null"}},
+      // A String object's length is its own: hidden, writable, not deletable.
+      {8, [](ActionAssembler& a) {
+         a.Push({Str("s"), Str("blah"), 1, Str("String")}).Do(Op::NewObject).Do(Op::SetVariable);
+         a.Push({Str("length"), 1}).GetVar("s").Push({Str("hasOwnProperty")}).Do(Op::CallMethod).Do(Op::Trace);
+         a.GetVar("s").Push({Str("length"), Str("hmm")}).Do(Op::SetMember);
+         a.GetVar("s").Push({Str("length")}).Do(Op::Delete).Do(Op::Trace);
+         a.GetVar("s").Push({Str("length")}).Do(Op::GetMember).Do(Op::Trace);
+         a.GetVar("s").Do(Op::Enumerate2).Push({kNull}).Do(Op::Equals2).Do(Op::Trace);
+       },
+       {"true", "false", "hmm", "true"}},
       // A count beyond the stack makes undefined and leaves the values.
       {8, [](ActionAssembler& a) {
          a.Push({Str("a"), Str("b"), 4294967297.0}).Do(Op::InitObject).Do(Op::Trace).Do(Op::Trace).Do(Op::Trace);
@@ -254,5 +268,27 @@ TEST(SwfValues, TracedText) {
       {5, [](ActionAssembler& a) { a.Trace(Str("a\r\nb")).Trace(Str("test\xC5test\x80")); },
        {"a\n\nb", "test\xC3\x85test\xE2\x82\xAC"}},
       {6, [](ActionAssembler& a) { a.Trace(Str("test\xC3\x85test")); }, {"test\xC3\x85test"}},
+  });
+}
+
+TEST(SwfValues, MethodNamesUnescapeAndTheLargestNumber) {
+  Check({
+      // A method name that is no text converts first; the empty text calls
+      // the object itself.
+      {8, [](ActionAssembler& a) {
+         ActionAssembler f;
+         f.Trace(Str("called"));
+         a.Push({Str("f")}).DefineFunction("", {}, f).Do(Op::SetVariable);
+         ObjectWith(a, "n", "toString", Tracing("toString", Str("")));
+         a.Push({0}).GetVar("f").GetVar("n").Do(Op::CallMethod).Do(Op::Pop);
+       },
+       {"toString", "called"}},
+      {6, [](ActionAssembler& a) {
+         for (const char* s : {"a+b%41", "%u00e9", "x%zzy", "%4"})
+           a.Push({Str(s), 1, Str("unescape")}).Do(Op::CallFunction).Do(Op::Trace);
+         a.GetVar("Number").Push({Str("MAX_VALUE")}).Do(Op::GetMember).Do(Op::Trace);
+         a.Push({0}).GetVar("Number").Push({Str("MAX_VALUE")}).Do(Op::GetMember).Do(Op::Subtract).Do(Op::Trace);
+       },
+       {"a bA", "\xC3\xA9", "xy", "", "1.79769313486231e+308", "-1.79769313486231e+308"}},
   });
 }

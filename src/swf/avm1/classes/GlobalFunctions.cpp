@@ -1,6 +1,7 @@
 // The global functions: number parsing and tests, escape, intervals, getTimer and trace.
 #include "swf/avm1/classes/GlobalFunctions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "swf/avm1/classes/ClassSupport.h"
 
 namespace zodi::swf::avm1 {
@@ -48,16 +50,38 @@ Value GlobalEscape(Vm& vm, const Value&, Args a, int n, Object*) {
   }
   return vm.Str(out);
 }
+// unescape: %XX is a byte, %uXXXX a character, '+' a space; a '%'
+// without its digits is dropped with what follows it of the sequence.
 Value GlobalUnescape(Vm& vm, const Value&, Args a, int n, Object*) {
   const std::string s = vm.ToString(Arg(a, n, 0));
+  const auto hex = [&s](std::size_t at, std::size_t count) {
+    if (at + count > s.size()) return -1;
+    int v = 0;
+    for (std::size_t k = at; k < at + count; ++k) {
+      const auto c = static_cast<unsigned char>(s[k]);
+      if (!std::isxdigit(c)) return -1;
+      v = v * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return v;
+  };
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] != '%') {
+      out += s[i];
+    } else if (i + 1 < s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') && hex(i + 2, 4) >= 0) {
+      const int cp = hex(i + 2, 4);
+      if (vm.Version() >= 6)
+        AppendUtf8(out, static_cast<char32_t>(cp));
+      else
+        out += static_cast<char>(cp & 0xFF);
+      i += 5;
+    } else if (hex(i + 1, 2) >= 0) {
+      out += static_cast<char>(hex(i + 1, 2));
       i += 2;
     } else {
-      out += s[i];
+      i = std::min(i + 2, s.size() - 1);
     }
   }
   return vm.Str(out);

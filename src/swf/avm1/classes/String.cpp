@@ -26,8 +26,7 @@ std::string ThisString(Vm& vm, const Value& self) {
 Value StringCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   const Value s = vm.Str(n > 0 ? vm.ToString(a[0]) : "");
   if (self.IsObject() && self.o->kind == ObjectKind::Object && self.o->proto == vm.stringProto) {
-    self.o->kind = ObjectKind::String;
-    self.o->primitive = s;
+    vm.MakeStringWrapper(self.o, s.s);
     return self;
   }
   return s;
