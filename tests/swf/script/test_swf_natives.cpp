@@ -3,6 +3,8 @@
 // code units from SWF 6 on, int32 wrapping), AsBroadcaster and timers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -261,4 +263,25 @@ TEST(SwfNatives, SetNativePutsARunOfNumbersOnAnObject) {
   a.Push({-5.0, 1}).GetVar("d").Push({Str(" x")}).Do(Op::CallMethod).Do(Op::Trace);  // abs
   a.Push({4.0, 1.0, 2}).GetVar("d").Push({Str("y")}).Do(Op::CallMethod).Do(Op::Trace);  // max
   EXPECT_EQ(Play(a, 8), (std::vector<std::string>{"1234", "undefined", "5", "4"}));
+}
+
+TEST(SwfNatives, DatesInLocalTimeFollowTheTimeZone) {
+  // Kathmandu is 5:45 ahead of UTC, with no summer time.
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "Asia/Kathmandu", 1);
+  tzset();
+  ActionAssembler a;
+  a.Push({Str("d"), 0.0, 1, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  for (const char* getter : {"getHours", "getMinutes", "getTimezoneOffset", "toString"})
+    a.Push({0}).GetVar("d").Push({Str(getter)}).Do(Op::CallMethod).Do(Op::Trace);
+  a.Push({Str("d"), 1.0, 0.0, 2000.0, 3, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({0}).GetVar("d").Push({Str("getTime")}).Do(Op::CallMethod).Do(Op::Trace);
+  const auto out = Play(a, 8);
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(out, (std::vector<std::string>{"5", "45", "-345", "Thu Jan 1 05:45:00 GMT+0545 1970", "946664100000"}));
 }

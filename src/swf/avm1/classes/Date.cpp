@@ -16,16 +16,53 @@ namespace {
 double ThisTime(const Value& self) {
   return self.IsObject() && self.o->kind == ObjectKind::Date && self.o->primitive.IsNumber() ? self.o->primitive.n : Nan();
 }
-std::tm LocalParts(double ms) {
-  const auto secs = static_cast<std::time_t>(std::clamp(std::floor(ms / 1000), -1e13, 1e13));
+// Local time as Flash Player keeps it: the time zone's present rules
+// (its offset and summer time now) apply to every date, so an old date in a
+// zone whose offset changed since reads in today's offset. A date's summer
+// time is looked up in a year from now on that starts on the same weekday
+// and has the same length.
+constexpr double kDayMs = 86400000.0;
+bool Leap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int Jan1Weekday(long long y) {
+  const long long p = y - 1;
+  return static_cast<int>(((1 + 5 * (p % 4) + 4 * (p % 100) + 6 * (p % 400)) % 7 + 7) % 7);
+}
+long long PresentYear() {
+  const std::time_t now = std::time(nullptr);
   std::tm t{};
-  localtime_r(&secs, &t);
+  gmtime_r(&now, &t);
+  return t.tm_year + 1900LL;
+}
+// The offset from UTC in seconds at the UTC time `secs`.
+long OffsetAt(std::time_t secs) {
+  std::tm t{};
+  gmtime_r(&secs, &t);
+  const long long year = t.tm_year + 1900LL;
+  static const long long present = PresentYear();
+  long long like = present;
+  while (Leap(like) != Leap(year) || Jan1Weekday(like) != Jan1Weekday(year)) ++like;
+  t.tm_year = static_cast<int>(like - 1900);
+  const std::time_t moved = timegm(&t);
+  std::tm local{};
+  localtime_r(&moved, &local);
+  return local.tm_gmtoff;
+}
+std::time_t Seconds(double ms) { return static_cast<std::time_t>(std::clamp(std::floor(ms / 1000), -1e13, 1e13)); }
+std::tm LocalParts(double ms) {
+  const std::time_t secs = Seconds(ms);
+  const long offset = OffsetAt(secs);
+  const std::time_t local = secs + offset;
+  std::tm t{};
+  gmtime_r(&local, &t);
+  t.tm_gmtoff = offset;
   return t;
 }
 double MakeLocal(std::tm t, double ms) {
-  t.tm_isdst = -1;
-  const std::time_t s = std::mktime(&t);
-  return static_cast<double>(s) * 1000 + ms;
+  const std::time_t asUtc = timegm(&t);
+  long offset = OffsetAt(asUtc);
+  const long again = OffsetAt(asUtc - offset);
+  if (again != offset) offset = again;
+  return static_cast<double>(asUtc - offset) * 1000 + ms;
 }
 Value DateCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   double time;
