@@ -285,3 +285,38 @@ TEST(SwfNatives, DatesInLocalTimeFollowTheTimeZone) {
   tzset();
   EXPECT_EQ(out, (std::vector<std::string>{"5", "45", "-345", "Thu Jan 1 05:45:00 GMT+0545 1970", "946664100000"}));
 }
+
+TEST(SwfNatives, DateSettersTakeTheFieldsAfterTheirsAndUtcMethods) {
+  struct Step {
+    const char* method;
+    std::vector<PushValue> args;
+    const char* expected;
+  };
+  const std::vector<Step> steps = {
+      {"setUTCFullYear", {2001.0, 1.0, 3.0}, "981158400000"},  // 3 Feb 2001
+      {"getUTCMonth", {}, "1"},
+      {"getUTCDate", {}, "3"},
+      {"getUTCDay", {}, "6"},
+      {"setUTCHours", {25.0, 30.0}, "981250200000"},  // one day on, 01:30
+      {"getUTCDate", {}, "4"},
+      {"getUTCMinutes", {}, "30"},
+      {"setUTCMonth", {14.0}, "1015205400000"},  // March of the next year
+      {"getUTCFullYear", {}, "2002"},
+      {"setUTCSeconds", {}, "NaN"},  // the value is missing
+      {"setUTCMilliseconds", {5.0}, "5"},  // an invalid date starts from 0
+      {"setTime", {8.64e15 + 1}, "NaN"},
+      {"getUTCYear", {}, "NaN"},
+  };
+  ActionAssembler a;
+  a.Push({Str("d"), 0.0, 1, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  for (const auto& s : steps) {
+    PushArgs(a, s.args);
+    a.GetVar("d").Push({Str(s.method)}).Do(Op::CallMethod).Do(Op::Trace);
+  }
+  PushArgs(a, {99.0, 0.0});
+  a.GetVar("Date").Push({Str("UTC")}).Do(Op::CallMethod).Do(Op::Trace);  // two-digit years are 19xx
+  std::vector<std::string> expected;
+  for (const auto& s : steps) expected.push_back(s.expected);
+  expected.push_back("915148800000");
+  EXPECT_EQ(Play(a, 8), expected);
+}
