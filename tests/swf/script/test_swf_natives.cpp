@@ -150,7 +150,9 @@ TEST(SwfNatives, StringPositionsWrapAsInt32AndCountUtf16Units) {
                {"String", true, "fromCharCode", {80.0, 0.0, 82.0}, "P"},
                {"String", true, "fromCharCode", {0xD83D * 1.0, 0xDE0B * 1.0}, kEmoji},
                {"String", true, "fromCharCode", {0xD801 * 1.0}, kReplacement},
-               {"String", true, "fromCharCode", {65616.0}, "P"}},
+               {"String", true, "fromCharCode", {65616.0}, "P"},
+               {"\xC3\xA9" "t" "\xC3\xA9", false, "toUpperCase", {}, "\xC3\x89" "T" "\xC3\x89"},  // été
+               {"\xCE\xA3" "A", false, "toLowerCase", {}, "\xCF\x83" "a"}},                   // ΣA
               8);
 }
 
