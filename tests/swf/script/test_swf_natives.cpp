@@ -102,7 +102,8 @@ TEST(SwfNatives, MissingArgumentsAreNaNAndEmptyCallsGiveUndefined) {
                {"abc", false, "indexOf", {}, "undefined"},
                {"Math", true, "hasOwnProperty", {}, "false"},
                {"Math", true, "hasOwnProperty", {Str("abs")}, "true"},
-               {"Math", true, "addProperty", {Str("x"), Str("getter")}, "false"}},
+               {"Math", true, "addProperty", {Str("x"), Str("getter")}, "false"},
+               {"Object", true, "registerClass", {Str("linkage")}, "false"}},
               6);
 }
 
