@@ -1,14 +1,13 @@
 // String's constructor, its prototype's methods and String.fromCharCode.
 #include "swf/avm1/classes/String.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <clocale>
 #include <cstdint>
-#include <cwctype>
-#include <locale.h>
-#include <wctype.h>
 #include <string>
 #include <string_view>
 
