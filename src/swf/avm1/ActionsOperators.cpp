@@ -154,6 +154,7 @@ void Vm::OperatorAction(Step& step) {
     case Op::MBStringLength: {
       const std::string s = step.PopString();
       if (version_ >= 6) {
+        SpendOnText(s.size());
         step.Push(Value(static_cast<double>(Utf16Length(s))));  // UTF-16 code units
       } else if (static_cast<Op>(code) == Op::MBStringLength) {
         std::size_t n = 0;

@@ -16,9 +16,12 @@ using detail::SuperObject;
 
 namespace {
 
-// A string's length: UTF-16 code units from SWF 6 on, bytes before.
-std::size_t TextLength(int version, const std::string& text) {
-  return version >= 6 ? Utf16Length(text) : text.size();
+// A string's length: UTF-16 code units from SWF 6 on (counting them is
+// work by the text's size), bytes before.
+std::size_t TextLength(Vm& vm, const std::string& text) {
+  if (vm.Version() < 6) return text.size();
+  vm.SpendOnText(text.size());
+  return Utf16Length(text);
 }
 
 }  // namespace
@@ -283,7 +286,7 @@ Value Vm::GetMember(const Value& object, const Value& name) {
   }
   if (object.type == Type::String) {
     const std::string n = ToString(name);
-    if (n == "length") return Value(static_cast<double>(TextLength(version_, object.s->text)));
+    if (n == "length") return Value(static_cast<double>(TextLength(*this, object.s->text)));
     return Get(stringProto, n);
   }
   if (object.type == Type::Number) return Get(numberProto, ToString(name));

@@ -3,6 +3,8 @@
 // code units from SWF 6 on, int32 wrapping), AsBroadcaster and timers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -100,7 +102,8 @@ TEST(SwfNatives, MissingArgumentsAreNaNAndEmptyCallsGiveUndefined) {
                {"abc", false, "indexOf", {}, "undefined"},
                {"Math", true, "hasOwnProperty", {}, "false"},
                {"Math", true, "hasOwnProperty", {Str("abs")}, "true"},
-               {"Math", true, "addProperty", {Str("x"), Str("getter")}, "false"}},
+               {"Math", true, "addProperty", {Str("x"), Str("getter")}, "false"},
+               {"Object", true, "registerClass", {Str("linkage")}, "false"}},
               6);
 }
 
@@ -148,7 +151,9 @@ TEST(SwfNatives, StringPositionsWrapAsInt32AndCountUtf16Units) {
                {"String", true, "fromCharCode", {80.0, 0.0, 82.0}, "P"},
                {"String", true, "fromCharCode", {0xD83D * 1.0, 0xDE0B * 1.0}, kEmoji},
                {"String", true, "fromCharCode", {0xD801 * 1.0}, kReplacement},
-               {"String", true, "fromCharCode", {65616.0}, "P"}},
+               {"String", true, "fromCharCode", {65616.0}, "P"},
+               {"\xC3\xA9" "t" "\xC3\xA9", false, "toUpperCase", {}, "\xC3\x89" "T" "\xC3\x89"},  // été
+               {"\xCE\xA3" "A", false, "toLowerCase", {}, "\xCF\x83" "a"}},                   // ΣA
               8);
 }
 
@@ -262,4 +267,60 @@ TEST(SwfNatives, SetNativePutsARunOfNumbersOnAnObject) {
   a.Push({-5.0, 1}).GetVar("d").Push({Str(" x")}).Do(Op::CallMethod).Do(Op::Trace);  // abs
   a.Push({4.0, 1.0, 2}).GetVar("d").Push({Str("y")}).Do(Op::CallMethod).Do(Op::Trace);  // max
   EXPECT_EQ(Play(a, 8), (std::vector<std::string>{"1234", "undefined", "5", "4"}));
+}
+
+TEST(SwfNatives, DatesInLocalTimeFollowTheTimeZone) {
+  // Kathmandu is 5:45 ahead of UTC, with no summer time.
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "Asia/Kathmandu", 1);
+  tzset();
+  ActionAssembler a;
+  a.Push({Str("d"), 0.0, 1, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  for (const char* getter : {"getHours", "getMinutes", "getTimezoneOffset", "toString"})
+    a.Push({0}).GetVar("d").Push({Str(getter)}).Do(Op::CallMethod).Do(Op::Trace);
+  a.Push({Str("d"), 1.0, 0.0, 2000.0, 3, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({0}).GetVar("d").Push({Str("getTime")}).Do(Op::CallMethod).Do(Op::Trace);
+  const auto out = Play(a, 8);
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(out, (std::vector<std::string>{"5", "45", "-345", "Thu Jan 1 05:45:00 GMT+0545 1970", "946664100000"}));
+}
+
+TEST(SwfNatives, DateSettersTakeTheFieldsAfterTheirsAndUtcMethods) {
+  struct Step {
+    const char* method;
+    std::vector<PushValue> args;
+    const char* expected;
+  };
+  const std::vector<Step> steps = {
+      {"setUTCFullYear", {2001.0, 1.0, 3.0}, "981158400000"},  // 3 Feb 2001
+      {"getUTCMonth", {}, "1"},
+      {"getUTCDate", {}, "3"},
+      {"getUTCDay", {}, "6"},
+      {"setUTCHours", {25.0, 30.0}, "981250200000"},  // one day on, 01:30
+      {"getUTCDate", {}, "4"},
+      {"getUTCMinutes", {}, "30"},
+      {"setUTCMonth", {14.0}, "1015205400000"},  // March of the next year
+      {"getUTCFullYear", {}, "2002"},
+      {"setUTCSeconds", {}, "NaN"},  // the value is missing
+      {"setUTCMilliseconds", {5.0}, "5"},  // an invalid date starts from 0
+      {"setTime", {8.64e15 + 1}, "NaN"},
+      {"getUTCYear", {}, "NaN"},
+  };
+  ActionAssembler a;
+  a.Push({Str("d"), 0.0, 1, Str("Date")}).Do(Op::NewObject).Do(Op::SetVariable);
+  for (const auto& s : steps) {
+    PushArgs(a, s.args);
+    a.GetVar("d").Push({Str(s.method)}).Do(Op::CallMethod).Do(Op::Trace);
+  }
+  PushArgs(a, {99.0, 0.0});
+  a.GetVar("Date").Push({Str("UTC")}).Do(Op::CallMethod).Do(Op::Trace);  // two-digit years are 19xx
+  std::vector<std::string> expected;
+  for (const auto& s : steps) expected.push_back(s.expected);
+  expected.push_back("915148800000");
+  EXPECT_EQ(Play(a, 8), expected);
 }

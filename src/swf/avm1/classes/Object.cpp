@@ -79,7 +79,8 @@ Value ObjectIsEnumerable(Vm& vm, const Value& self, Args a, int n, Object*) {
   Property* p = o->FindOwn(vm.Key(name));
   return Value(p && !(p->flags & kDontEnum));
 }
-Value ObjectRegisterClass(Vm&, const Value&, Args, int, Object*) { return Value(true); }
+// registerClass(linkage name, constructor) needs both.
+Value ObjectRegisterClass(Vm&, const Value&, Args, int n, Object*) { return Value(n >= 2); }
 
 // ASSetPropFlags(object, names, set, clear)
 Value AsSetPropFlags(Vm& vm, const Value&, Args a, int n, Object*) {

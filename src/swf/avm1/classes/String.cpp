@@ -1,6 +1,9 @@
 // String's constructor, its prototype's methods and String.fromCharCode.
 #include "swf/avm1/classes/String.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -59,12 +62,31 @@ std::size_t Clamped(std::int64_t i, std::size_t size) {
 bool Given(Args a, int n, int i) { return i < n && !a[i].IsUndefined(); }
 
 Value StringValueOf(Vm& vm, const Value& self, Args, int, Object*) { return vm.Str(ThisString(vm, self)); }
+// Upper and lower case: from SWF 6 on of every character that has one
+// (by the C library's Unicode tables), ASCII only before.
+locale_t UnicodeLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
 Value StringToUpper(Vm& vm, const Value& self, Args, int, Object* f) {
+  const bool upper = static_cast<Function*>(f)->magic;
   std::string s = ThisString(vm, self);
-  for (auto& c : s)
-    c = static_cast<char>(static_cast<Function*>(f)->magic ? std::toupper(static_cast<unsigned char>(c))
-                                                           : std::tolower(static_cast<unsigned char>(c)));
-  return vm.Str(s);
+  const locale_t unicode = vm.Version() >= 6 ? UnicodeLocale() : static_cast<locale_t>(nullptr);
+  if (!unicode) {
+    for (auto& c : s)
+      c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+    return vm.Str(s);
+  }
+  std::u16string u = Utf8ToUtf16(s);
+  for (auto& c : u) {
+    if (c < 0x80) {
+      c = static_cast<char16_t>(upper ? std::toupper(c) : std::tolower(c));
+    } else if (c < 0xD800 || c >= 0xE000) {
+      const wint_t m = upper ? towupper_l(c, unicode) : towlower_l(c, unicode);
+      if (m < 0x10000 && (m < 0xD800 || m >= 0xE000)) c = static_cast<char16_t>(m);
+    }
+  }
+  return vm.Str(Utf16ToUtf8(u));
 }
 Value StringCharAt(Vm& vm, const Value& self, Args a, int n, Object* f) {
   const std::u16string s = ThisUnits(vm, self);
