@@ -53,6 +53,14 @@ struct DisplayObject {
   bool visible = true;          // _visible
   bool scripted = false;        // its transform was set by script: the timeline no longer moves it
   std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
+  // Set by script: a colour filling the object's bounds beneath it
+  // (opaqueBackground), and the window of its own coordinates it shows, at
+  // its origin (scrollRect, pixels).
+  std::optional<Rgba> opaqueBackground;
+  struct Window {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<Window> scrollRect;
   std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
   std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
   // A text field a script owns (made by createTextField, or changed by a

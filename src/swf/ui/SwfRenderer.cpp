@@ -315,10 +315,35 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       p.setTransform(QTransform());
       ClipTo(p, area);
     }
+    QTransform shown = ot;
+    if (o.scrollRect || o.opaqueBackground) {
+      p.save();
+      QPainterPath window;
+      if (o.scrollRect) {
+        // The window's part of the object's own coordinates, at its origin.
+        const auto& r = *o.scrollRect;
+        window.addRect(0, 0, std::max(r.width, 0.0) * swf::kTwipsPerPixel, std::max(r.height, 0.0) * swf::kTwipsPerPixel);
+        shown = QTransform::fromTranslate(-r.x * swf::kTwipsPerPixel, -r.y * swf::kTwipsPerPixel) * ot;
+        p.setTransform(QTransform());
+        ClipTo(p, ot.map(window));
+      } else {
+        window.addRect(DeviceBounds(o, QTransform(), nesting));
+      }
+      if (o.opaqueBackground) {
+        const QColor fill = ToQt(*o.opaqueBackground);
+        if (quality_ == swf::Quality::Low) {
+          PaintAliased(p, window, ot, [&](const QPainterPath& box) { p.fillPath(box, fill); });
+        } else {
+          p.setTransform(ot);
+          p.fillPath(window, fill);
+        }
+      }
+    }
     if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
-      PaintWithEffects(p, o, ot, oc, nesting);
+      PaintWithEffects(p, o, shown, oc, nesting);
     else
-      PaintObject(p, o, ot, oc, nesting);
+      PaintObject(p, o, shown, oc, nesting);
+    if (o.scrollRect || o.opaqueBackground) p.restore();
     if (mask) p.restore();
   }
   while (!clips.empty()) {
