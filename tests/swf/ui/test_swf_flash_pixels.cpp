@@ -306,3 +306,36 @@ TEST(SwfFlashPixels, ScrollRectShowsAWindowOfTheClip) {
   EXPECT_EQ(At(img, 15, 16), kWhite);
   EXPECT_EQ(At(img, 20, 20), kWhite);  // the red square scrolled out
 }
+
+TEST(SwfFlashPixels, StrokesThatDoNotScaleOneWayTakeTheOtherWaysScale) {
+  // Horizontal 2-pixel lines in a shape stretched four times across and
+  // three times down: a scaling stroke is stretched with the shape (6
+  // high), one that ignores the horizontal scale is as wide as the vertical
+  // scale makes it (6), one that ignores the vertical scale as the
+  // horizontal one does (8), and one that ignores both keeps its width (2).
+  struct Case {
+    bool noH, noV;
+    int rows;
+  };
+  const Case cases[] = {{false, false, 6}, {true, false, 6}, {false, true, 8}, {true, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    SwfWriter w(80, 40, 12, 8);
+    ShapeBuilder s;
+    swfwriter::Line style(2, {0, 0, 0, 255});
+    style.noHScale = c.noH;
+    style.noVScale = c.noV;
+    s.SetStyles(0, 0, s.AddLine(style));
+    s.MoveTo(2, 10);
+    s.LineTo(15, 10);
+    swf::Matrix m;
+    m.a = 4;
+    m.d = 3;
+    w.Root().Place(1, {w.DefineShape(s, 4), m});
+    w.Root().ShowFrame();
+    const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+    int rows = 0;
+    for (int y = 0; y < img.height(); ++y) rows += At(img, 30, y) == kBlack;
+    EXPECT_EQ(rows, c.rows);
+  }
+}
