@@ -3,12 +3,15 @@
 // writer painted and read back.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
 #include "swf/SwfTestMovies.h"
 #include "swf/file/SwfFilters.h"
 #include "swf/file/SwfVideo.h"
+#include "swf/ui/SwfCommands.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -338,4 +341,29 @@ TEST(SwfFlashPixels, StrokesThatDoNotScaleOneWayTakeTheOtherWaysScale) {
     for (int y = 0; y < img.height(); ++y) rows += At(img, 30, y) == kBlack;
     EXPECT_EQ(rows, c.rows);
   }
+}
+
+TEST(SwfFlashPixels, RunSwfFitsTheStageToThePictureAsFlashFitsItsWindow) {
+  // A 100 x 60 movie painted at 300 x 120: scaled twice and centred, the
+  // sides in the background colour.
+  SwfWriter w(100, 60, 12);
+  w.SetBackground({0, 0, 255, 255});
+  w.Root().Place(1, {SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255})});
+  w.Root().ShowFrame();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString swfFile = dir.filePath("m.swf"), png = dir.filePath("m.png");
+  QFile f(swfFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const Bytes movie = w.Finish();
+  f.write(reinterpret_cast<const char*>(movie.data()), static_cast<qint64>(movie.size()));
+  f.close();
+  ASSERT_EQ(RunRunSwfCommand({"--run-swf", swfFile, "--frames", "1", "--out", png, "--width", "300", "--height", "120"}), 0);
+  const QImage img(png);
+  ASSERT_EQ(img.size(), QSize(300, 120));
+  EXPECT_EQ(At(img, 49, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 50, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 69, 19), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 70, 19), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 250, 60), qRgb(0, 0, 255));
 }
