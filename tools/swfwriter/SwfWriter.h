@@ -39,10 +39,11 @@ struct Placement {
   std::optional<std::uint16_t> ratio;
   std::string name;
   std::uint16_t clipDepth = 0;
-  bool placeObject3 = false;  // also whenever one of the three below is given
+  bool placeObject3 = false;  // also whenever one of the four below is given
   std::vector<swf::Filter> filters;
   std::optional<swf::BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
+  std::optional<swf::Rgba> opaqueBackground;
   std::vector<ClipAction> clipActions;  // written in the 32-bit event form (version 6 and later)
 };
 

@@ -396,7 +396,7 @@ class MovieReader {
     if (flags2 & 0x02) op.blend = BlendModeFromByte(r.U8());
     if (flags2 & 0x04) op.cacheAsBitmap = r.U8() != 0;
     if (flags2 & 0x20) r.U8();   // visibility (later players)
-    if (flags2 & 0x40) r.U32();  // background colour (later players)
+    if (flags2 & 0x40) op.opaqueBackground = r.Rgba32();
     if (flags & 0x80) ReadClipActions(r, op);
     return op;
   }

@@ -51,6 +51,7 @@ struct PlaceOp {
   std::optional<std::shared_ptr<const std::vector<Filter>>> filters;
   std::optional<BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
+  std::optional<Rgba> opaqueBackground;  // a colour filling the object's bounds beneath it
   std::vector<ClipActionRecord> clipActions;
 };
 

@@ -220,6 +220,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
   if (op.filters) o->filters = *op.filters;
   if (op.blend) o->blend = *op.blend;
   if (op.cacheAsBitmap) o->cacheAsBitmap = *op.cacheAsBitmap;
+  if (op.opaqueBackground) o->opaqueBackground = *op.opaqueBackground;
   if (newCharacter && o->kind == CharacterKind::Sprite) {
     StartSprite(s, *o, nesting, collect);
     if (o->sprite) o->sprite->clipActions = op.clipActions;

@@ -1,7 +1,8 @@
 // flash.geom.Transform: a clip's matrix and colour transform as getters and
 // setters (setting them makes the clip scripted), its concatenated matrix
 // and colour transform and its pixel bounds; and MovieClip.transform, a new
-// Transform of the clip, which set copies another clip's matrix and colour.
+// Transform of the clip, which set copies another clip's matrix and colour;
+// and a clip's opaqueBackground and scrollRect.
 #include "swf/script/GeomTransform.h"
 
 #include <algorithm>
@@ -101,6 +102,42 @@ Value ClipTransformSet(Vm& vm, const Value& self, Args a, int n, Object*) {
   return {};
 }
 
+enum Surface { kOpaqueBackground, kScrollRect };
+
+// clip.opaqueBackground (a colour, undefined when none) and clip.scrollRect
+// (a Rectangle, undefined when none); anything else clears them.
+Value SurfaceGet(Vm& vm, const Value& self, Args, int, Object* f) {
+  const DisplayObject* o = ObjectOfClip(ClipOf(self));
+  if (!o) return {};
+  if (Magic(f) == kOpaqueBackground) return o->opaqueBackground ? Value(ColorNumber(*o->opaqueBackground)) : Value();
+  if (!o->scrollRect) return {};
+  const auto& r = *o->scrollRect;
+  return Value(NewRectangle(vm, r.x, r.y, r.width, r.height));
+}
+
+Value SurfaceSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
+  DisplayObject* o = ObjectOfClip(ClipOf(self));
+  if (!o) return {};
+  const Value v = Arg(a, n, 0);
+  if (Magic(f) == kOpaqueBackground) {
+    const double c = v.IsNullish() ? NAN : vm.ToNumber(v);
+    if (std::isfinite(c))
+      o->opaqueBackground = ColorOf(vm, v);
+    else
+      o->opaqueBackground.reset();
+    return {};
+  }
+  Object* r = v.AsObject();
+  if (!r) {
+    o->scrollRect.reset();
+    return {};
+  }
+  auto finite = [](double d) { return std::isfinite(d) ? std::clamp(d, -1e7, 1e7) : 0.0; };
+  o->scrollRect = DisplayObject::Window{finite(Num(vm, r, "x")), finite(Num(vm, r, "y")),
+                                        finite(Num(vm, r, "width")), finite(Num(vm, r, "height"))};
+  return {};
+}
+
 }  // namespace
 
 void InstallGeomTransform(Vm& vm, Object* geom, Object* clipProto) {
@@ -112,6 +149,8 @@ void InstallGeomTransform(Vm& vm, Object* geom, Object* clipProto) {
   Getter(vm, transform, "pixelBounds", TransformGet, nullptr, kPixelBounds);
 
   Getter(vm, clipProto, "transform", ClipTransformGet, ClipTransformSet, 0);
+  Getter(vm, clipProto, "opaqueBackground", SurfaceGet, SurfaceSet, kOpaqueBackground);
+  Getter(vm, clipProto, "scrollRect", SurfaceGet, SurfaceSet, kScrollRect);
 }
 
 }  // namespace zodi::swf

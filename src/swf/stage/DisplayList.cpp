@@ -10,6 +10,7 @@ DisplayObject::DisplayObject(const DisplayObject& o)
       clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
       buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
+      opaqueBackground(o.opaqueBackground), scrollRect(o.scrollRect),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {

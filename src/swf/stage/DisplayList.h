@@ -61,6 +61,14 @@ struct DisplayObject {
   };
   std::optional<ScaleAndRotation> scaled;
   Matrix scaledMatrix;
+  // Set by script: a colour filling the object's bounds beneath it
+  // (opaqueBackground), and the window of its own coordinates it shows, at
+  // its origin (scrollRect, pixels).
+  std::optional<Rgba> opaqueBackground;
+  struct Window {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<Window> scrollRect;
   std::unique_ptr<TimelineState> sprite;  // sprite instances (and clips made by script)
   std::optional<std::string> text;        // an edit text's text once a script sets it (UTF-8)
   // A text field a script owns (made by createTextField, or changed by a

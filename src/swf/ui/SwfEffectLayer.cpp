@@ -52,7 +52,6 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
   // The layer: the object grown by what its filters add, within reach of
   // the device.
   auto areaFor = [&](const swf::FilterMargins& m) {
-    if (r.blend == BlendMode::Alpha) return deviceRect;  // outside the object nothing is kept
     if (!r.bounds.isValid() || !std::isfinite(r.bounds.width()) || !std::isfinite(r.bounds.height())) return QRect();
     const QRectF clamped = r.bounds.intersected(QRectF(deviceRect).adjusted(-1e6, -1e6, 1e6, 1e6));
     QRect a = clamped.toAlignedRect().adjusted(-m.left - 1, -m.top - 1, m.right + 1, m.bottom + 1);

@@ -319,10 +319,35 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       p.setTransform(QTransform());
       ClipTo(p, area);
     }
+    QTransform shown = ot;
+    if (o.scrollRect || o.opaqueBackground) {
+      p.save();
+      QPainterPath window;
+      if (o.scrollRect) {
+        // The window's part of the object's own coordinates, at its origin.
+        const auto& r = *o.scrollRect;
+        window.addRect(0, 0, std::max(r.width, 0.0) * swf::kTwipsPerPixel, std::max(r.height, 0.0) * swf::kTwipsPerPixel);
+        shown = QTransform::fromTranslate(-r.x * swf::kTwipsPerPixel, -r.y * swf::kTwipsPerPixel) * ot;
+        p.setTransform(QTransform());
+        ClipTo(p, ot.map(window));
+      } else {
+        window.addRect(DeviceBounds(o, QTransform(), nesting));
+      }
+      if (o.opaqueBackground) {
+        const QColor fill = ToQt(*o.opaqueBackground);
+        if (quality_ == swf::Quality::Low) {
+          PaintAliased(p, window, ot, [&](const QPainterPath& box) { p.fillPath(box, fill); });
+        } else {
+          p.setTransform(ot);
+          p.fillPath(window, fill);
+        }
+      }
+    }
     if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
-      PaintWithEffects(p, o, ot, oc, nesting);
+      PaintWithEffects(p, o, shown, oc, nesting);
     else
-      PaintObject(p, o, ot, oc, nesting);
+      PaintObject(p, o, shown, oc, nesting);
+    if (o.scrollRect || o.opaqueBackground) p.restore();
     if (mask) p.restore();
   }
   while (!clips.empty()) {
@@ -580,9 +605,16 @@ void SwfRenderer::PaintOutline(QPainter& p, const Outline& outline, const QTrans
 void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform& t, const ColorTransform& c) {
   const swf::LineStyle& style = l.style;
   const double scale = LengthScale(t);
-  // A non-scaling stroke keeps its width on the stage; every stroke is at
-  // least one device pixel wide.
-  double deviceWidth = style.NonScaling() ? style.width * viewScale_ : style.width * scale;
+  // A stroke that scales neither way keeps its width on the stage; one that
+  // does not scale horizontally takes the vertical scale, and the other way
+  // round; every stroke is at least one device pixel wide.
+  double deviceWidth = style.width * scale;
+  if (style.noHScale && style.noVScale)
+    deviceWidth = style.width * viewScale_;
+  else if (style.noHScale)
+    deviceWidth = style.width * std::hypot(t.m21(), t.m22());
+  else if (style.noVScale)
+    deviceWidth = style.width * std::hypot(t.m11(), t.m12());
   const bool cosmetic = style.NonScaling() || scale <= 0 || deviceWidth < 1;
   const bool thin = scale <= 0 || deviceWidth <= 1;
   deviceWidth = std::max(deviceWidth, 1.0);
@@ -609,15 +641,21 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
     return;
   }
   if (!thin && quality_ == swf::Quality::Low) {
-    // Without anti-aliasing: the stroke's outline, covered as fills are.
+    // Without anti-aliasing: the stroke's outline, covered as fills are; a
+    // stroke of a device width outlined on the device.
     QPainterPath outline = cosmetic ? QPainterPath() : l.capped;
     if (outline.isEmpty()) {
       QPainterPathStroker stroker(pen);
-      if (cosmetic) stroker.setWidth(deviceWidth / scale);
-      outline = stroker.createStroke(l.path);
+      if (cosmetic) stroker.setWidth(deviceWidth);
+      outline = stroker.createStroke(cosmetic ? t.map(l.path) : l.path);
     }
     outline.setFillRule(Qt::WindingFill);
-    PaintAliased(p, outline, t, [&](const QPainterPath& box) {
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    if (!invertible) return;
+    PaintAliased(p, outline, cosmetic ? QTransform() : t, [&](const QPainterPath& area) {
+      const QPainterPath box = cosmetic ? back.map(area) : area;
+      p.setTransform(t);
       if (gradient)
         FillGradient(p, box, style.fill, ToPixelRamp(l.ramp, c));
       else if (style.hasFill && style.fill.kind == FillKind::Bitmap)

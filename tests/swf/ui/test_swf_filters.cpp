@@ -350,10 +350,9 @@ TEST(SwfFilters, AlphaAndEraseCutIntoTheirLayer) {
     w.Root().Place(1, layer);
     w.Root().ShowFrame();
     const QImage img = RenderFrame(w.Finish(), 0);
-    // Alpha keeps the red half-way where the cut is and nothing beside it;
-    // erase keeps half of it where the cut is and all of it beside.
+    // Both keep half of the red where the cut is and all of it beside it.
     EXPECT_LE(Distance(At(img, 25, 30), qRgb(255, 127, 127)), 2);
-    EXPECT_EQ(At(img, 75, 30), mode == BlendMode::Alpha ? qRgb(255, 255, 255) : qRgb(255, 0, 0));
+    EXPECT_EQ(At(img, 75, 30), qRgb(255, 0, 0));
   }
   // On the stage itself they draw nothing.
   SwfWriter w(100, 60, 12);

@@ -3,12 +3,15 @@
 // writer painted and read back.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
 #include "swf/SwfTestMovies.h"
 #include "swf/file/SwfFilters.h"
 #include "swf/file/SwfVideo.h"
+#include "swf/ui/SwfCommands.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -51,7 +54,9 @@ TEST(SwfFlashPixels, TextFieldFrameLiesOnePixelPastTheRightAndBottom) {
       EXPECT_EQ(At(img, r + 1, c.y), kWhite);
       EXPECT_EQ(At(img, c.x - 1, c.y), kWhite);
       EXPECT_EQ(At(img, c.x, c.y - 1), kWhite);
-      if (c.w > 2 && c.h > 2) EXPECT_EQ(At(img, c.x + 1, c.y + 1), kWhite);
+      if (c.w > 2 && c.h > 2) {
+        EXPECT_EQ(At(img, c.x + 1, c.y + 1), kWhite);
+      }
     }
   }
 }
@@ -232,4 +237,135 @@ TEST(SwfFlashPixels, MorphColoursDropTheFraction) {
   w.Root().ShowFrame();
   const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
   EXPECT_EQ(At(img, 20, 20), qRgb(84, 0, 170));
+}
+
+namespace {
+
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::Str;
+
+// A 60 x 40 movie: a sprite named "c" at (10, 10) holding a red 10 x 10
+// square at (5, 5) and a blue one at (20, 5), placed as `place` says, whose
+// first frame runs `code`; painted at low quality after its first frame.
+QImage SpriteScene(const std::function<void(Placement&)>& place, const ActionAssembler& code) {
+  SwfWriter w(60, 40, 12, 8);
+  w.SetBackground({255, 255, 255, 255});
+  swfwriter::TimelineWriter inner;
+  inner.Place(1, {SolidRect(w, 5, 5, 10, 10, {255, 0, 0, 255})});
+  inner.Place(2, {SolidRect(w, 20, 5, 10, 10, {0, 0, 255, 255})});
+  inner.ShowFrame();
+  Placement p{w.DefineSprite(inner), Translate(10, 10)};
+  p.name = "c";
+  if (place) place(p);
+  w.Root().Place(1, p);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  const auto movie = Read(w.Finish());
+  swf::MoviePlayer player(movie);
+  player.Start();
+  SwfRenderer r(movie);
+  r.SetQuality(swf::Quality::Low);
+  return r.Render(player.State(), QSize(60, 40), true);
+}
+
+}  // namespace
+
+TEST(SwfFlashPixels, OpaqueBackgroundFillsTheBoundsBeneath) {
+  const QRgb green = qRgb(0, 255, 0);
+  // From the placement and from a script.
+  ActionAssembler none;
+  ActionAssembler script;
+  script.GetVar("c").Push({Str("opaqueBackground"), 0x00FF00}).Do(Op::SetMember);
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way);
+    const QImage img = SpriteScene(
+        [&](Placement& p) {
+          if (way == 0) p.opaqueBackground = Rgba{0, 255, 0, 255};
+        },
+        way == 0 ? none : script);
+    EXPECT_EQ(At(img, 20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(At(img, 27, 20), green);  // between the squares, within the bounds
+    EXPECT_EQ(At(img, 25, 15), green);
+    EXPECT_EQ(At(img, 29, 24), green);
+    EXPECT_EQ(At(img, 27, 14), kWhite);
+    EXPECT_EQ(At(img, 40, 20), kWhite);
+    EXPECT_EQ(At(img, 14, 20), kWhite);
+    EXPECT_EQ(At(img, 20, 25), kWhite);
+  }
+}
+
+TEST(SwfFlashPixels, ScrollRectShowsAWindowOfTheClip) {
+  // A 12 x 6 window from (18, 7) of the clip's own pixels, at its origin:
+  // the blue square's left part, at (12..21, 10..15) on the stage.
+  ActionAssembler a;
+  a.Push({Str("r")});
+  a.Push({6, 12, 7, 18, 4}).Push({Str("flash")}).Do(Op::GetVariable).Push({Str("geom")}).Do(Op::GetMember);
+  a.Push({Str("Rectangle")}).Do(Op::NewMethod).Do(Op::SetVariable);
+  a.GetVar("c").Push({Str("scrollRect")}).GetVar("r").Do(Op::SetMember);
+  const QImage img = SpriteScene({}, a);
+  EXPECT_EQ(At(img, 12, 10), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 21, 15), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 10, 12), kWhite);  // the window's first two columns lie before the square
+  EXPECT_EQ(At(img, 22, 12), kWhite);  // past the window
+  EXPECT_EQ(At(img, 15, 16), kWhite);
+  EXPECT_EQ(At(img, 20, 20), kWhite);  // the red square scrolled out
+}
+
+TEST(SwfFlashPixels, StrokesThatDoNotScaleOneWayTakeTheOtherWaysScale) {
+  // Horizontal 2-pixel lines in a shape stretched four times across and
+  // three times down: a scaling stroke is stretched with the shape (6
+  // high), one that ignores the horizontal scale is as wide as the vertical
+  // scale makes it (6), one that ignores the vertical scale as the
+  // horizontal one does (8), and one that ignores both keeps its width (2).
+  struct Case {
+    bool noH, noV;
+    int rows;
+  };
+  const Case cases[] = {{false, false, 6}, {true, false, 6}, {false, true, 8}, {true, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    SwfWriter w(80, 40, 12, 8);
+    ShapeBuilder s;
+    swfwriter::Line style(2, {0, 0, 0, 255});
+    style.noHScale = c.noH;
+    style.noVScale = c.noV;
+    s.SetStyles(0, 0, s.AddLine(style));
+    s.MoveTo(2, 10);
+    s.LineTo(15, 10);
+    swf::Matrix m;
+    m.a = 4;
+    m.d = 3;
+    w.Root().Place(1, {w.DefineShape(s, 4), m});
+    w.Root().ShowFrame();
+    const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+    int rows = 0;
+    for (int y = 0; y < img.height(); ++y) rows += At(img, 30, y) == kBlack;
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+TEST(SwfFlashPixels, RunSwfFitsTheStageToThePictureAsFlashFitsItsWindow) {
+  // A 100 x 60 movie painted at 300 x 120: scaled twice and centred, the
+  // sides in the background colour.
+  SwfWriter w(100, 60, 12);
+  w.SetBackground({0, 0, 255, 255});
+  w.Root().Place(1, {SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255})});
+  w.Root().ShowFrame();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString swfFile = dir.filePath("m.swf"), png = dir.filePath("m.png");
+  QFile f(swfFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const Bytes movie = w.Finish();
+  f.write(reinterpret_cast<const char*>(movie.data()), static_cast<qint64>(movie.size()));
+  f.close();
+  ASSERT_EQ(RunRunSwfCommand({"--run-swf", swfFile, "--frames", "1", "--out", png, "--width", "300", "--height", "120"}), 0);
+  const QImage img(png);
+  ASSERT_EQ(img.size(), QSize(300, 120));
+  EXPECT_EQ(At(img, 49, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 50, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 69, 19), qRgb(255, 0, 0));
+  EXPECT_EQ(At(img, 70, 19), qRgb(0, 0, 255));
+  EXPECT_EQ(At(img, 250, 60), qRgb(0, 0, 255));
 }
