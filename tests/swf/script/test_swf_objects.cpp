@@ -296,13 +296,15 @@ TEST(SwfObjects, ProtoHoldsAnyValueAndALoopingChainStopsTheScript) {
          s.a.Trace(Str("after"));
        },
        {"before", "!Un guion de la película buscó en una cadena de prototipos sin fin y se detuvo."}},
-      {"built-in prototypes cannot be deleted",
+      {"prototypes of classes and functions cannot be deleted",
        [](Script& s) {
-         s.a.GetVar("Object").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
-         s.a.GetVar("Array").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
-         s.TraceGet("Object.prototype");
+         s.a.DefineFunction("F", {}, ActionAssembler());
+         for (const char* owner : {"Object", "Array", "F"}) {
+           s.a.GetVar(owner).Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
+           s.Get(owner + std::string(".prototype")).a.Do(Op::TypeOf).Do(Op::Trace);
+         }
        },
-       {"false", "false", "[object Object]"}},
+       {"false", "object", "false", "object", "false", "object"}},
   });
 }
 
