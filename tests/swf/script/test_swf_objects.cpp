@@ -189,6 +189,14 @@ TEST(SwfObjects, ArrayElementsArePropertiesNamedByTheirIndexes) {
          s.TraceGet("a.length");
        },
        {"10"}},
+      {"splice moves the later elements like unshift, or down from the first",
+       [](Script& s) {
+         s.Array("a", {1, 2, 3}).TraceCall("a", "splice", {1, 0, Str("x")}).TraceGet("a").Keys("a");
+         s.Array("b", {1, 2, 3, 4}).TraceCall("b", "splice", {1, 1}).TraceGet("b").Keys("b");
+         s.NewObject("c", "Array", {3}).SetMember("c", 2, Str("z")).TraceCall("c", "splice", {0, 1});
+         s.TraceGet("c").Keys("c");
+       },
+       {"", "1,x,2,3", "1,2,3,0,", "2", "1,3,4", "2,1,0,", "undefined", "undefined,z", "1,0,"}},
       {"pushing after holes, popping and shifting",
        [](Script& s) {
          s.NewObject("a", "Array", {2}).TraceCall("a", "push", {Str("x")}).Keys("a");
@@ -339,5 +347,22 @@ TEST(SwfObjects, MissingMembersGoToTheNearestResolveFunction) {
          s.TraceGet("o.foo");
        },
        {"undefined"}},
+  });
+}
+
+TEST(SwfObjects, SortOnTakesOptionsPerFieldOnlyForEachField) {
+  // [{a: 2}, {a: 10}, {a: 1}].sortOn(["a"], options)
+  const auto script = [](std::vector<PushValue> options) {
+    return [options](Script& s) {
+      for (int v : {1, 10, 2}) s.a.Push({Str("a"), v, 1}).Do(Op::InitObject);
+      s.a.Push({3}).Do(Op::InitArray).Push({Str("list")}).Do(Op::StackSwap).Do(Op::SetVariable);
+      s.Array("fields", {Str("a")}).Array("options", std::move(options));
+      s.a.GetVar("options").GetVar("fields").Push({2}).GetVar("list").Push({Str("sortOn")}).Do(Op::CallMethod).Do(Op::Pop);
+      for (int i = 0; i < 3; ++i) s.Get("list").a.Push({i}).Do(Op::GetMember).Push({Str("a")}).Do(Op::GetMember).Do(Op::Trace);
+    };
+  };
+  RunCases({
+      {"one option for the one field", script({16}), {"1", "2", "10"}},
+      {"two options for one field are ignored", script({16, 2}), {"1", "10", "2"}},
   });
 }
