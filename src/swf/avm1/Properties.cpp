@@ -17,7 +17,8 @@ Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
     // Members of the prototype above.
-    for (Object* p = sup->proto; p; p = p->proto)
+    int depth = 0;
+    for (Object* p = sup->proto; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth)
       if (Property* pr = p->FindOwn(Key(name))) return pr->getter ? Call(Value(pr->getter), Value(sup->self), nullptr, 0) : pr->value;
     return {};
   }

@@ -366,3 +366,21 @@ TEST(SwfObjects, SortOnTakesOptionsPerFieldOnlyForEachField) {
       {"two options for one field are ignored", script({16, 2}), {"1", "10", "2"}},
   });
 }
+
+TEST(SwfObjects, LoopingPrototypeChainsEndEveryWalk) {
+  // o.__proto__ = o: isPrototypeOf, for-in, instanceof and super lookups end.
+  RunCases({{"walks of a looping chain",
+             [](Script& s) {
+               s.NewObject("o", "Object").SetMember("o", Str("v"), 1);
+               s.a.Push({Str("f")}).GetVar("Object").Push({Str("prototype")}).Do(Op::GetMember);
+               s.a.Push({Str("isPrototypeOf")}).Do(Op::GetMember).Do(Op::SetVariable);
+               s.a.GetVar("o").Push({Str("f")}).GetVar("f").Do(Op::SetMember);
+               s.a.GetVar("o").Push({Str("__proto__")}).GetVar("o").Do(Op::SetMember);
+               s.NewObject("p", "Object");
+               s.a.GetVar("p").Push({Str("f")}).GetVar("f").Do(Op::SetMember);
+               s.a.GetVar("o").Push({1}).GetVar("p").Push({Str("f")}).Do(Op::CallMethod).Do(Op::Trace);
+               s.Keys("o");
+               s.a.GetVar("o").GetVar("Object").Do(Op::InstanceOf).Do(Op::Trace);
+             },
+             {"false", "f,v,", "false"}}});
+}
