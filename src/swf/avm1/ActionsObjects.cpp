@@ -173,7 +173,8 @@ void Vm::ObjectAction(Step& step) {
       Object* holder = nullptr;
       Value fn;
       if (auto* sup = object.IsObject() ? dynamic_cast<SuperObject*>(object.o) : nullptr) {
-        for (Object* p = sup->proto; p; p = p->proto)
+        int depth = 0;
+        for (Object* p = sup->proto; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth)
           if (Property* pr = p->FindOwn(Key(name))) {
             fn = pr->value;
             holder = p;

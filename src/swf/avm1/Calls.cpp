@@ -271,7 +271,7 @@ Function* Vm::MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_
   f->version = std::max(version_, 5);
   Object* proto = NewObject(objectProto);
   Hidden(proto, "constructor", Value(static_cast<Object*>(f)));
-  Hidden(f, "prototype", Value(proto));
+  Hidden(f, "prototype", Value(proto), kDontEnum | kDontDelete);
   return f;
 }
 

@@ -45,7 +45,8 @@ Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
     // Members of the prototype above.
-    for (Object* p = sup->proto; p; p = p->proto)
+    int depth = 0;
+    for (Object* p = sup->proto; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth)
       if (Property* pr = p->FindOwn(Key(name)))
         return pr->getter ? CallGetter(p, pr, Value(sup->self)) : pr->value;
     return {};

@@ -189,6 +189,14 @@ TEST(SwfObjects, ArrayElementsArePropertiesNamedByTheirIndexes) {
          s.TraceGet("a.length");
        },
        {"10"}},
+      {"splice moves the later elements like unshift, or down from the first",
+       [](Script& s) {
+         s.Array("a", {1, 2, 3}).TraceCall("a", "splice", {1, 0, Str("x")}).TraceGet("a").Keys("a");
+         s.Array("b", {1, 2, 3, 4}).TraceCall("b", "splice", {1, 1}).TraceGet("b").Keys("b");
+         s.NewObject("c", "Array", {3}).SetMember("c", 2, Str("z")).TraceCall("c", "splice", {0, 1});
+         s.TraceGet("c").Keys("c");
+       },
+       {"", "1,x,2,3", "1,2,3,0,", "2", "1,3,4", "2,1,0,", "undefined", "undefined,z", "1,0,"}},
       {"pushing after holes, popping and shifting",
        [](Script& s) {
          s.NewObject("a", "Array", {2}).TraceCall("a", "push", {Str("x")}).Keys("a");
@@ -296,13 +304,15 @@ TEST(SwfObjects, ProtoHoldsAnyValueAndALoopingChainStopsTheScript) {
          s.a.Trace(Str("after"));
        },
        {"before", "!Un guion de la película buscó en una cadena de prototipos sin fin y se detuvo."}},
-      {"built-in prototypes cannot be deleted",
+      {"prototypes of classes and functions cannot be deleted",
        [](Script& s) {
-         s.a.GetVar("Object").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
-         s.a.GetVar("Array").Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
-         s.TraceGet("Object.prototype");
+         s.a.DefineFunction("F", {}, ActionAssembler());
+         for (const char* owner : {"Object", "Array", "F"}) {
+           s.a.GetVar(owner).Push({Str("prototype")}).Do(Op::Delete).Do(Op::Trace);
+           s.Get(owner + std::string(".prototype")).a.Do(Op::TypeOf).Do(Op::Trace);
+         }
        },
-       {"false", "false", "[object Object]"}},
+       {"false", "object", "false", "object", "false", "object"}},
   });
 }
 
@@ -338,4 +348,39 @@ TEST(SwfObjects, MissingMembersGoToTheNearestResolveFunction) {
        },
        {"undefined"}},
   });
+}
+
+TEST(SwfObjects, SortOnTakesOptionsPerFieldOnlyForEachField) {
+  // [{a: 2}, {a: 10}, {a: 1}].sortOn(["a"], options)
+  const auto script = [](std::vector<PushValue> options) {
+    return [options](Script& s) {
+      for (int v : {1, 10, 2}) s.a.Push({Str("a"), v, 1}).Do(Op::InitObject);
+      s.a.Push({3}).Do(Op::InitArray).Push({Str("list")}).Do(Op::StackSwap).Do(Op::SetVariable);
+      s.Array("fields", {Str("a")}).Array("options", std::move(options));
+      s.a.GetVar("options").GetVar("fields").Push({2}).GetVar("list").Push({Str("sortOn")}).Do(Op::CallMethod).Do(Op::Pop);
+      for (int i = 0; i < 3; ++i) s.Get("list").a.Push({i}).Do(Op::GetMember).Push({Str("a")}).Do(Op::GetMember).Do(Op::Trace);
+    };
+  };
+  RunCases({
+      {"one option for the one field", script({16}), {"1", "2", "10"}},
+      {"two options for one field are ignored", script({16, 2}), {"1", "10", "2"}},
+  });
+}
+
+TEST(SwfObjects, LoopingPrototypeChainsEndEveryWalk) {
+  // o.__proto__ = o: isPrototypeOf, for-in, instanceof and super lookups end.
+  RunCases({{"walks of a looping chain",
+             [](Script& s) {
+               s.NewObject("o", "Object").SetMember("o", Str("v"), 1);
+               s.a.Push({Str("f")}).GetVar("Object").Push({Str("prototype")}).Do(Op::GetMember);
+               s.a.Push({Str("isPrototypeOf")}).Do(Op::GetMember).Do(Op::SetVariable);
+               s.a.GetVar("o").Push({Str("f")}).GetVar("f").Do(Op::SetMember);
+               s.a.GetVar("o").Push({Str("__proto__")}).GetVar("o").Do(Op::SetMember);
+               s.NewObject("p", "Object");
+               s.a.GetVar("p").Push({Str("f")}).GetVar("f").Do(Op::SetMember);
+               s.a.GetVar("o").Push({1}).GetVar("p").Push({Str("f")}).Do(Op::CallMethod).Do(Op::Trace);
+               s.Keys("o");
+               s.a.GetVar("o").GetVar("Object").Do(Op::InstanceOf).Do(Op::Trace);
+             },
+             {"false", "f,v,", "false"}}});
 }

@@ -187,18 +187,29 @@ Value ArraySplice(Vm& vm, const Value& self, Args a, int n, Object*) {
   const std::size_t added = n > 2 ? static_cast<std::size_t>(n - 2) : 0;
   if (size - count + added > Vm::kMaxArrayLength) throw ScriptAbort{};
   vm.Spend(static_cast<std::int64_t>(size + added));
-  if (Plain(arr)) {
+  if (Plain(arr) && (added == 0 || from + count == size)) {
+    // Nothing is moved below a newer element: the array stays dense.
     arr->items.erase(at, at + static_cast<std::ptrdiff_t>(count));
     if (n > 2) arr->items.insert(arr->items.begin() + static_cast<std::ptrdiff_t>(from), a + 2, a + n);
     vm.ChargeItems(arr);
     return Value(static_cast<Object*>(removed));
   }
-  // The elements from `from` on are set anew, those past the new end go.
-  std::vector<Value> tail(arr->items.begin() + static_cast<std::ptrdiff_t>(from + count), arr->items.end());
-  std::size_t i = from;
-  for (std::size_t k = 0; k < added; ++k) vm.SetElement(arr, i++, a[2 + k]);
-  for (const Value& v : tail) vm.SetElement(arr, i++, v);
-  vm.SetLength(arr, static_cast<double>(i));
+  // As unshift does: the elements after the removed ones move (each
+  // deleted, then set at its new index; down from the first, up from the
+  // last), then the new ones are set.
+  const std::size_t rest = from + count;
+  const auto move = [&](std::size_t k) {
+    const Value x = vm.GetElement(arr, k);
+    vm.DeleteElement(arr, k);
+    vm.SetElement(arr, k - count + added, x);
+  };
+  if (added < count) {
+    for (std::size_t k = rest; k < size; ++k) move(k);
+    vm.SetLength(arr, static_cast<double>(size - count + added));
+  } else if (added > count) {
+    for (std::size_t k = size; k-- > rest;) move(k);
+  }
+  for (std::size_t k = 0; k < added; ++k) vm.SetElement(arr, from + k, a[2 + k]);
   return Value(static_cast<Object*>(removed));
 }
 
@@ -294,6 +305,8 @@ Value ArraySortOn(Vm& vm, const Value& self, Args a, int n, Object*) {
       flags = ToInt32(vm.ToNumber(a[1]));
     }
   }
+  // Options per field only when there is one for each field.
+  if (!fieldFlags.empty() && fieldFlags.size() != fields.size()) fieldFlags.clear();
   const std::vector<Value> items = arr->items;
   // Descending and the other whole-sort flags come from the first field's flags
   // when given per field.

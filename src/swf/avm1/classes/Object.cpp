@@ -66,7 +66,8 @@ Value ObjectUnwatch(Vm& vm, const Value& self, Args a, int n, Object*) {
 }
 Value ObjectIsPrototypeOf(Vm&, const Value& self, Args a, int n, Object*) {
   Object* o = Arg(a, n, 0).AsObject();
-  for (Object* p = o ? o->proto : nullptr; p; p = p->proto)
+  int depth = 0;
+  for (Object* p = o ? o->proto : nullptr; p && depth < Vm::kMaxPrototypeDepth; p = p->proto, ++depth)
     if (p == self.AsObject()) return Value(true);
   return Value(false);
 }
