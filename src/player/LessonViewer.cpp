@@ -738,8 +738,9 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
     char ch = TypedCharOf(*ke);
     if (ch != 0 && FormKeyPress(ch)) consumed = true;
     // Tab, the arrows, Enter and Escape never move the focus or press a
-    // button: they reach the focused control as ordinary keys, or nothing.
-    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return true;
+    // button: they reach the focused control as ordinary keys (a control
+    // that takes Tab as a key, a Flash movie, gets it), or nothing.
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return !w->property("takesTab").toBool();
     if (consumed) return true;
     if (w == this) return true;
   } catch (const std::exception& ex) {

@@ -44,6 +44,9 @@ SwfMovieWidget::SwfMovieWidget(QWidget* host) : QWidget(host) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // keys reach the movie once the learner clicks it
+  // Tab is one of the movie's keys (it moves the focus between the
+  // movie's own fields and buttons), never the window's.
+  setProperty("takesTab", true);
 }
 
 SwfMovieWidget::~SwfMovieWidget() {
