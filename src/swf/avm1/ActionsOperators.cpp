@@ -141,8 +141,7 @@ void Vm::OperatorAction(Step& step) {
     }
     case Op::StringLess: {
       const std::string b = step.PopString(), x = step.PopString();
-      const bool less = TextLess(version_, x, b);
-      step.Push(version_ >= 5 ? Value(less) : Value(less ? 1 : 0));
+      step.Push(Value(TextLess(version_, x, b)));
       break;
     }
     case Op::StringGreater: {
