@@ -36,7 +36,9 @@ class MoviePlayer::Host final : public avm1::Host {
   }
   void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
     auto* c = dynamic_cast<ClipObject*>(source);
-    if (c && c->State()) p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+    if (!c || !c->State()) return;
+    ClipObject* made = p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+    if (made && made->State()) p_.Construct(*made->State(), nullptr);
   }
   void RemoveSprite(avm1::Object* clip) override {
     auto* c = dynamic_cast<ClipObject*>(clip);
@@ -158,13 +160,14 @@ ClipObject* MoviePlayer::ScriptOf(TimelineState& s) {
   return ExistingScript(s);
 }
 
-void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
+void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect, bool timeline) {
   o.sprite = std::make_unique<TimelineState>();
   TimelineState& s = *o.sprite;
   s.parent = &parent;
   s.depth = o.depth;
   ClipObject* clip = ScriptOf(s);
   if (collect) loaded_.push_back(clip);
+  if (collect && timeline) pending_.push_back({clip, &s, nullptr, nullptr, true});
   if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
   const auto it = movie_->sprites.find(o.character);
   if (it == movie_->sprites.end()) return;
@@ -231,7 +234,13 @@ void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int
   if (const Frame* f = t.At(frame)) {
     // A parent's frame actions run before those of the children it places.
     if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
+    const std::size_t placed = pending_.size();
     for (const auto& op : f->ops) Place(s, op, nesting, collect);
+    // The clips a frame places are constructed (and those they place in
+    // turn) before any of their own frames runs.
+    if (collect)
+      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(placed), pending_.end(),
+                            [](const Pending& p) { return p.construct; });
   }
   Recount(s);
 }
@@ -301,6 +310,7 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (n.sprite) {
         n.sprite->parent = &s;
         loaded_.push_back(ScriptOf(*n.sprite));
+        pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), nullptr, nullptr, true});
         if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
           if (const Frame* f0 = st->second.At(n.sprite->frame))
             pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
@@ -404,6 +414,10 @@ void MoviePlayer::RunPending(TickResult& result) {
     pending_.clear();
     for (const auto& p : batch) {
       if (!p.clip || p.clip->State() != p.state) continue;
+      if (p.construct) {
+        Construct(*p.state, nullptr);
+        continue;
+      }
       for (const auto& [sprite, code] : p.frame->initActions)
         if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
       result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
@@ -463,6 +477,7 @@ void MoviePlayer::MaybeCollect() {
   for (const auto& u : unloads_) roots.push_back(u.clip);
   for (const auto& ss : scriptSounds_) roots.push_back(ss.owner);
   for (const auto& [target, channel] : soundChannels_) roots.push_back(target);
+  for (const auto& [sprite, ctor] : classes_) roots.push_back(ctor);
   fields_->AddRoots(roots);
   vm_->Collect(roots);
 }
@@ -478,7 +493,12 @@ TickResult MoviePlayer::Start() {
   for (std::size_t i = 0; i < states.size(); ++i)
     for (auto& o : states[i]->objects)
       if (o.sprite) states.push_back(o.sprite.get());
+  // The root's frame, the clips' construction, their frames.
+  if (const Frame* f = movie_->root.At(root_.frame)) pending_.push_back({rootObject_, &root_, &movie_->root, f});
+  for (TimelineState* s : states)
+    if (s != &root_) pending_.push_back({ScriptOf(*s), s, nullptr, nullptr, true});
   for (TimelineState* s : states) {
+    if (s == &root_) continue;
     const Timeline* t = TimelineOf(*s);
     if (!t) continue;
     if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
@@ -579,7 +599,7 @@ ClipObject* MoviePlayer::CreateClip(TimelineState& parent, std::uint16_t charact
   o->kind = CharacterKind::Sprite;
   o->name = name;
   budget_ = std::max<std::size_t>(budget_, 1);
-  StartSprite(parent, *o, nesting, true);
+  StartSprite(parent, *o, nesting, true, false);
   RecountUp(&parent);
   return o->sprite ? ExistingScript(*o->sprite) : nullptr;
 }
@@ -635,6 +655,34 @@ ClipObject* MoviePlayer::DuplicateClip(TimelineState& s, const std::string& name
   }
   clip->State()->clipActions = actions;
   return clip;
+}
+
+bool MoviePlayer::RegisterClass(const std::string& linkage, avm1::Object* ctor) {
+  const auto it = movie_->exports.find(linkage);
+  if (it == movie_->exports.end()) return false;
+  if (ctor) classes_[it->second] = ctor;
+  else classes_.erase(it->second);
+  return true;
+}
+
+void MoviePlayer::Construct(TimelineState& s, avm1::Object* init) {
+  ClipObject* clip = ScriptOf(s);
+  const DisplayObject* o = ObjectOf(s);
+  avm1::Object* ctor = nullptr;
+  if (o && o->kind == CharacterKind::Sprite)
+    if (const auto it = classes_.find(o->character); it != classes_.end()) ctor = it->second;
+  if (ctor)
+    if (const avm1::Value proto = vm_->Get(ctor, "prototype"); proto.IsObject()) clip->proto = proto.o;
+  if (init) {
+    // In the order the init object was given (for-in goes newest first),
+    // through the class's setters.
+    const auto names = vm_->EnumerableNames(init);
+    for (auto it = names.rbegin(); it != names.rend() && clip->State() == &s; ++it)
+      vm_->Set(clip, *it, vm_->Get(init, *it));
+  }
+  ClipEvent(clip, avm1::kEventInitialize, nullptr);
+  ClipEvent(clip, avm1::kEventConstruct, nullptr);
+  if (ctor && clip->State() == &s) vm_->Call(avm1::Value(ctor), avm1::Value(static_cast<avm1::Object*>(clip)), nullptr, 0);
 }
 
 void MoviePlayer::RemoveClip(TimelineState& s) {

@@ -206,7 +206,7 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
   if (!o) return;
   // A value that is not a number (NaN) changes nothing.
   const double raw = vm.ToNumber(v);
-  if (std::isnan(raw) && index != avm1::kPropVisible && index != avm1::kPropName) return;
+  if (std::isnan(raw) && index != avm1::kPropName) return;
   // Positions and scales stay within what a picture can show.
   const double d = std::clamp(raw, -1e8, 1e8);
   Matrix& m = o->matrix;
@@ -247,7 +247,7 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       // A 16-bit multiplier: what does not fit (infinity) gives 0.
       o->color.ma = finite(raw) ? static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100) : 0;
       break;
-    case avm1::kPropVisible: o->visible = vm.ToBoolean(v); return;
+    case avm1::kPropVisible: o->visible = raw != 0; return;
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
       if (!finite(d) || d < 0) return;
@@ -371,10 +371,20 @@ std::int32_t DepthArg(Vm& vm, const Value& v) {
   return static_cast<std::int32_t>(std::clamp(std::isfinite(d) ? d : 0.0, -16384.0, 2130690045.0)) + kScriptDepthBase;
 }
 
-void InitFrom(Vm& vm, avm1::Object* clip, const Value& init) {
-  avm1::Object* o = init.AsObject();
-  if (!clip || !o) return;
-  for (const auto& name : vm.EnumerableNames(o)) vm.Set(clip, name, vm.Get(o, name));
+// The new clip constructed, with the init object's properties (any object
+// but a clip's own script object).
+void ConstructMade(ClipObject* made, const Value& init) {
+  if (made && made->State()) made->Player()->Construct(*made->State(), init.AsObject());
+}
+
+// Object.registerClass(linkage, constructor)
+Value ClipRegisterClass(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
+  if (n < 2) return Value(false);
+  auto* root = dynamic_cast<ClipObject*>(vm.GetHost().Level(0));
+  if (!root) return Value(false);
+  avm1::Object* ctor = a[1].AsObject();
+  if (ctor && ctor->kind != avm1::ObjectKind::Function) ctor = nullptr;
+  return Value(root->Player()->RegisterClass(vm.ToString(a[0]), ctor));
 }
 
 Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
@@ -385,7 +395,7 @@ Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   const auto it = p->GetMovie().exports.find(id);
   if (it == p->GetMovie().exports.end()) return {};
   ClipObject* made = p->CreateClip(*c->State(), it->second, vm.ToString(Arg(a, n, 1)), DepthArg(vm, Arg(a, n, 2)));
-  InitFrom(vm, made, Arg(a, n, 3));
+  ConstructMade(made, Arg(a, n, 3));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
@@ -400,7 +410,7 @@ Value ClipDuplicate(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
   ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
-  InitFrom(vm, made, Arg(a, n, 2));
+  ConstructMade(made, Arg(a, n, 2));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
@@ -564,6 +574,9 @@ void InstallClipMethods(Vm& vm) {
   vm.Method(vm.global, "loadVariables", ClipLoad, 1);
   vm.Method(vm.global, "loadVariablesNum", ClipLoad, 1);
   vm.Method(vm.global, "getURL", ClipGetUrl);
+  // Classes on clips: the player keeps which sprite takes which class.
+  if (const Value object = vm.Get(vm.global, "Object"); object.IsObject())
+    vm.Method(object.o, "registerClass", ClipRegisterClass);
 }
 
 }  // namespace zodi::swf

@@ -239,3 +239,39 @@ TEST(SwfClipModel, ScalesAndRotationReadBackAsSet) {
   w.Root().ShowFrame();
   EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
 }
+
+TEST(SwfClipModel, RegisteredClassesMakeTheClipsOfTheirSymbol) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.DoAction(ActionAssembler().Trace(Str("frame")));
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  w.Export(sprite, "thing");
+  // function Thing() { trace("ctor " + this.v + " " + this._name); }
+  ActionAssembler ctor;
+  ctor.Push({Str("ctor ")}).GetVar("this").Push({Str("v")}).Do(Op::GetMember).Do(Op::Add2);
+  ctor.Push({Str(" ")}).Do(Op::Add2).GetVar("this").Push({Str("_name")}).Do(Op::GetMember).Do(Op::Add2).Do(Op::Trace);
+  ActionAssembler a;
+  a.DefineFunction("Thing", {}, ctor);
+  a.GetVar("Thing").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("hello"), Str("proto")}).Do(Op::SetMember);
+  for (const char* linkage : {"thing", "nothing"})
+    a.GetVar("Thing").Push({Str(linkage), 2}).GetVar("Object").Push({Str("registerClass")}).Do(Op::CallMethod).Do(Op::Trace);
+  // attachMovie("thing", "a", 1, {v: 5}): the init object before the constructor.
+  a.Push({Str("v"), 5.0, 1}).Do(Op::InitObject).Push({1.0, Str("a"), Str("thing"), 4}).GetVar("_root");
+  a.Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  TracePath(a, "a.hello");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  // Placed by the timeline: initialize, construct, the constructor, its
+  // first frame, load.
+  swfwriter::Placement pl(sprite);
+  pl.name = "b";
+  for (const auto& [event, text] : {std::pair{swf::avm1::kEventLoad, "load"}, {swf::avm1::kEventConstruct, "construct"},
+                                    {swf::avm1::kEventInitialize, "initialize"}})
+    pl.clipActions.push_back({event, 0, ActionAssembler().Trace(Str(text)).Finish()});
+  w.Root().Place(2, pl);
+  w.Root().Stop();
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 2), Lines({"true", "false", "ctor 5 a", "proto", "frame", "initialize", "construct",
+                                             "ctor undefined b", "frame", "load"}));
+}
