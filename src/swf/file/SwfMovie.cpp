@@ -102,15 +102,22 @@ class MovieReader {
       }
       BitReader body = r.Sub(length);
       if (root) Count(code);
-      if (code == kEnd) return;
+      if (code == kEnd) {
+        // A sprite's tags after its last ShowFrame make one more frame.
+        if (!root && (!pending.ops.empty() || !pending.actions.empty())) t.frames.push_back(std::move(pending));
+        else t.complete = true;
+        return;
+      }
       try {
         ReadTag(code, body, t, pending, nesting);
       } catch (const Exception& e) {
         Fail(e.what());
       }
     }
-    // A timeline without its End tag: the data stopped early.
+    // A timeline without its End tag: the data stopped early (a sprite
+    // keeps the frame it was in).
     if (root) Fail(kDamagedMovieMessage);
+    else if (!pending.ops.empty() || !pending.actions.empty()) t.frames.push_back(std::move(pending));
   }
 
  private:

@@ -165,6 +165,7 @@ void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesti
   TimelineState& s = *o.sprite;
   s.parent = &parent;
   s.depth = o.depth;
+  s.born = ++births_;
   ClipObject* clip = ScriptOf(s);
   if (collect) loaded_.push_back(clip);
   if (collect && timeline) pending_.push_back({clip, &s, nullptr, nullptr, true});
@@ -256,21 +257,40 @@ void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
 }
 
 void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, bool collect) {
-  const int length = t.Length();
-  if (&s == &root_ && s.frame + 1 < length && s.frame + 1 >= static_cast<int>(t.frames.size())) {
-    // The frames the header promised beyond the file's own never arrive:
-    // the root waits on its last frame.
-    StepChildren(s, nesting, collect);
-  } else if (s.frame + 1 < length) {
-    StepChildren(s, nesting, collect);
+  // The children (newer than their parent) step before it.
+  StepChildren(s, nesting, collect);
+  Step(s, t, nesting, collect);
+}
+
+void MoviePlayer::Step(TimelineState& s, const Timeline& t, int nesting, bool collect) {
+  const int real = static_cast<int>(t.frames.size());
+  const bool root = &s == &root_;
+  const int length = root ? t.Length() : real;
+  // The frames the root's header promised beyond the file's own never
+  // arrive, nor the rest of a sprite cut short: they wait on their last.
+  if (root && s.frame + 1 < length && s.frame + 1 >= real) return;
+  if (s.frame + 1 < length) {
     ApplyFrame(s, t, s.frame + 1, nesting, collect);
-  } else if (length <= 1) {
-    StepChildren(s, nesting, collect);  // a single frame is not entered again
-  } else {
-    Rewind(s, t, 0, nesting);  // after the last frame: the first again
+  } else if (length > 1 && (root || t.complete)) {
+    Rewind(s, t, 0, nesting);
     if (collect)
       if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
   }
+}
+
+std::vector<ClipObject*> MoviePlayer::ClipsInOrder() {
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  std::stable_sort(clips.begin(), clips.end(),
+                   [](ClipObject* a, ClipObject* b) { return a->State()->born > b->State()->born; });
+  return clips;
+}
+
+void MoviePlayer::RecountAll(TimelineState& s, int nesting) {
+  if (nesting <= kMaxSpriteNesting + 4)
+    for (auto& o : s.objects)
+      if (o.sprite) RecountAll(*o.sprite, nesting + 1);
+  Recount(s);
 }
 
 void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
@@ -521,22 +541,30 @@ TickResult MoviePlayer::Tick() {
   const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
   elapsedMs_ += 1000.0 / rate;
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-  // Clips on stage before the timelines move get their enterFrame events.
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
+  // Every timeline steps, the newest clip first and the root last; clips
+  // on stage before they moved get their enterFrame events in that order.
+  const std::vector<ClipObject*> clips = ClipsInOrder();
   const bool rootMoves = root_.playing && FrameCount() > 1;
-  if (rootMoves) {
-    const bool wraps = root_.frame + 1 >= FrameCount();
-    Advance(root_, movie_->root, 0, true);
-    if (wraps && before == vm_->ActionsRun() && clean_) clean_ = true;
-    result.rootEntered = true;
-  } else {
-    StepChildren(root_, 0, true);
-    if (root_.total != root_.objects.size()) clean_ = false;  // sprites moved on their own
+  bool stepped = false;
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s || !s->playing) continue;
+    const int nesting = Nesting(*s);
+    if (nesting >= kMaxSpriteNesting) continue;
+    if (const Timeline* t = TimelineOf(*s)) {
+      Step(*s, *t, nesting, true);
+      stepped = true;
+    }
   }
+  if (rootMoves) {
+    Step(root_, movie_->root, 0, true);
+    result.rootEntered = true;
+  }
+  RecountAll(root_);
+  if (stepped && !rootMoves) clean_ = false;  // sprites moved on their own
   fields_->SyncVariables();  // fields placed show their variables before scripts run
-  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventEnterFrame, "onEnterFrame");
+  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
   const int rootFrame = root_.frame;
   RunPending(result);
   vm_->RunTimers(elapsedMs_);

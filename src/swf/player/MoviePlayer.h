@@ -154,6 +154,11 @@ class MoviePlayer final : public PlayingMovie {
   class Host;
 
   void Advance(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  // One timeline's own step (its children step on their own).
+  void Step(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  // The clips on stage in the order Flash runs them: the newest first.
+  std::vector<ClipObject*> ClipsInOrder();
+  static void RecountAll(TimelineState& s, int nesting = 0);
   void StepChildren(TimelineState& s, int nesting, bool collect);
   void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
   void Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect);
@@ -231,6 +236,7 @@ class MoviePlayer final : public PlayingMovie {
   // Unnamed clips, buttons and edit texts are named instance1, instance2...
   // in the order they are made, across the whole movie.
   std::uint32_t instances_ = 0;
+  std::uint64_t births_ = 0;  // clips made so far (TimelineState::born)
   ClipDrag drag_;   // the clip scripts drag
   std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
   Target hovered_;  // what is under the pointer

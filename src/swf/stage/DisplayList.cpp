@@ -20,7 +20,8 @@ DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
 DisplayObject::~DisplayObject() = default;
 
 TimelineState::TimelineState(const TimelineState& o)
-    : frame(o.frame), playing(o.playing), objects(o.objects), total(o.total), depth(o.depth), clipActions(o.clipActions),
+    : frame(o.frame), playing(o.playing), objects(o.objects), total(o.total), depth(o.depth), born(o.born),
+      clipActions(o.clipActions),
       drawing(o.drawing ? std::make_unique<Drawing>(*o.drawing) : nullptr) {}
 
 TimelineState& TimelineState::operator=(const TimelineState& o) {

@@ -89,6 +89,7 @@ struct TimelineState {
   ClipLink* script = nullptr;
   TimelineState* parent = nullptr;
   std::int32_t depth = 0;                     // its depth in the parent
+  std::uint64_t born = 0;                     // when it was made: later clips run first
   std::vector<ClipActionRecord> clipActions;  // onClipEvent handlers of its placement
   bool loaded = false;                        // its load event has run
   std::unique_ptr<Drawing> drawing;           // what scripts drew, beneath the children (none until they draw)

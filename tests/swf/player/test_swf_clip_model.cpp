@@ -275,3 +275,99 @@ TEST(SwfClipModel, RegisteredClassesMakeTheClipsOfTheirSymbol) {
   EXPECT_EQ(PlayMovie(w.Finish(), 2), Lines({"true", "false", "ctor 5 a", "proto", "frame", "initialize", "construct",
                                              "ctor undefined b", "frame", "load"}));
 }
+
+namespace {
+
+// trace(this + ": " + frame)
+ActionAssembler FrameTrace(int frame) {
+  ActionAssembler a;
+  a.GetVar("this").Push({Str(": " + std::to_string(frame))}).Do(Op::Add2).Do(Op::Trace);
+  return a;
+}
+
+// A tag as the file has it, short form.
+void PutTag(Bytes& out, int code, const Bytes& body) {
+  const auto head = static_cast<std::uint16_t>((code << 6) | 63);
+  out.push_back(static_cast<std::uint8_t>(head & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(head >> 8));
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+}  // namespace
+
+TEST(SwfClipModel, TheNewestClipRunsFirstAndTheRootLast) {
+  SwfWriter w(100, 100, 1, 8);
+  const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter leaf, outer;
+  for (int f = 1; f <= 3; ++f) {
+    leaf.DoAction(FrameTrace(f));
+    if (f == 3) leaf.Stop();
+    leaf.ShowFrame();
+  }
+  const auto leafId = w.DefineSprite(leaf);
+  for (int f = 1; f <= 3; ++f) {
+    outer.DoAction(FrameTrace(f));
+    if (f == 1) outer.Place(1, {shape});
+    if (f == 2) {
+      swfwriter::Placement child(leafId);
+      child.name = "child";
+      outer.Place(2, child);
+    }
+    if (f == 3) outer.Stop();
+    outer.ShowFrame();
+  }
+  const auto outerId = w.DefineSprite(outer);
+  auto& root = w.Root();
+  root.DoAction(FrameTrace(1));
+  swfwriter::Placement one(outerId), two(leafId);
+  one.name = "clip1";
+  two.name = "clip2";
+  root.Place(1, one);
+  root.Place(4, two);
+  root.ShowFrame();
+  root.DoAction(FrameTrace(2));
+  root.ShowFrame();
+  root.DoAction(FrameTrace(3));
+  root.Stop();
+  root.ShowFrame();
+  // The first frame runs parents first; then each frame the clips made
+  // last run first, a clip placed by a frame right after that frame, and
+  // the root after them all.
+  EXPECT_EQ(PlayMovie(w.Finish(), 4),
+            Lines({"_level0: 1", "_level0.clip1: 1", "_level0.clip2: 1",                           //
+                   "_level0.clip2: 2", "_level0.clip1: 2", "_level0.clip1.child: 1", "_level0: 2",  //
+                   "_level0.clip1.child: 2", "_level0.clip2: 3", "_level0.clip1: 3", "_level0: 3",  //
+                   "_level0.clip1.child: 3"}));
+}
+
+TEST(SwfClipModel, ASpritePlaysItsOwnFramesAndLoopsOnlyWhenWhole) {
+  struct Case {
+    const char* what;
+    int declared;
+    bool lastShowFrame, end;
+    std::vector<std::string> expected;  // in five frames' time
+  } cases[] = {
+      {"whole, declaring fewer", 1, true, true, {"_level0.s: 1", "_level0.s: 2", "_level0.s: 1", "_level0.s: 2", "_level0.s: 1"}},
+      {"whole, declaring more", 3, true, true, {"_level0.s: 1", "_level0.s: 2", "_level0.s: 1", "_level0.s: 2", "_level0.s: 1"}},
+      {"last frame without ShowFrame", 2, false, true, {"_level0.s: 1", "_level0.s: 2"}},
+      {"without End", 2, true, false, {"_level0.s: 1", "_level0.s: 2"}},
+  };
+  for (const auto& c : cases) {
+    SwfWriter w(100, 100, 10, 8);
+    Bytes body{0, 0, static_cast<std::uint8_t>(c.declared), 0};  // id set below
+    PutTag(body, 12, FrameTrace(1).Finish());
+    PutTag(body, 1, {});
+    PutTag(body, 12, FrameTrace(2).Finish());
+    if (c.lastShowFrame) PutTag(body, 1, {});
+    if (c.end) body.insert(body.end(), {0, 0});
+    const std::uint16_t id = 7;
+    body[0] = id;
+    w.Definition(39, body);
+    swfwriter::Placement pl(id);
+    pl.name = "s";
+    w.Root().Place(1, pl);
+    w.Root().ShowFrame();
+    EXPECT_EQ(PlayMovie(w.Finish(), 5), c.expected) << c.what;
+  }
+}
