@@ -504,6 +504,20 @@ int Timeline::FindLabel(const std::string& name) const {
   return -1;
 }
 
+std::uint16_t Movie::Exported(const std::string& linkage) const {
+  if (const auto it = exports.find(linkage); it != exports.end()) return it->second;
+  auto lower = [](std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string wanted = lower(linkage);
+  std::uint16_t found = 0;
+  std::string first;
+  for (const auto& [name, id] : exports)
+    if (lower(name) == wanted && (!found || name < first)) found = id, first = name;  // the same one every time
+  return found;
+}
+
 int Movie::WidthPixels() const { return ToPixels(header.frame.Width()); }
 int Movie::HeightPixels() const { return ToPixels(header.frame.Height()); }
 

@@ -140,6 +140,9 @@ struct Movie {
   std::string error;                                   // empty when read whole
 
   int FrameCount() const { return root.Length(); }
+  // The character exported under a linkage name: exact spelling first,
+  // then ignoring case (0: none).
+  std::uint16_t Exported(const std::string& linkage) const;
   int WidthPixels() const;
   int HeightPixels() const;
 };

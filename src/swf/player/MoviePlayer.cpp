@@ -42,7 +42,7 @@ class MoviePlayer::Host final : public avm1::Host {
   }
   void RemoveSprite(avm1::Object* clip) override {
     auto* c = dynamic_cast<ClipObject*>(clip);
-    if (c && c->State()) p_.RemoveClip(*c->State());
+    if (c && c->State() && ScriptRemovable(c->State()->depth)) p_.RemoveClip(*c->State());
   }
   void StopSounds() override {
     p_.scriptSounds_.clear();
@@ -208,6 +208,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
     }
     o->character = *op.character;
     o->kind = kind->second;
+    o->placedAt = s.frame;
   } else if (!o || !op.move) {
     return;  // a change to an empty depth, or a placement without a character
   }
@@ -315,7 +316,9 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       else Unloading(*old);
       ++old;
     }
-    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind) {
+    // The same placement: what a later frame placed there is made anew.
+    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind &&
+        old->placedAt == n.placedAt) {
       DisplayObject keep = std::move(*old);
       ++old;
       if (!keep.scripted) {
@@ -686,10 +689,10 @@ ClipObject* MoviePlayer::DuplicateClip(TimelineState& s, const std::string& name
 }
 
 bool MoviePlayer::RegisterClass(const std::string& linkage, avm1::Object* ctor) {
-  const auto it = movie_->exports.find(linkage);
-  if (it == movie_->exports.end()) return false;
-  if (ctor) classes_[it->second] = ctor;
-  else classes_.erase(it->second);
+  const std::uint16_t sprite = movie_->Exported(linkage);
+  if (!sprite) return false;
+  if (ctor) classes_[sprite] = ctor;
+  else classes_.erase(sprite);
   return true;
 }
 

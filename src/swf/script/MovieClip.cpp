@@ -366,9 +366,11 @@ Value ClipNextDepth(Vm&, const Value& self, Args, int, avm1::Object*) {
   return Value(next);
 }
 
-std::int32_t DepthArg(Vm& vm, const Value& v) {
-  const double d = vm.ToNumber(v);
-  return static_cast<std::int32_t>(std::clamp(std::isfinite(d) ? d : 0.0, -16384.0, 2130690045.0)) + kScriptDepthBase;
+// A depth a script gives, as a 32-bit integer; none outside the script range.
+std::optional<std::int32_t> DepthArg(Vm& vm, const Value& v) {
+  const std::int32_t d = avm1::ToInt32(vm.ToNumber(v));
+  if (d < kMinScriptDepth || d > kMaxScriptDepth) return std::nullopt;
+  return d + kScriptDepthBase;
 }
 
 // The new clip constructed, with the init object's properties (any object
@@ -392,9 +394,10 @@ Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   if (!c) return {};
   PlayingMovie* p = c->Player();
   const std::string id = vm.ToString(Arg(a, n, 0));
-  const auto it = p->GetMovie().exports.find(id);
-  if (it == p->GetMovie().exports.end()) return {};
-  ClipObject* made = p->CreateClip(*c->State(), it->second, vm.ToString(Arg(a, n, 1)), DepthArg(vm, Arg(a, n, 2)));
+  const std::uint16_t sprite = p->GetMovie().Exported(id);
+  const auto depth = DepthArg(vm, Arg(a, n, 2));
+  if (!sprite || !depth) return {};
+  ClipObject* made = p->CreateClip(*c->State(), sprite, vm.ToString(Arg(a, n, 1)), *depth);
   ConstructMade(made, Arg(a, n, 3));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
@@ -402,21 +405,25 @@ Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
 Value ClipCreateEmpty(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
-  ClipObject* made = c->Player()->CreateClip(*c->State(), 0, vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
+  const auto depth = DepthArg(vm, Arg(a, n, 1));
+  if (!depth) return {};
+  ClipObject* made = c->Player()->CreateClip(*c->State(), 0, vm.ToString(Arg(a, n, 0)), *depth);
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
 Value ClipDuplicate(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
-  ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
+  const auto depth = DepthArg(vm, Arg(a, n, 1));
+  if (!depth) return {};
+  ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), *depth);
   ConstructMade(made, Arg(a, n, 2));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
 Value ClipRemove(Vm&, const Value& self, Args, int, avm1::Object*) {
   ClipObject* c = This(self);
-  if (c && c->State()->depth >= kScriptDepthBase) c->Player()->RemoveClip(*c->State());
+  if (c && ScriptRemovable(c->State()->depth)) c->Player()->RemoveClip(*c->State());
   return {};
 }
 
@@ -429,7 +436,9 @@ Value ClipSwapDepths(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
     if (!other->State() || other->State()->parent != c->State()->parent) return {};
     depth = other->State()->depth;
   } else {
-    depth = DepthArg(vm, target);
+    const auto d = DepthArg(vm, target);
+    if (!d) return {};
+    depth = *d;
   }
   c->Player()->SwapDepths(*c->State(), depth);
   return {};

@@ -9,7 +9,7 @@ DisplayObject::DisplayObject(const DisplayObject& o)
     : depth(o.depth), character(o.character), kind(o.kind), matrix(o.matrix), color(o.color), ratio(o.ratio),
       clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
-      buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
+      buttonState(o.buttonState), placedAt(o.placedAt), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {

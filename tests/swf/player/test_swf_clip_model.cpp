@@ -371,3 +371,68 @@ TEST(SwfClipModel, ASpritePlaysItsOwnFramesAndLoopsOnlyWhenWhole) {
     EXPECT_EQ(PlayMovie(w.Finish(), 5), c.expected) << c.what;
   }
 }
+
+TEST(SwfClipModel, ScriptDepthsAreThirtyTwoBitIntegersInTheirRange) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  w.Export(sprite, "Clip");
+  swfwriter::Placement placed(sprite);
+  placed.name = "placed";
+  w.Root().Place(1, placed);
+  struct Case {
+    const char* name;
+    double depth;
+    const char* made;     // what attachMovie gives
+    const char* removed;  // the clip after removeMovieClip
+  } cases[] = {
+      {"a", 5, "_level0.a", "undefined"},
+      {"b", 4294967296.0 + 7, "_level0.b", "undefined"},  // wraps to 7
+      {"c", -1, "_level0.c", "_level0.c"},                // below 0: stays
+      {"d", 2130690031, "_level0.d", "undefined"},
+      {"e", 2130690032, "_level0.e", "_level0.e"},
+      {"f", 2130690044, "_level0.f", "_level0.f"},
+      {"g", 2130690045, "undefined", "undefined"},      // out of range: none made
+      {"h", -16385, "undefined", "undefined"},
+  };
+  ActionAssembler a;
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    // attachMovie("cLiP", name, depth): linkage names ignore case.
+    a.Push({c.depth, Str(c.name), Str("cLiP"), 3}).GetVar("_root").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Trace);
+    a.Push({0}).GetVar(c.name).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+    a.GetVar(c.name).Do(Op::Trace);
+    expected.insert(expected.end(), {c.made, c.removed});
+  }
+  // The timeline's clips stay, by method and by action.
+  a.Push({0}).GetVar("placed").Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("placed").Do(Op::RemoveSprite);
+  a.GetVar("placed").Do(Op::Trace);
+  expected.push_back("_level0.placed");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
+}
+
+TEST(SwfClipModel, RewindingMakesAnewWhatALaterFramePlaced) {
+  // Frame 2 places the sprite, frame 3 takes it away, frame 4 places it
+  // again at the same depth, frame 5 goes back to frame 2: the object of
+  // frame 4 is not the one frame 2 placed, so a new one starts.
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.DoAction(ActionAssembler().Trace(Str("child 1")));
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  auto& root = w.Root();
+  root.ShowFrame();
+  root.Place(1, {sprite});
+  root.ShowFrame();
+  root.Remove(1);
+  root.ShowFrame();
+  root.Place(1, {sprite, Translate(5, 5)});
+  root.ShowFrame();
+  root.DoAction(ActionAssembler().GotoFrame(1));
+  root.ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 5), Lines({"child 1", "child 1", "child 1"}));
+}
