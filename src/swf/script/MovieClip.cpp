@@ -165,7 +165,8 @@ Value ClipObject::GetClipProperty(int index) {
   if (!state_) return {};
   DisplayObject* o = player_.ObjectOf(*state_);
   switch (index) {
-    case avm1::kPropCurrentFrame: return Value(std::max(state_->frame, 0) + 1);
+    // A clip without frames (createEmptyMovieClip) is on none.
+    case avm1::kPropCurrentFrame: return Value(std::max(state_->frame, -1) + 1);
     case avm1::kPropTotalFrames:
     case avm1::kPropFramesLoaded: {
       const Timeline* t = player_.TimelineOf(*state_);

@@ -92,7 +92,7 @@ TEST(SwfClipModel, UnnamedObjectsCountFromOneAndDepthsAnswerWithTheirObject) {
   EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
 }
 
-TEST(SwfClipModel, ASpriteCountsItsOwnBytes) {
+TEST(SwfClipModel, ASpriteCountsItsOwnBytesAndAnEmptyClipIsOnNoFrame) {
   SwfWriter w(100, 100, 10, 8);
   const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
   swfwriter::TimelineWriter inner;
@@ -107,10 +107,12 @@ TEST(SwfClipModel, ASpriteCountsItsOwnBytes) {
   TraceCall(a, "clip", "getBytesLoaded", {});
   a.Push({0, Str("empty"), 2, Str("_root")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
   TraceCall(a, "_root.empty", "getBytesTotal", {});
+  TracePath(a, "_root.empty._currentframe");  // no frames: on none
+  TracePath(a, "clip._currentframe");
   w.Root().DoAction(a);
   w.Root().ShowFrame();
   const Bytes movie = w.Finish();
-  EXPECT_EQ(PlayMovie(movie, 1), Lines({"12", "12", "0"}));
+  EXPECT_EQ(PlayMovie(movie, 1), Lines({"12", "12", "0", "0", "1"}));
 }
 
 TEST(SwfClipModel, ClipActionsCutShortKeepTheRecordsReadWhole) {
