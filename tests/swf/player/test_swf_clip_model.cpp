@@ -8,6 +8,7 @@
 
 #include "swf/SwfTestMovies.h"
 #include "swf/avm1/Vm.h"
+#include "swf/script/MovieClip.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -437,4 +438,33 @@ TEST(SwfClipModel, RewindingMakesAnewWhatALaterFramePlaced) {
   root.DoAction(ActionAssembler().GotoFrame(1));
   root.ShowFrame();
   EXPECT_EQ(PlayMovie(w.Finish(), 5), Lines({"child 1", "child 1", "child 1"}));
+}
+
+TEST(SwfClipModel, AConstructorAttachingItsOwnSymbolStopsAtTheNestingLimit) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  w.Export(w.DefineSprite(inner), "thing");
+  // function Thing() { n++; this.attachMovie("thing", "t", 1); }
+  ActionAssembler ctor;
+  ctor.GetVar("n").Do(Op::Increment).StoreRegister(0).Do(Op::Pop).Push({Str("n"), swfwriter::Reg(0)}).Do(Op::SetVariable);
+  ctor.Push({1.0, Str("t"), Str("thing"), 3}).GetVar("this").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  ActionAssembler a;
+  a.SetVar("n", 0.0);
+  a.DefineFunction("Thing", {}, ctor);
+  // Thing.prototype.__proto__ = MovieClip.prototype
+  a.GetVar("Thing").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("__proto__")});
+  a.GetVar("MovieClip").Push({Str("prototype")}).Do(Op::GetMember).Do(Op::SetMember);
+  a.GetVar("Thing").Push({Str("thing"), 2}).GetVar("Object").Push({Str("registerClass")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({1.0, Str("a"), Str("thing"), 3}).GetVar("_root").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Trace(Str("done"));
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  p->Tick();
+  const double n = p->Script().ToNumber(p->Script().Get(p->RootObject(), "n"));
+  EXPECT_GT(n, 1);
+  EXPECT_LT(n, 2000);
 }
