@@ -102,15 +102,22 @@ class MovieReader {
       }
       BitReader body = r.Sub(length);
       if (root) Count(code);
-      if (code == kEnd) return;
+      if (code == kEnd) {
+        // A sprite's tags after its last ShowFrame make one more frame.
+        if (!root && (!pending.ops.empty() || !pending.actions.empty())) t.frames.push_back(std::move(pending));
+        else t.complete = true;
+        return;
+      }
       try {
         ReadTag(code, body, t, pending, nesting);
       } catch (const Exception& e) {
         Fail(e.what());
       }
     }
-    // A timeline without its End tag: the data stopped early.
+    // A timeline without its End tag: the data stopped early (a sprite
+    // keeps the frame it was in).
     if (root) Fail(kDamagedMovieMessage);
+    else if (!pending.ops.empty() || !pending.actions.empty()) t.frames.push_back(std::move(pending));
   }
 
  private:
@@ -495,6 +502,20 @@ int Timeline::FindLabel(const std::string& name) const {
   for (const auto& [label, frame] : labels)
     if (lower(label) == wanted) return frame;
   return -1;
+}
+
+std::uint16_t Movie::Exported(const std::string& linkage) const {
+  if (const auto it = exports.find(linkage); it != exports.end()) return it->second;
+  auto lower = [](std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string wanted = lower(linkage);
+  std::uint16_t found = 0;
+  std::string first;
+  for (const auto& [name, id] : exports)
+    if (lower(name) == wanted && (!found || name < first)) found = id, first = name;  // the same one every time
+  return found;
 }
 
 int Movie::WidthPixels() const { return ToPixels(header.frame.Width()); }

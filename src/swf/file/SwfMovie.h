@@ -66,6 +66,10 @@ struct Timeline {
   int frameCount = 0;          // as declared; frames past `frames` change nothing
   std::vector<Frame> frames;   // the frames the tags gave
   std::size_t bytes = 0;       // a sprite's tags in the file (its getBytesTotal)
+  // A sprite plays the frames it has, whatever it declares, and starts
+  // again only when its tags end whole (a ShowFrame, then End); otherwise
+  // it waits on its last frame for the rest, which never comes.
+  bool complete = false;
   // Frames the timeline runs through: the declared count, or the frames
   // given when none is declared.
   int Length() const { return frameCount > 0 ? frameCount : static_cast<int>(frames.size()); }
@@ -137,6 +141,9 @@ struct Movie {
   std::string error;                                   // empty when read whole
 
   int FrameCount() const { return root.Length(); }
+  // The character exported under a linkage name: exact spelling first,
+  // then ignoring case (0: none).
+  std::uint16_t Exported(const std::string& linkage) const;
   int WidthPixels() const;
   int HeightPixels() const;
 };

@@ -36,11 +36,13 @@ class MoviePlayer::Host final : public avm1::Host {
   }
   void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
     auto* c = dynamic_cast<ClipObject*>(source);
-    if (c && c->State()) p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+    if (!c || !c->State()) return;
+    ClipObject* made = p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+    if (made && made->State()) p_.Construct(*made->State(), nullptr);
   }
   void RemoveSprite(avm1::Object* clip) override {
     auto* c = dynamic_cast<ClipObject*>(clip);
-    if (c && c->State()) p_.RemoveClip(*c->State());
+    if (c && c->State() && ScriptRemovable(c->State()->depth)) p_.RemoveClip(*c->State());
   }
   void StopSounds() override {
     p_.scriptSounds_.clear();
@@ -158,13 +160,15 @@ ClipObject* MoviePlayer::ScriptOf(TimelineState& s) {
   return ExistingScript(s);
 }
 
-void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
+void MoviePlayer::StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect, bool timeline) {
   o.sprite = std::make_unique<TimelineState>();
   TimelineState& s = *o.sprite;
   s.parent = &parent;
   s.depth = o.depth;
+  s.born = ++births_;
   ClipObject* clip = ScriptOf(s);
   if (collect) loaded_.push_back(clip);
+  if (collect && timeline) pending_.push_back({clip, &s, nullptr, nullptr, true});
   if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
   const auto it = movie_->sprites.find(o.character);
   if (it == movie_->sprites.end()) return;
@@ -204,6 +208,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
     }
     o->character = *op.character;
     o->kind = kind->second;
+    o->placedAt = s.frame;
   } else if (!o || !op.move) {
     return;  // a change to an empty depth, or a placement without a character
   }
@@ -232,7 +237,13 @@ void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int
   if (const Frame* f = t.At(frame)) {
     // A parent's frame actions run before those of the children it places.
     if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
+    const std::size_t placed = pending_.size();
     for (const auto& op : f->ops) Place(s, op, nesting, collect);
+    // The clips a frame places are constructed (and those they place in
+    // turn) before any of their own frames runs.
+    if (collect)
+      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(placed), pending_.end(),
+                            [](const Pending& p) { return p.construct; });
   }
   Recount(s);
 }
@@ -248,21 +259,40 @@ void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
 }
 
 void MoviePlayer::Advance(TimelineState& s, const Timeline& t, int nesting, bool collect) {
-  const int length = t.Length();
-  if (&s == &root_ && s.frame + 1 < length && s.frame + 1 >= static_cast<int>(t.frames.size())) {
-    // The frames the header promised beyond the file's own never arrive:
-    // the root waits on its last frame.
-    StepChildren(s, nesting, collect);
-  } else if (s.frame + 1 < length) {
-    StepChildren(s, nesting, collect);
+  // The children (newer than their parent) step before it.
+  StepChildren(s, nesting, collect);
+  Step(s, t, nesting, collect);
+}
+
+void MoviePlayer::Step(TimelineState& s, const Timeline& t, int nesting, bool collect) {
+  const int real = static_cast<int>(t.frames.size());
+  const bool root = &s == &root_;
+  const int length = root ? t.Length() : real;
+  // The frames the root's header promised beyond the file's own never
+  // arrive, nor the rest of a sprite cut short: they wait on their last.
+  if (root && s.frame + 1 < length && s.frame + 1 >= real) return;
+  if (s.frame + 1 < length) {
     ApplyFrame(s, t, s.frame + 1, nesting, collect);
-  } else if (length <= 1) {
-    StepChildren(s, nesting, collect);  // a single frame is not entered again
-  } else {
-    Rewind(s, t, 0, nesting);  // after the last frame: the first again
+  } else if (length > 1 && (root || t.complete)) {
+    Rewind(s, t, 0, nesting);
     if (collect)
       if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
   }
+}
+
+std::vector<ClipObject*> MoviePlayer::ClipsInOrder() {
+  std::vector<ClipObject*> clips;
+  CollectClips(root_, clips);
+  std::stable_sort(clips.begin(), clips.end(),
+                   [](ClipObject* a, ClipObject* b) { return a->State()->born > b->State()->born; });
+  return clips;
+}
+
+void MoviePlayer::RecountAll(TimelineState& s, int nesting) {
+  if (nesting <= kMaxSpriteNesting + 4)
+    for (auto& o : s.objects)
+      if (o.sprite) RecountAll(*o.sprite, nesting + 1);
+  Recount(s);
 }
 
 void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
@@ -287,7 +317,9 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       else Unloading(*old);
       ++old;
     }
-    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind) {
+    // The same placement: what a later frame placed there is made anew.
+    if (old != s.objects.end() && old->depth == n.depth && old->character == n.character && old->kind == n.kind &&
+        old->placedAt == n.placedAt) {
       DisplayObject keep = std::move(*old);
       ++old;
       if (!keep.scripted) {
@@ -302,6 +334,7 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (n.sprite) {
         n.sprite->parent = &s;
         loaded_.push_back(ScriptOf(*n.sprite));
+        pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), nullptr, nullptr, true});
         if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
           if (const Frame* f0 = st->second.At(n.sprite->frame))
             pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
@@ -405,6 +438,10 @@ void MoviePlayer::RunPending(TickResult& result) {
     pending_.clear();
     for (const auto& p : batch) {
       if (!p.clip || p.clip->State() != p.state) continue;
+      if (p.construct) {
+        Construct(*p.state, nullptr);
+        continue;
+      }
       for (const auto& [sprite, code] : p.frame->initActions)
         if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
       result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
@@ -464,6 +501,7 @@ void MoviePlayer::MaybeCollect() {
   for (const auto& u : unloads_) roots.push_back(u.clip);
   for (const auto& ss : scriptSounds_) roots.push_back(ss.owner);
   for (const auto& [target, channel] : soundChannels_) roots.push_back(target);
+  for (const auto& [sprite, ctor] : classes_) roots.push_back(ctor);
   fields_->AddRoots(roots);
   vm_->Collect(roots);
 }
@@ -479,7 +517,12 @@ TickResult MoviePlayer::Start() {
   for (std::size_t i = 0; i < states.size(); ++i)
     for (auto& o : states[i]->objects)
       if (o.sprite) states.push_back(o.sprite.get());
+  // The root's frame, the clips' construction, their frames.
+  if (const Frame* f = movie_->root.At(root_.frame)) pending_.push_back({rootObject_, &root_, &movie_->root, f});
+  for (TimelineState* s : states)
+    if (s != &root_) pending_.push_back({ScriptOf(*s), s, nullptr, nullptr, true});
   for (TimelineState* s : states) {
+    if (s == &root_) continue;
     const Timeline* t = TimelineOf(*s);
     if (!t) continue;
     if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
@@ -502,22 +545,30 @@ TickResult MoviePlayer::Tick() {
   const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
   elapsedMs_ += 1000.0 / rate;
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-  // Clips on stage before the timelines move get their enterFrame events.
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
+  // Every timeline steps, the newest clip first and the root last; clips
+  // on stage before they moved get their enterFrame events in that order.
+  const std::vector<ClipObject*> clips = ClipsInOrder();
   const bool rootMoves = root_.playing && FrameCount() > 1;
-  if (rootMoves) {
-    const bool wraps = root_.frame + 1 >= FrameCount();
-    Advance(root_, movie_->root, 0, true);
-    if (wraps && before == vm_->ActionsRun() && clean_) clean_ = true;
-    result.rootEntered = true;
-  } else {
-    StepChildren(root_, 0, true);
-    if (root_.total != root_.objects.size()) clean_ = false;  // sprites moved on their own
+  bool stepped = false;
+  for (ClipObject* c : clips) {
+    TimelineState* s = c->State();
+    if (!s || !s->playing) continue;
+    const int nesting = Nesting(*s);
+    if (nesting >= kMaxSpriteNesting) continue;
+    if (const Timeline* t = TimelineOf(*s)) {
+      Step(*s, *t, nesting, true);
+      stepped = true;
+    }
   }
+  if (rootMoves) {
+    Step(root_, movie_->root, 0, true);
+    result.rootEntered = true;
+  }
+  RecountAll(root_);
+  if (stepped && !rootMoves) clean_ = false;  // sprites moved on their own
   fields_->SyncVariables();  // fields placed show their variables before scripts run
-  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventEnterFrame, "onEnterFrame");
+  ClipEvent(rootObject_, avm1::kEventEnterFrame, "onEnterFrame");
   const int rootFrame = root_.frame;
   RunPending(result);
   vm_->RunTimers(elapsedMs_);
@@ -580,7 +631,7 @@ ClipObject* MoviePlayer::CreateClip(TimelineState& parent, std::uint16_t charact
   o->kind = CharacterKind::Sprite;
   o->name = name;
   budget_ = std::max<std::size_t>(budget_, 1);
-  StartSprite(parent, *o, nesting, true);
+  StartSprite(parent, *o, nesting, true, false);
   RecountUp(&parent);
   return o->sprite ? ExistingScript(*o->sprite) : nullptr;
 }
@@ -638,6 +689,34 @@ ClipObject* MoviePlayer::DuplicateClip(TimelineState& s, const std::string& name
   }
   clip->State()->clipActions = actions;
   return clip;
+}
+
+bool MoviePlayer::RegisterClass(const std::string& linkage, avm1::Object* ctor) {
+  const std::uint16_t sprite = movie_->Exported(linkage);
+  if (!sprite) return false;
+  if (ctor) classes_[sprite] = ctor;
+  else classes_.erase(sprite);
+  return true;
+}
+
+void MoviePlayer::Construct(TimelineState& s, avm1::Object* init) {
+  ClipObject* clip = ScriptOf(s);
+  const DisplayObject* o = ObjectOf(s);
+  avm1::Object* ctor = nullptr;
+  if (o && o->kind == CharacterKind::Sprite)
+    if (const auto it = classes_.find(o->character); it != classes_.end()) ctor = it->second;
+  if (ctor)
+    if (const avm1::Value proto = vm_->Get(ctor, "prototype"); proto.IsObject()) clip->proto = proto.o;
+  if (init) {
+    // In the order the init object was given (for-in goes newest first),
+    // through the class's setters.
+    const auto names = vm_->EnumerableNames(init);
+    for (auto it = names.rbegin(); it != names.rend() && clip->State() == &s; ++it)
+      vm_->Set(clip, *it, vm_->Get(init, *it));
+  }
+  ClipEvent(clip, avm1::kEventInitialize, nullptr);
+  ClipEvent(clip, avm1::kEventConstruct, nullptr);
+  if (ctor && clip->State() == &s) vm_->Call(avm1::Value(ctor), avm1::Value(static_cast<avm1::Object*>(clip)), nullptr, 0);
 }
 
 void MoviePlayer::RemoveClip(TimelineState& s) {

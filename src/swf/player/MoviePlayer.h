@@ -128,6 +128,8 @@ class MoviePlayer final : public PlayingMovie {
   ClipObject* CreateClip(TimelineState& parent, std::uint16_t character, const std::string& name, std::int32_t depth) override;
   ClipObject* DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth) override;
   void RemoveClip(TimelineState& s) override;
+  bool RegisterClass(const std::string& linkage, avm1::Object* ctor) override;
+  void Construct(TimelineState& s, avm1::Object* init) override;
   // A new, empty object placed by script at `depth` of `parent` (what was
   // there goes), nullptr when the stage is full; and an object taken off
   // the stage (the unload events of the clips in it queued).
@@ -162,14 +164,22 @@ class MoviePlayer final : public PlayingMovie {
     TimelineState* state;
     const Timeline* timeline;
     const Frame* frame;
+    bool construct = false;  // the clip's construction (Construct), not a frame
   };
   class Host;
 
   void Advance(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  // One timeline's own step (its children step on their own).
+  void Step(TimelineState& s, const Timeline& t, int nesting, bool collect);
+  // The clips on stage in the order Flash runs them: the newest first.
+  std::vector<ClipObject*> ClipsInOrder();
+  static void RecountAll(TimelineState& s, int nesting = 0);
   void StepChildren(TimelineState& s, int nesting, bool collect);
   void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
   void Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect);
-  void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
+  // A timeline's new sprite is constructed in turn with the frames
+  // entered; one made by script is constructed by its maker.
+  void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect, bool timeline = true);
   void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
   static void Recount(TimelineState& s);
   int Nesting(const TimelineState& s) const;
@@ -237,9 +247,11 @@ class MoviePlayer final : public PlayingMovie {
   std::map<avm1::Object*, int> soundChannels_;
   std::map<int, SoundLevels> levels_;
   std::set<std::uint16_t> initDone_;  // sprites whose init actions ran
+  std::map<std::uint16_t, avm1::Object*> classes_;  // Object.registerClass: sprite -> constructor
   // Unnamed clips, buttons and edit texts are named instance1, instance2...
   // in the order they are made, across the whole movie.
   std::uint32_t instances_ = 0;
+  std::uint64_t births_ = 0;  // clips made so far (TimelineState::born)
   ClipDrag drag_;   // the clip scripts drag
   std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
   Target hovered_;  // what is under the pointer

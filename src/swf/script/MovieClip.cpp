@@ -173,7 +173,8 @@ Value ClipObject::GetClipProperty(int index) {
   if (!state_) return {};
   DisplayObject* o = player_.ObjectOf(*state_);
   switch (index) {
-    case avm1::kPropCurrentFrame: return Value(std::max(state_->frame, 0) + 1);
+    // A clip without frames (createEmptyMovieClip) is on none.
+    case avm1::kPropCurrentFrame: return Value(std::max(state_->frame, -1) + 1);
     case avm1::kPropTotalFrames:
     case avm1::kPropFramesLoaded: {
       const Timeline* t = player_.TimelineOf(*state_);
@@ -214,7 +215,7 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
   if (!o) return;
   // A value that is not a number (NaN) changes nothing.
   const double raw = vm.ToNumber(v);
-  if (std::isnan(raw) && index != avm1::kPropVisible && index != avm1::kPropName) return;
+  if (std::isnan(raw) && index != avm1::kPropName) return;
   // Positions and scales stay within what a picture can show.
   const double d = std::clamp(raw, -1e8, 1e8);
   Matrix& m = o->matrix;
@@ -256,7 +257,7 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       o->color.ma = finite(raw) ? static_cast<std::int32_t>(std::clamp(d, -32768.0, 32767.0) * 256 / 100) : 0;
       break;
     case avm1::kPropVisible:
-      o->visible = vm.ToBoolean(v);
+      o->visible = raw != 0;
       if (!o->visible) player.Fields().CheckFocus();  // a hidden object loses the focus
       return;
     case avm1::kPropWidth:
@@ -386,15 +387,27 @@ Value ClipNextDepth(Vm&, const Value& self, Args, int, avm1::Object*) {
   return Value(next);
 }
 
-std::int32_t DepthArg(Vm& vm, const Value& v) {
-  const double d = vm.ToNumber(v);
-  return static_cast<std::int32_t>(std::clamp(std::isfinite(d) ? d : 0.0, -16384.0, 2130690045.0)) + kScriptDepthBase;
+// A depth a script gives, as a 32-bit integer; none outside the script range.
+std::optional<std::int32_t> DepthArg(Vm& vm, const Value& v) {
+  const std::int32_t d = avm1::ToInt32(vm.ToNumber(v));
+  if (d < kMinScriptDepth || d > kMaxScriptDepth) return std::nullopt;
+  return d + kScriptDepthBase;
 }
 
-void InitFrom(Vm& vm, avm1::Object* clip, const Value& init) {
-  avm1::Object* o = init.AsObject();
-  if (!clip || !o) return;
-  for (const auto& name : vm.EnumerableNames(o)) vm.Set(clip, name, vm.Get(o, name));
+// The new clip constructed, with the init object's properties (any object
+// but a clip's own script object).
+void ConstructMade(ClipObject* made, const Value& init) {
+  if (made && made->State()) made->Player()->Construct(*made->State(), init.AsObject());
+}
+
+// Object.registerClass(linkage, constructor)
+Value ClipRegisterClass(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
+  if (n < 2) return Value(false);
+  auto* root = dynamic_cast<ClipObject*>(vm.GetHost().Level(0));
+  if (!root) return Value(false);
+  avm1::Object* ctor = a[1].AsObject();
+  if (ctor && ctor->kind != avm1::ObjectKind::Function) ctor = nullptr;
+  return Value(root->Player()->RegisterClass(vm.ToString(a[0]), ctor));
 }
 
 Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
@@ -402,31 +415,36 @@ Value ClipAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   if (!c) return {};
   PlayingMovie* p = c->Player();
   const std::string id = vm.ToString(Arg(a, n, 0));
-  const auto it = p->GetMovie().exports.find(id);
-  if (it == p->GetMovie().exports.end()) return {};
-  ClipObject* made = p->CreateClip(*c->State(), it->second, vm.ToString(Arg(a, n, 1)), DepthArg(vm, Arg(a, n, 2)));
-  InitFrom(vm, made, Arg(a, n, 3));
+  const std::uint16_t sprite = p->GetMovie().Exported(id);
+  const auto depth = DepthArg(vm, Arg(a, n, 2));
+  if (!sprite || !depth) return {};
+  ClipObject* made = p->CreateClip(*c->State(), sprite, vm.ToString(Arg(a, n, 1)), *depth);
+  ConstructMade(made, Arg(a, n, 3));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
 Value ClipCreateEmpty(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
-  ClipObject* made = c->Player()->CreateClip(*c->State(), 0, vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
+  const auto depth = DepthArg(vm, Arg(a, n, 1));
+  if (!depth) return {};
+  ClipObject* made = c->Player()->CreateClip(*c->State(), 0, vm.ToString(Arg(a, n, 0)), *depth);
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
 Value ClipDuplicate(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
-  ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), DepthArg(vm, Arg(a, n, 1)));
-  InitFrom(vm, made, Arg(a, n, 2));
+  const auto depth = DepthArg(vm, Arg(a, n, 1));
+  if (!depth) return {};
+  ClipObject* made = c->Player()->DuplicateClip(*c->State(), vm.ToString(Arg(a, n, 0)), *depth);
+  ConstructMade(made, Arg(a, n, 2));
   return made ? Value(static_cast<avm1::Object*>(made)) : Value();
 }
 
 Value ClipRemove(Vm&, const Value& self, Args, int, avm1::Object*) {
   ClipObject* c = This(self);
-  if (c && c->State()->depth >= kScriptDepthBase) c->Player()->RemoveClip(*c->State());
+  if (c && ScriptRemovable(c->State()->depth)) c->Player()->RemoveClip(*c->State());
   return {};
 }
 
@@ -439,7 +457,9 @@ Value ClipSwapDepths(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
     if (!other->State() || other->State()->parent != c->State()->parent) return {};
     depth = other->State()->depth;
   } else {
-    depth = DepthArg(vm, target);
+    const auto d = DepthArg(vm, target);
+    if (!d) return {};
+    depth = *d;
   }
   c->Player()->SwapDepths(*c->State(), depth);
   return {};
@@ -586,6 +606,9 @@ void InstallClipMethods(Vm& vm) {
   vm.Method(vm.global, "loadVariables", ClipLoad, 1);
   vm.Method(vm.global, "loadVariablesNum", ClipLoad, 1);
   vm.Method(vm.global, "getURL", ClipGetUrl);
+  // Classes on clips: the player keeps which sprite takes which class.
+  if (const Value object = vm.Get(vm.global, "Object"); object.IsObject())
+    vm.Method(object.o, "registerClass", ClipRegisterClass);
 }
 
 }  // namespace zodi::swf

@@ -47,6 +47,13 @@ class PlayingMovie {
                                  std::int32_t depth) = 0;
   virtual ClipObject* DuplicateClip(TimelineState& s, const std::string& name, std::int32_t depth) = 0;
   virtual void RemoveClip(TimelineState& s) = 0;
+  // Object.registerClass: clips of the sprite exported as `linkage` take
+  // the class `ctor` (nullptr: none again); false when nothing is exported so.
+  virtual bool RegisterClass(const std::string& linkage, avm1::Object* ctor) = 0;
+  // A new clip becomes what it is: the registered class's prototype, the
+  // init object's properties (attachMovie, duplicateMovieClip), its
+  // initialize and construct clip events, then the class's constructor.
+  virtual void Construct(TimelineState& s, avm1::Object* init) = 0;
   // A new, empty object placed by script at `depth` of `parent` (what was
   // there goes), nullptr when the stage is full; and an object taken off
   // the stage (the unload events of the clips in it queued).

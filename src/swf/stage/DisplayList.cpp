@@ -9,7 +9,7 @@ DisplayObject::DisplayObject(const DisplayObject& o)
     : depth(o.depth), character(o.character), kind(o.kind), matrix(o.matrix), color(o.color), ratio(o.ratio),
       clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
-      buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
+      buttonState(o.buttonState), placedAt(o.placedAt), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
       opaqueBackground(o.opaqueBackground), scrollRect(o.scrollRect),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field) {}
 
@@ -21,7 +21,8 @@ DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
 DisplayObject::~DisplayObject() = default;
 
 TimelineState::TimelineState(const TimelineState& o)
-    : frame(o.frame), playing(o.playing), objects(o.objects), total(o.total), depth(o.depth), clipActions(o.clipActions),
+    : frame(o.frame), playing(o.playing), objects(o.objects), total(o.total), depth(o.depth), born(o.born),
+      clipActions(o.clipActions),
       drawing(o.drawing ? std::make_unique<Drawing>(*o.drawing) : nullptr) {}
 
 TimelineState& TimelineState::operator=(const TimelineState& o) {

@@ -37,6 +37,12 @@ class ClipLink {
 };
 
 inline constexpr std::int32_t kScriptDepthBase = 16384;
+// Script depths run from -16384 to 2130690044; scripts remove only the
+// clips from 0 to 2130690031 (not the timeline's, nor the top few).
+inline constexpr std::int32_t kMinScriptDepth = -16384, kMaxScriptDepth = 2130690044, kMaxRemovableDepth = 2130690031;
+inline bool ScriptRemovable(std::int32_t depth) {
+  return depth >= kScriptDepthBase && depth - kScriptDepthBase <= kMaxRemovableDepth;
+}
 
 struct DisplayObject {
   std::int32_t depth = 0;
@@ -53,6 +59,7 @@ struct DisplayObject {
   bool visible = true;          // _visible
   bool scripted = false;        // its transform was set by script: the timeline no longer moves it
   std::uint8_t buttonState = 1;  // buttons: the state shown (up 1, over 2, down 4)
+  int placedAt = -1;  // the timeline frame whose placement made it (-1: made by script)
   // _xscale, _yscale (percent) and _rotation (degrees) as a script last
   // set them, which the matrix cannot tell (a negative scale, an angle
   // past 180); they hold while the matrix is still `scaledMatrix`.
@@ -97,6 +104,7 @@ struct TimelineState {
   ClipLink* script = nullptr;
   TimelineState* parent = nullptr;
   std::int32_t depth = 0;                     // its depth in the parent
+  std::uint64_t born = 0;                     // when it was made: later clips run first
   std::vector<ClipActionRecord> clipActions;  // onClipEvent handlers of its placement
   bool loaded = false;                        // its load event has run
   std::unique_ptr<Drawing> drawing;           // what scripts drew, beneath the children (none until they draw)

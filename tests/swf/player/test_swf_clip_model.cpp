@@ -8,6 +8,7 @@
 
 #include "swf/SwfTestMovies.h"
 #include "swf/avm1/Vm.h"
+#include "swf/script/MovieClip.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -92,7 +93,7 @@ TEST(SwfClipModel, UnnamedObjectsCountFromOneAndDepthsAnswerWithTheirObject) {
   EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
 }
 
-TEST(SwfClipModel, ASpriteCountsItsOwnBytes) {
+TEST(SwfClipModel, ASpriteCountsItsOwnBytesAndAnEmptyClipIsOnNoFrame) {
   SwfWriter w(100, 100, 10, 8);
   const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
   swfwriter::TimelineWriter inner;
@@ -107,10 +108,12 @@ TEST(SwfClipModel, ASpriteCountsItsOwnBytes) {
   TraceCall(a, "clip", "getBytesLoaded", {});
   a.Push({0, Str("empty"), 2, Str("_root")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
   TraceCall(a, "_root.empty", "getBytesTotal", {});
+  TracePath(a, "_root.empty._currentframe");  // no frames: on none
+  TracePath(a, "clip._currentframe");
   w.Root().DoAction(a);
   w.Root().ShowFrame();
   const Bytes movie = w.Finish();
-  EXPECT_EQ(PlayMovie(movie, 1), Lines({"12", "12", "0"}));
+  EXPECT_EQ(PlayMovie(movie, 1), Lines({"12", "12", "0", "0", "1"}));
 }
 
 TEST(SwfClipModel, ClipActionsCutShortKeepTheRecordsReadWhole) {
@@ -238,4 +241,230 @@ TEST(SwfClipModel, ScalesAndRotationReadBackAsSet) {
   w.Root().DoAction(a);
   w.Root().ShowFrame();
   EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
+}
+
+TEST(SwfClipModel, RegisteredClassesMakeTheClipsOfTheirSymbol) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.DoAction(ActionAssembler().Trace(Str("frame")));
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  w.Export(sprite, "thing");
+  // function Thing() { trace("ctor " + this.v + " " + this._name); }
+  ActionAssembler ctor;
+  ctor.Push({Str("ctor ")}).GetVar("this").Push({Str("v")}).Do(Op::GetMember).Do(Op::Add2);
+  ctor.Push({Str(" ")}).Do(Op::Add2).GetVar("this").Push({Str("_name")}).Do(Op::GetMember).Do(Op::Add2).Do(Op::Trace);
+  ActionAssembler a;
+  a.DefineFunction("Thing", {}, ctor);
+  a.GetVar("Thing").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("hello"), Str("proto")}).Do(Op::SetMember);
+  for (const char* linkage : {"thing", "nothing"})
+    a.GetVar("Thing").Push({Str(linkage), 2}).GetVar("Object").Push({Str("registerClass")}).Do(Op::CallMethod).Do(Op::Trace);
+  // attachMovie("thing", "a", 1, {v: 5}): the init object before the constructor.
+  a.Push({Str("v"), 5.0, 1}).Do(Op::InitObject).Push({1.0, Str("a"), Str("thing"), 4}).GetVar("_root");
+  a.Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  TracePath(a, "a.hello");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  // Placed by the timeline: initialize, construct, the constructor, its
+  // first frame, load.
+  swfwriter::Placement pl(sprite);
+  pl.name = "b";
+  for (const auto& [event, text] : {std::pair{swf::avm1::kEventLoad, "load"}, {swf::avm1::kEventConstruct, "construct"},
+                                    {swf::avm1::kEventInitialize, "initialize"}})
+    pl.clipActions.push_back({event, 0, ActionAssembler().Trace(Str(text)).Finish()});
+  w.Root().Place(2, pl);
+  w.Root().Stop();
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 2), Lines({"true", "false", "ctor 5 a", "proto", "frame", "initialize", "construct",
+                                             "ctor undefined b", "frame", "load"}));
+}
+
+namespace {
+
+// trace(this + ": " + frame)
+ActionAssembler FrameTrace(int frame) {
+  ActionAssembler a;
+  a.GetVar("this").Push({Str(": " + std::to_string(frame))}).Do(Op::Add2).Do(Op::Trace);
+  return a;
+}
+
+// A tag as the file has it, short form.
+void PutTag(Bytes& out, int code, const Bytes& body) {
+  const auto head = static_cast<std::uint16_t>((code << 6) | 63);
+  out.push_back(static_cast<std::uint8_t>(head & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(head >> 8));
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+}  // namespace
+
+TEST(SwfClipModel, TheNewestClipRunsFirstAndTheRootLast) {
+  SwfWriter w(100, 100, 1, 8);
+  const auto shape = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter leaf, outer;
+  for (int f = 1; f <= 3; ++f) {
+    leaf.DoAction(FrameTrace(f));
+    if (f == 3) leaf.Stop();
+    leaf.ShowFrame();
+  }
+  const auto leafId = w.DefineSprite(leaf);
+  for (int f = 1; f <= 3; ++f) {
+    outer.DoAction(FrameTrace(f));
+    if (f == 1) outer.Place(1, {shape});
+    if (f == 2) {
+      swfwriter::Placement child(leafId);
+      child.name = "child";
+      outer.Place(2, child);
+    }
+    if (f == 3) outer.Stop();
+    outer.ShowFrame();
+  }
+  const auto outerId = w.DefineSprite(outer);
+  auto& root = w.Root();
+  root.DoAction(FrameTrace(1));
+  swfwriter::Placement one(outerId), two(leafId);
+  one.name = "clip1";
+  two.name = "clip2";
+  root.Place(1, one);
+  root.Place(4, two);
+  root.ShowFrame();
+  root.DoAction(FrameTrace(2));
+  root.ShowFrame();
+  root.DoAction(FrameTrace(3));
+  root.Stop();
+  root.ShowFrame();
+  // The first frame runs parents first; then each frame the clips made
+  // last run first, a clip placed by a frame right after that frame, and
+  // the root after them all.
+  EXPECT_EQ(PlayMovie(w.Finish(), 4),
+            Lines({"_level0: 1", "_level0.clip1: 1", "_level0.clip2: 1",                           //
+                   "_level0.clip2: 2", "_level0.clip1: 2", "_level0.clip1.child: 1", "_level0: 2",  //
+                   "_level0.clip1.child: 2", "_level0.clip2: 3", "_level0.clip1: 3", "_level0: 3",  //
+                   "_level0.clip1.child: 3"}));
+}
+
+TEST(SwfClipModel, ASpritePlaysItsOwnFramesAndLoopsOnlyWhenWhole) {
+  struct Case {
+    const char* what;
+    int declared;
+    bool lastShowFrame, end;
+    std::vector<std::string> expected;  // in five frames' time
+  } cases[] = {
+      {"whole, declaring fewer", 1, true, true, {"_level0.s: 1", "_level0.s: 2", "_level0.s: 1", "_level0.s: 2", "_level0.s: 1"}},
+      {"whole, declaring more", 3, true, true, {"_level0.s: 1", "_level0.s: 2", "_level0.s: 1", "_level0.s: 2", "_level0.s: 1"}},
+      {"last frame without ShowFrame", 2, false, true, {"_level0.s: 1", "_level0.s: 2"}},
+      {"without End", 2, true, false, {"_level0.s: 1", "_level0.s: 2"}},
+  };
+  for (const auto& c : cases) {
+    SwfWriter w(100, 100, 10, 8);
+    Bytes body{0, 0, static_cast<std::uint8_t>(c.declared), 0};  // id set below
+    PutTag(body, 12, FrameTrace(1).Finish());
+    PutTag(body, 1, {});
+    PutTag(body, 12, FrameTrace(2).Finish());
+    if (c.lastShowFrame) PutTag(body, 1, {});
+    if (c.end) body.insert(body.end(), {0, 0});
+    const std::uint16_t id = 7;
+    body[0] = id;
+    w.Definition(39, body);
+    swfwriter::Placement pl(id);
+    pl.name = "s";
+    w.Root().Place(1, pl);
+    w.Root().ShowFrame();
+    EXPECT_EQ(PlayMovie(w.Finish(), 5), c.expected) << c.what;
+  }
+}
+
+TEST(SwfClipModel, ScriptDepthsAreThirtyTwoBitIntegersInTheirRange) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  w.Export(sprite, "Clip");
+  swfwriter::Placement placed(sprite);
+  placed.name = "placed";
+  w.Root().Place(1, placed);
+  struct Case {
+    const char* name;
+    double depth;
+    const char* made;     // what attachMovie gives
+    const char* removed;  // the clip after removeMovieClip
+  } cases[] = {
+      {"a", 5, "_level0.a", "undefined"},
+      {"b", 4294967296.0 + 7, "_level0.b", "undefined"},  // wraps to 7
+      {"c", -1, "_level0.c", "_level0.c"},                // below 0: stays
+      {"d", 2130690031, "_level0.d", "undefined"},
+      {"e", 2130690032, "_level0.e", "_level0.e"},
+      {"f", 2130690044, "_level0.f", "_level0.f"},
+      {"g", 2130690045, "undefined", "undefined"},      // out of range: none made
+      {"h", -16385, "undefined", "undefined"},
+  };
+  ActionAssembler a;
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    // attachMovie("cLiP", name, depth): linkage names ignore case.
+    a.Push({c.depth, Str(c.name), Str("cLiP"), 3}).GetVar("_root").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Trace);
+    a.Push({0}).GetVar(c.name).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+    a.GetVar(c.name).Do(Op::Trace);
+    expected.insert(expected.end(), {c.made, c.removed});
+  }
+  // The timeline's clips stay, by method and by action.
+  a.Push({0}).GetVar("placed").Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.GetVar("placed").Do(Op::RemoveSprite);
+  a.GetVar("placed").Do(Op::Trace);
+  expected.push_back("_level0.placed");
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 1), expected);
+}
+
+TEST(SwfClipModel, RewindingMakesAnewWhatALaterFramePlaced) {
+  // Frame 2 places the sprite, frame 3 takes it away, frame 4 places it
+  // again at the same depth, frame 5 goes back to frame 2: the object of
+  // frame 4 is not the one frame 2 placed, so a new one starts.
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.DoAction(ActionAssembler().Trace(Str("child 1")));
+  inner.ShowFrame();
+  const auto sprite = w.DefineSprite(inner);
+  auto& root = w.Root();
+  root.ShowFrame();
+  root.Place(1, {sprite});
+  root.ShowFrame();
+  root.Remove(1);
+  root.ShowFrame();
+  root.Place(1, {sprite, Translate(5, 5)});
+  root.ShowFrame();
+  root.DoAction(ActionAssembler().GotoFrame(1));
+  root.ShowFrame();
+  EXPECT_EQ(PlayMovie(w.Finish(), 5), Lines({"child 1", "child 1", "child 1"}));
+}
+
+TEST(SwfClipModel, AConstructorAttachingItsOwnSymbolStopsAtTheNestingLimit) {
+  SwfWriter w(100, 100, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  w.Export(w.DefineSprite(inner), "thing");
+  // function Thing() { n++; this.attachMovie("thing", "t", 1); }
+  ActionAssembler ctor;
+  ctor.GetVar("n").Do(Op::Increment).StoreRegister(0).Do(Op::Pop).Push({Str("n"), swfwriter::Reg(0)}).Do(Op::SetVariable);
+  ctor.Push({1.0, Str("t"), Str("thing"), 3}).GetVar("this").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  ActionAssembler a;
+  a.SetVar("n", 0.0);
+  a.DefineFunction("Thing", {}, ctor);
+  // Thing.prototype.__proto__ = MovieClip.prototype
+  a.GetVar("Thing").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("__proto__")});
+  a.GetVar("MovieClip").Push({Str("prototype")}).Do(Op::GetMember).Do(Op::SetMember);
+  a.GetVar("Thing").Push({Str("thing"), 2}).GetVar("Object").Push({Str("registerClass")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({1.0, Str("a"), Str("thing"), 3}).GetVar("_root").Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Trace(Str("done"));
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  p->Tick();
+  const double n = p->Script().ToNumber(p->Script().Get(p->RootObject(), "n"));
+  EXPECT_GT(n, 1);
+  EXPECT_LT(n, 2000);
 }

@@ -50,9 +50,9 @@ TEST(SwfTimeline, SeekingMatchesPlayingFromTheStart) {
   EXPECT_EQ(seeker.CurrentFrame(), 299);
   // Playing on from the last frame starts the movie again; the sprite placed
   // on the first frame stays on stage throughout, so it keeps its own
-  // timeline going instead of being made anew.
+  // timeline going (on to its first frame again) instead of being made anew.
   sequential.Tick();
-  EXPECT_EQ(Describe(sequential.State()), "0: 1/1@0,400 2/2@1000,40 3/4@1600,800[1: 1/3@120,0]");
+  EXPECT_EQ(Describe(sequential.State()), "0: 1/1@0,400 2/2@1000,40 3/4@1600,800[0: 1/3@0,0]");
   swf::MoviePlayer fresh(movie);
   fresh.Seek(0);
   EXPECT_EQ(Describe(fresh.State()), expected[0]);
