@@ -68,6 +68,21 @@ locale_t UnicodeLocale() {
   static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   return locale;
 }
+// Where Flash Player's case table, older than the C library's, differs:
+// Greek final sigma and the unassigned capital beside it pair up by their
+// offset, lunate sigma goes to capital sigma, Georgian capitals lower to
+// the letters of the everyday script, and those have no capitals.
+bool FlashCase(char16_t c, bool upper, char16_t& out) {
+  if (upper) {
+    if (c == 0x3C2) return out = 0x3A2, true;
+    if (c == 0x3F2) return out = 0x3A3, true;
+    if (c >= 0x10D0 && c <= 0x10FF) return out = c, true;
+  } else {
+    if (c == 0x3A2) return out = 0x3C2, true;
+    if (c >= 0x10A0 && c <= 0x10C5) return out = static_cast<char16_t>(c + 0x30), true;
+  }
+  return false;
+}
 Value StringToUpper(Vm& vm, const Value& self, Args, int, Object* f) {
   const bool upper = static_cast<Function*>(f)->magic;
   std::string s = ThisString(vm, self);
@@ -81,6 +96,8 @@ Value StringToUpper(Vm& vm, const Value& self, Args, int, Object* f) {
   for (auto& c : u) {
     if (c < 0x80) {
       c = static_cast<char16_t>(upper ? std::toupper(c) : std::tolower(c));
+    } else if (char16_t flash; FlashCase(c, upper, flash)) {
+      c = flash;
     } else if (c < 0xD800 || c >= 0xE000) {
       const wint_t m = upper ? towupper_l(c, unicode) : towlower_l(c, unicode);
       if (m < 0x10000 && (m < 0xD800 || m >= 0xE000)) c = static_cast<char16_t>(m);
