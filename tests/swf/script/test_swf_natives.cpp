@@ -153,7 +153,12 @@ TEST(SwfNatives, StringPositionsWrapAsInt32AndCountUtf16Units) {
                {"String", true, "fromCharCode", {0xD801 * 1.0}, kReplacement},
                {"String", true, "fromCharCode", {65616.0}, "P"},
                {"\xC3\xA9" "t" "\xC3\xA9", false, "toUpperCase", {}, "\xC3\x89" "T" "\xC3\x89"},  // été
-               {"\xCE\xA3" "A", false, "toLowerCase", {}, "\xCF\x83" "a"}},                   // ΣA
+               {"\xCE\xA3" "A", false, "toLowerCase", {}, "\xCF\x83" "a"},                    // ΣA
+               // Flash's own case table: final sigma and the capital beside it, lunate
+               // sigma, Georgian capitals to the everyday letters, which have no capitals.
+               {"\xCF\x82\xCF\xB2", false, "toUpperCase", {}, "\xCE\xA2\xCE\xA3"},
+               {"\xCE\xA2\xE1\x82\xA0", false, "toLowerCase", {}, "\xCF\x82\xE1\x83\x90"},
+               {"\xE1\x83\x90", false, "toUpperCase", {}, "\xE1\x83\x90"}},
               8);
 }
 
