@@ -206,23 +206,34 @@ double ParseInt(std::string_view t, int radix) {
 double ParseFloat(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
-  std::string number;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) number += t[i++];
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   // Digits, a point and more digits; a second point is passed over and
-  // the digits after it still count, but then no exponent follows.
+  // the digits after it still count, but then no exponent follows. Flash
+  // adds the whole part up digit by digit and the fraction digit by digit
+  // at ever smaller places, so its sums differ from the nearest double in
+  // the last place now and then.
   bool digits = false;
   int points = 0;
+  double whole = 0, fraction = 0, place = 1;
   for (; i < t.size(); ++i) {
     if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-      number += t[i];
+      const int d = t[i] - '0';
+      if (points == 0) {
+        whole = whole * 10 + d;
+      } else {
+        place /= 10;
+        fraction += d * place;
+      }
       digits = true;
     } else if (t[i] == '.' && points < 2) {
-      if (points++ == 0) number += '.';
+      ++points;
     } else {
       break;
     }
   }
   if (!digits) return std::numeric_limits<double>::quiet_NaN();
+  double value = whole + fraction;
   if (points < 2 && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     std::size_t k = i + 1;
     bool negativeExp = false;
@@ -233,10 +244,10 @@ double ParseFloat(std::string_view t) {
       for (; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])); ++k)
         e = e * 10u + static_cast<std::uint32_t>(t[k] - '0');
       if (negativeExp) e = 0u - e;
-      number += 'e' + std::to_string(static_cast<std::int32_t>(e));
+      value *= std::pow(10.0, static_cast<double>(static_cast<std::int32_t>(e)));
     }
   }
-  return std::strtod(number.c_str(), nullptr);
+  return negative ? -value : value;
 }
 
 std::int32_t ToInt32(double d) {
