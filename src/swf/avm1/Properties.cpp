@@ -237,6 +237,14 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
       if (!seen.insert(pr.key).second) return;
       if (!(pr.flags & kDontEnum)) out.push_back(pr.name);
     });
+    // A clip's named children are visited after its own properties (the
+    // list is visited from its end), the highest depth first.
+    if (p == o && o->clip && o->clip->OnStage()) {
+      std::vector<std::string> children;
+      for (std::string& name : o->clip->ChildNames())
+        if (seen.insert(Key(name)).second) children.push_back(std::move(name));
+      out.insert(out.begin(), children.rbegin(), children.rend());
+    }
   }
   return out;
 }

@@ -55,6 +55,17 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> ClipObject::ChildNames() {
+  std::vector<std::string> out;
+  if (!state_) return out;
+  const bool fields = player_.Script().Version() >= 6;
+  for (auto it = state_->objects.rbegin(); it != state_->objects.rend(); ++it)
+    if (!it->name.empty() && (it->sprite || it->kind == CharacterKind::Button ||
+                              (fields && it->kind == CharacterKind::EditText)))
+      out.push_back(it->name);
+  return out;
+}
+
 ButtonObject* ClipObject::ButtonAt(std::int32_t depth) {
   const DisplayObject* o = state_ ? state_->Find(depth) : nullptr;
   if (!o || o->kind != CharacterKind::Button) return nullptr;

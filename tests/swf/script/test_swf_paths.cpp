@@ -3,6 +3,8 @@
 // the case of the special names, and the target path of a clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "swf/SwfTestMovies.h"
 #include "swf/avm1/Vm.h"
 
@@ -263,4 +265,18 @@ TEST(SwfPaths, PropertyIndexes) {
   for (const auto& c : cases) want.push_back(c.value);
   want.push_back("2");
   EXPECT_EQ(out, want);
+}
+
+// for-in over a clip visits its own properties, then its named children
+// (the clips, not the shapes).
+TEST(SwfPaths, ForInListsNamedChildren) {
+  ActionAssembler code;
+  code.GetVar("a").Push({Str("foo"), 1}).Do(Op::SetMember);
+  code.GetVar("a").Do(Op::Enumerate2).Label("next").StoreRegister(0).Push({swfwriter::kNull}).Do(Op::Equals2);
+  code.If("done").Push({Reg(0)}).Do(Op::Trace).Jump("next").Label("done");
+  auto out = PlayPaths(code, 8);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out.back(), "child");
+  std::sort(out.begin(), out.end() - 1);
+  EXPECT_EQ(out, (std::vector<std::string>{"foo", "variable", "child"}));
 }
