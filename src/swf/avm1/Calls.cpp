@@ -117,8 +117,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   a.self = self;
   a.home = home ? home : (self ? self->proto : nullptr);
   a.scope = f->scope;
-  a.original = f->timeline;
-  a.target = f->timeline;
+  a.original = FunctionBase(f->timeline, self);
+  a.target = a.original;
   a.local = NewObject(nullptr);
   a.scope.push_back(a.local);
   a.stackBase = stack_.size();
@@ -147,7 +147,7 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     }
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
-      Object* p = f->timeline && f->timeline->clip && f->timeline->clip->OnStage() ? f->timeline->clip->ParentObject() : nullptr;
+      Object* p = a.original && a.original->clip && a.original->clip->OnStage() ? a.original->clip->ParentObject() : nullptr;
       preload(p ? Value(p) : Value());
     }
     if (fl & kPreloadGlobal) preload(Value(global));

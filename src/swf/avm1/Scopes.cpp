@@ -111,6 +111,15 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
   return at;
 }
 
+// The clip a function runs on: the one it was defined on while that is on
+// the stage; once it is removed, `this` when that is a clip, else the root.
+Object* Vm::FunctionBase(Object* timeline, Object* self) {
+  if (!timeline || !timeline->clip || timeline->clip->OnStage()) return timeline;
+  if (self && self->clip && self->clip->OnStage()) return self;
+  Object* root = host_.Level(0);
+  return root ? root : timeline;
+}
+
 // --- variables ---------------------------------------------------------------------
 
 Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
@@ -189,6 +198,9 @@ Value Vm::FindVariable(Activation& a, const std::string& name) {
   for (std::size_t i = a.scope.size(); i-- > 0;) {
     Object* s = a.scope[i];
     if (Has(s, name)) return Get(s, name);
+    // The code of a removed clip finds on the root what its clip lacks.
+    if (s == a.original && s && s->clip && !s->clip->OnStage())
+      if (Object* root = host_.Level(0); root && root != s && Has(root, name)) return Get(root, name);
   }
   if (Has(global, name)) return Get(global, name);
   return {};

@@ -268,6 +268,7 @@ class Vm {
   void MovieAction(Step& step);
   DisplayClip* LostTarget(Activation& a);
   int PropertyIndex(const Value& v);
+  Object* FunctionBase(Object* timeline, Object* self);
   void OperatorAction(Step& step);
   void ObjectAction(Step& step);
   Value CallFunction(Function* f, const Value& self, const Value* args, int count, Object* home);

@@ -280,3 +280,41 @@ TEST(SwfPaths, ForInListsNamedChildren) {
   std::sort(out.begin(), out.end() - 1);
   EXPECT_EQ(out, (std::vector<std::string>{"foo", "variable", "child"}));
 }
+
+// A function whose clip has been removed runs on `this` when that is a
+// clip, else on the root.
+TEST(SwfPaths, FunctionOfARemovedClip) {
+  SwfWriter w(40, 40, 10, 8);
+  ActionAssembler body;
+  body.Push({Str(""), 11}).Do(Op::GetProperty).Do(Op::Trace);
+  swfwriter::TimelineWriter definer;
+  ActionAssembler define;
+  define.Push({Str("/:f")}).DefineFunction("", {}, body).Do(Op::SetVariable);
+  definer.DoAction(define);
+  definer.ShowFrame();
+  swfwriter::TimelineWriter empty;
+  empty.ShowFrame();
+  Placement d{w.DefineSprite(definer)};
+  d.name = "definer";
+  Placement e{w.DefineSprite(empty)};
+  e.name = "e";
+  w.Root().Place(1, d);
+  w.Root().Place(2, e);
+  ActionAssembler first;
+  first.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  w.Root().ShowFrame();
+  w.Root().DoAction(first);
+  w.Root().ShowFrame();
+  w.Root().Remove(1);
+  ActionAssembler second;
+  second.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  second.GetVar("e").Push({Str("m")}).GetVar("f").Do(Op::SetMember);
+  second.Push({0, Str("e")}).Do(Op::GetVariable).Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop).Do(Op::Stop);
+  w.Root().DoAction(second);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  for (int i = 0; i < 3; ++i) p->Tick();
+  EXPECT_EQ(out, (std::vector<std::string>{"/definer", "/", "/e"}));
+}
