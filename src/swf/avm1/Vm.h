@@ -276,6 +276,9 @@ class Vm {
   Value FindVariable(Activation& a, const std::string& name);
   void SetVariable(Activation& a, const std::string& name, const Value& v);
   Object* FindVariableHolder(Activation& a, const std::string& name);
+  // A variable name with a path: the object it names and the last name;
+  // false for a plain name.
+  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last);
   Value GetSpecial(Activation& a, const std::string& name, bool& found);
   Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
                          std::uint32_t codeSize, bool v2);

@@ -318,3 +318,15 @@ TEST(SwfPaths, FunctionOfARemovedClip) {
   for (int i = 0; i < 3; ++i) p->Tick();
   EXPECT_EQ(out, (std::vector<std::string>{"/definer", "/", "/e"}));
 }
+
+// Delete2 of a name with a path deletes the last name of the object the
+// path names.
+TEST(SwfPaths, DeleteByPath) {
+  ActionAssembler code;
+  code.Push({Str("o"), Str("a"), 1, Str("b"), 2, Str("c"), 3, 3}).Do(Op::InitObject).Do(Op::SetVariable);
+  code.Push({Str("a/:w"), 4}).Do(Op::SetVariable);
+  for (const char* name : {"o.a", "o:b", "a/:w", "o.x.y"}) code.Push({Str(name)}).Do(Op::Delete2).Do(Op::Trace);
+  code.GetVar("o.a").Do(Op::Trace).GetVar("o.b").Do(Op::Trace).GetVar("o.c").Do(Op::Trace).GetVar("a/:w").Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"true", "true", "true", "false", "undefined", "undefined",
+                                                          "3", "undefined"}));
+}
