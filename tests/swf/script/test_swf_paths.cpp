@@ -330,3 +330,15 @@ TEST(SwfPaths, DeleteByPath) {
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"true", "true", "true", "false", "undefined", "undefined",
                                                           "3", "undefined"}));
 }
+
+// WaitForFrame and WaitForFrame2 skip their actions only for frames past
+// Flash Player's limit of 16000 (0-based 16000 is the last it loads).
+TEST(SwfPaths, WaitForFrameBeyondTheLimit) {
+  ActionAssembler code;
+  code.WaitForFrame(16000, 2).Trace(Str("16000"));
+  code.WaitForFrame(16001, 2).Trace(Str("16001"));
+  for (const swfwriter::PushValue& v : {swfwriter::PushValue(16001.0), swfwriter::PushValue(16002.0),
+                                        swfwriter::PushValue(-5.0), swfwriter::PushValue(4294967297.0 + 16001)})
+    code.Push({v}).Raw(Op::WaitForFrame2, {2}).Push({v}).Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"16000", "16001", "-5"}));
+}
