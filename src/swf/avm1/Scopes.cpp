@@ -163,6 +163,10 @@ bool Vm::SplitVariablePath(Activation& a, const std::string& name, Object*& hold
 }
 
 Object* Vm::FindVariableHolder(Activation& a, const std::string& name) {
+  // A name with a path is held by the object the path names.
+  Object* owner = nullptr;
+  std::string last;
+  if (SplitVariablePath(a, name, owner, last)) return owner;
   for (std::size_t i = a.scope.size(); i-- > 0;) {
     Object* s = a.scope[i];
     if (Has(s, name)) return s;

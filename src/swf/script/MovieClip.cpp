@@ -36,8 +36,12 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
       if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
   };
+  // A clip or button placed without a name answers to the one it shows
+  // scripts ("instance" and its depth).
+  const bool generated = name.size() > 8 && same(name.substr(0, 8), "instance");
   for (auto& o : state_->objects) {
-    if (o.name.empty() || !same(o.name, name)) continue;
+    if (o.name.empty() ? !generated || !same("instance" + std::to_string(o.depth), name) : !same(o.name, name))
+      continue;
     if (o.sprite) return player_.ScriptOf(*o.sprite);
     if (o.kind == CharacterKind::Button) return ButtonAt(o.depth);
   }

@@ -342,3 +342,16 @@ TEST(SwfPaths, WaitForFrameBeyondTheLimit) {
     code.Push({v}).Raw(Op::WaitForFrame2, {2}).Push({v}).Do(Op::Trace);
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"16000", "16001", "-5"}));
 }
+
+// A function called by a name with a path is a method of the object the
+// path names: a clip's methods act on that clip.
+TEST(SwfPaths, FunctionsCalledByPathActOnTheirHolder) {
+  ActionAssembler code;
+  code.Push({Str("o"), Str("n"), Str("o's"), 1}).Do(Op::InitObject).Do(Op::SetVariable);
+  ActionAssembler body;
+  body.Push({Str("this")}).Do(Op::GetVariable).Push({Str("n")}).Do(Op::GetMember).Do(Op::Return);
+  code.GetVar("o").Push({Str("f")}).DefineFunction("", {}, body).Do(Op::SetMember);
+  for (const char* name : {"o.f", "a.getDepth", "/a:getDepth", "_root.a.child.getDepth"})
+    code.Push({0, Str(name)}).Do(Op::CallFunction).Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"o's", "-16383", "-16383", "-16383"}));
+}
