@@ -24,7 +24,7 @@ Value Vm::Get(Object* o, const std::string& name) {
   if (o->clip && !name.empty() && name[0] == '_') {
     const int index = ClipPropertyIndex(name);
     if (index >= 0 && o->clip->OnStage()) return o->clip->GetClipProperty(index);
-    const std::string l = Lower(name);
+    const std::string l = Key(name);  // the special names keep their case from SWF 7
     if (l == "_parent") {
       Object* p = o->clip->OnStage() ? o->clip->ParentObject() : nullptr;
       return p ? Value(p) : Value();
@@ -81,7 +81,7 @@ bool Vm::Has(Object* o, const std::string& name) {
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth)
     if (HasOwn(p, name)) return true;
   if (o && o->clip) {
-    const std::string l = Lower(name);
+    const std::string l = Key(name);
     if (l == "_parent" || l == "_root" || l == "_global") return true;
   }
   return false;

@@ -168,14 +168,14 @@ TEST(SwfPaths, SpecialNamesAndThis) {
   body.GetVar("this").Do(Op::Trace).Push({Reg(1)}).Do(Op::Trace);
   for (int version : {6, 7}) {
     ActionAssembler code;
-    code.GetVar("tHiS").Do(Op::Trace).GetVar("_Level0").Do(Op::Trace);
+    code.GetVar("tHiS").Do(Op::Trace).GetVar("_ROOT").Do(Op::Trace).GetVar("_Level0").Do(Op::Trace);
     code.DefineFunction2("f", 2, 0x01 /* preload this */, {}, body);
     code.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
     code.GetVar("o").Push({Str("m")}).GetVar("f").Do(Op::SetMember);
     code.Push({0, Str("o")}).Do(Op::GetVariable).Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop);
     const auto out = PlayPaths(code, version);
     const std::string special = version == 6 ? "_level0" : "undefined";
-    EXPECT_EQ(out, (std::vector<std::string>{special, special, "_level0", "[object Object]"})) << version;
+    EXPECT_EQ(out, (std::vector<std::string>{special, special, special, "_level0", "[object Object]"})) << version;
   }
 }
 
