@@ -147,8 +147,9 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     }
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
+      // A clip without a parent (a level) takes no register for it.
       Object* p = a.original && a.original->clip && a.original->clip->OnStage() ? a.original->clip->ParentObject() : nullptr;
-      preload(p ? Value(p) : Value());
+      if (p) preload(Value(p));
     }
     if (fl & kPreloadGlobal) preload(Value(global));
     if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);

@@ -355,3 +355,14 @@ TEST(SwfPaths, FunctionsCalledByPathActOnTheirHolder) {
     code.Push({0, Str(name)}).Do(Op::CallFunction).Do(Op::Trace);
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"o's", "-16383", "-16383", "-16383"}));
 }
+
+// A function preloading _parent and _global on a level: the level has no
+// parent and _global takes the first register.
+TEST(SwfPaths, PreloadedParentOfALevel) {
+  ActionAssembler body;
+  body.Push({Reg(1)}).Do(Op::TypeOf).Do(Op::Trace).Push({Reg(2)}).Do(Op::TypeOf).Do(Op::Trace);
+  ActionAssembler code;
+  code.DefineFunction2("f", 3, 0x80 /* preload _parent */ | 0x100 /* preload _global */ | 0x02 | 0x08 | 0x20, {}, body);
+  code.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"object", "undefined"}));
+}
