@@ -105,7 +105,7 @@ std::string ClipObject::Name() {
 }
 
 std::string ClipObject::TargetPath(bool slash) {
-  if (!state_) return "";
+  if (!state_) return slash ? "" : keptPath_;
   std::vector<std::string> names;
   int guard = 0;
   for (TimelineState* s = state_; s && s->parent && guard < 64; s = s->parent, ++guard) {

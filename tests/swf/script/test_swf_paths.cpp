@@ -366,3 +366,16 @@ TEST(SwfPaths, PreloadedParentOfALevel) {
   code.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"object", "undefined"}));
 }
+
+// A removed clip still prints as its path, in its onUnload and after.
+TEST(SwfPaths, RemovedClipPrintsItsPath) {
+  ActionAssembler code;
+  code.Push({Str("c"), 5, Str("gone"), 2, Str("a")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")});
+  code.Do(Op::CallMethod).Do(Op::SetVariable);
+  ActionAssembler unload;
+  unload.GetVar("this").Do(Op::Trace);
+  code.GetVar("c").Push({Str("onUnload")}).DefineFunction("", {}, unload).Do(Op::SetMember);
+  code.Push({0, Str("c")}).Do(Op::GetVariable).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  code.GetVar("c").Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"_level0.a.gone", "_level0.a.gone"}));
+}
