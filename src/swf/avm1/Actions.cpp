@@ -49,6 +49,9 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
   std::uint32_t pc = begin;
   auto& st = stack_;
   const std::size_t base = a.stackBase;
+  // Whether the clip the code belongs to was on the stage as it started
+  // (the unload actions of a removed clip run whole).
+  const bool staged = a.original && a.original->clip && a.original->clip->OnStage();
 
   while (pc < limit) {
     Spend();
@@ -107,7 +110,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
                             code == static_cast<std::uint8_t>(Op::NewMethod);
         const bool call = !method || (st.size() >= base + 2 && !st[st.size() - 2].IsNullish());
         ObjectAction(step);
-        if (call && a.original && a.original->clip && !a.original->clip->OnStage()) {
+        if (call && staged && !a.original->clip->OnStage()) {
           if (st.size() > base) st.resize(base);
           return {Exit::Return, pc};
         }

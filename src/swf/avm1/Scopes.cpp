@@ -112,9 +112,10 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
 }
 
 // The clip a function runs on: the one it was defined on while that is on
-// the stage; once it is removed, `this` when that is a clip, else the root.
+// the stage; once it is removed, `this` when that is a clip, else the root
+// (the handlers a removed clip runs on itself, onUnload, keep it).
 Object* Vm::FunctionBase(Object* timeline, Object* self) {
-  if (!timeline || !timeline->clip || timeline->clip->OnStage()) return timeline;
+  if (!timeline || !timeline->clip || timeline->clip->OnStage() || self == timeline) return timeline;
   if (self && self->clip && self->clip->OnStage()) return self;
   Object* root = host_.Level(0);
   return root ? root : timeline;

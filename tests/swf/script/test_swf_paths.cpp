@@ -379,3 +379,24 @@ TEST(SwfPaths, RemovedClipPrintsItsPath) {
   code.GetVar("c").Do(Op::Trace);
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"_level0.a.gone", "_level0.a.gone"}));
 }
+
+// The unload actions of a removed clip run whole, calls and all.
+TEST(SwfPaths, UnloadActionsOfARemovedClipRunWhole) {
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter sprite;
+  sprite.ShowFrame();
+  ActionAssembler unload;
+  unload.Trace(Str("unload")).Push({0, Str("String")}).Do(Op::CallFunction).Do(Op::Pop).Trace(Str("whole"));
+  Placement clip{w.DefineSprite(sprite)};
+  clip.name = "clip";
+  clip.clipActions.push_back({swf::avm1::kEventUnload, 0, unload.Finish()});
+  w.Root().Place(1, clip);
+  w.Root().ShowFrame();
+  w.Root().Remove(1);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  p->Tick();
+  EXPECT_EQ(out, (std::vector<std::string>{"unload", "whole"}));
+}
