@@ -12,6 +12,10 @@
 
 namespace zodi::swf::avm1 {
 
+namespace {
+constexpr int kLastLoadedFrame = 16000;
+}  // namespace
+
 void Vm::RunBlock(const Code& code, Object* clip) {
   if (!code.bytes || code.begin >= code.end || scriptsOff_) return;
   Running running(*this);
@@ -45,6 +49,9 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
   std::uint32_t pc = begin;
   auto& st = stack_;
   const std::size_t base = a.stackBase;
+  // Whether the clip the code belongs to was on the stage as it started
+  // (the unload actions of a removed clip run whole).
+  const bool staged = a.original && a.original->clip && a.original->clip->OnStage();
 
   while (pc < limit) {
     Spend();
@@ -68,8 +75,8 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
     switch (static_cast<Op>(code)) {
       // --- the timeline, clips and the player (ActionsMovie.cpp) ---
       case Op::NextFrame: case Op::PrevFrame: case Op::Play: case Op::Stop: case Op::ToggleQuality:
-      case Op::StopSounds: case Op::GotoFrame: case Op::GoToLabel: case Op::GetUrl: case Op::WaitForFrame:
-      case Op::WaitForFrame2: case Op::SetTarget: case Op::SetTarget2: case Op::GetProperty:
+      case Op::StopSounds: case Op::GotoFrame: case Op::GoToLabel: case Op::GetUrl:
+      case Op::SetTarget: case Op::SetTarget2: case Op::GetProperty:
       case Op::SetProperty: case Op::CloneSprite: case Op::RemoveSprite: case Op::Trace: case Op::StartDrag:
       case Op::EndDrag: case Op::GetTime: case Op::GetUrl2: case Op::Call: case Op::GotoFrame2:
       case Op::TargetPath:
@@ -103,7 +110,7 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
                             code == static_cast<std::uint8_t>(Op::NewMethod);
         const bool call = !method || (st.size() >= base + 2 && !st[st.size() - 2].IsNullish());
         ObjectAction(step);
-        if (call && a.original && a.original->clip && !a.original->clip->OnStage()) {
+        if (call && staged && !a.original->clip->OnStage()) {
           if (st.size() > base) st.resize(base);
           return {Exit::Return, pc};
         }
@@ -191,6 +198,32 @@ Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {
               break;
             }
             default: return {Exit::End, limit};  // damaged record
+          }
+        }
+        break;
+      }
+      case Op::WaitForFrame:
+      case Op::WaitForFrame2: {
+        // Every frame of a movie is loaded, but Flash Player counts only
+        // up to its limit of 16000 frames (the 0-based frame 16000 the
+        // last): a frame beyond is not loaded and the actions that wait
+        // for it are skipped.
+        int skip;
+        bool loaded;
+        if (code == static_cast<std::uint8_t>(Op::WaitForFrame)) {
+          loaded = step.BodyU16(0) <= kLastLoadedFrame;
+          skip = length >= 3 ? body[2] : 0;
+        } else {
+          loaded = FrameIndexOf(step.PopNumber()) <= kLastLoadedFrame;
+          skip = length >= 1 ? body[0] : 0;
+        }
+        for (; !loaded && skip > 0 && pc < limit; --skip) {
+          const std::uint8_t c = data[pc++];
+          if (c >= 0x80) {
+            if (limit - pc < 2) return {Exit::End, limit};
+            const std::uint32_t n = data[pc] | data[pc + 1] << 8;
+            if (n > limit - pc - 2) return {Exit::End, limit};
+            pc += 2 + n;
           }
         }
         break;

@@ -96,11 +96,6 @@ void Vm::MovieAction(Step& step) {
                  fs ? "La película pidió fscommand; no se atiende." : "La película pidió getURL; no se abre nada fuera del programa.");
       break;
     }
-    case Op::WaitForFrame:
-      break;  // every frame is loaded: nothing is skipped
-    case Op::WaitForFrame2:
-      step.Pop();
-      break;
     case Op::SetTarget: {
       std::uint32_t at = 0;
       const std::string path = step.BodyString(at);

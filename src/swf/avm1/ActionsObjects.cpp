@@ -37,6 +37,12 @@ void Vm::ObjectAction(Step& step) {
     }
     case Op::Delete2: {
       const std::string name = step.PopString();
+      Object* owner = nullptr;
+      std::string last;
+      if (SplitVariablePath(a, name, owner, last)) {
+        step.Push(Value(owner ? Delete(owner, last) : false));
+        break;
+      }
       Object* holder = FindVariableHolder(a, name);
       step.Push(Value(holder ? Delete(holder, name) : false));
       break;

@@ -152,8 +152,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   a.self = self;
   a.home = home ? home : (self ? self->proto : nullptr);
   a.scope = f->scope;
-  a.original = f->timeline;
-  a.target = f->timeline;
+  a.original = FunctionBase(f->timeline, self);
+  a.target = a.original;
   a.local = NewObject(nullptr);
   a.scope.push_back(a.local);
   a.stackBase = stack_.size();
@@ -183,8 +183,9 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     }
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
-      Object* p = f->timeline && f->timeline->clip && f->timeline->clip->OnStage() ? f->timeline->clip->ParentObject() : nullptr;
-      preload(p ? Value(p) : Value());
+      // A clip without a parent (a level) takes no register for it.
+      Object* p = a.original && a.original->clip && a.original->clip->OnStage() ? a.original->clip->ParentObject() : nullptr;
+      if (p) preload(Value(p));
     }
     if (fl & kPreloadGlobal) preload(Value(global));
     if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);

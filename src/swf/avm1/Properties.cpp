@@ -54,7 +54,7 @@ Value Vm::Get(Object* o, const std::string& name) {
   if (o->clip && !name.empty() && name[0] == '_') {
     const int index = ClipPropertyIndex(name);
     if (index >= 0 && o->clip->OnStage()) return o->clip->GetClipProperty(index);
-    const std::string l = Lower(name);
+    const std::string l = Key(name);  // the special names keep their case from SWF 7
     if (l == "_parent") {
       Object* p = o->clip->OnStage() ? o->clip->ParentObject() : nullptr;
       return p ? Value(p) : Value();
@@ -126,7 +126,7 @@ bool Vm::Has(Object* o, const std::string& name) {
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth)
     if (HasOwn(p, name)) return true;
   if (o && o->clip) {
-    const std::string l = Lower(name);
+    const std::string l = Key(name);
     if (l == "_parent" || l == "_root" || l == "_global") return true;
   }
   return false;
@@ -327,6 +327,14 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
       if (!seen.insert(pr.key).second) return;
       if (!(pr.flags & kDontEnum)) out.push_back(pr.name);
     });
+    // A clip's named children are visited after its own properties (the
+    // list is visited from its end), the highest depth first.
+    if (p == o && o->clip && o->clip->OnStage()) {
+      std::vector<std::string> children;
+      for (std::string& name : o->clip->ChildNames())
+        if (seen.insert(Key(name)).second) children.push_back(std::move(name));
+      out.insert(out.begin(), children.rbegin(), children.rend());
+    }
   }
   return out;
 }

@@ -111,6 +111,16 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
   return at;
 }
 
+// The clip a function runs on: the one it was defined on while that is on
+// the stage; once it is removed, `this` when that is a clip, else the root
+// (the handlers a removed clip runs on itself, onUnload, keep it).
+Object* Vm::FunctionBase(Object* timeline, Object* self) {
+  if (!timeline || !timeline->clip || timeline->clip->OnStage() || self == timeline) return timeline;
+  if (self && self->clip && self->clip->OnStage()) return self;
+  Object* root = host_.Level(0);
+  return root ? root : timeline;
+}
+
 // --- variables ---------------------------------------------------------------------
 
 Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
@@ -139,7 +149,25 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
   return {};
 }
 
+bool Vm::SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last) {
+  // "o.a", "o:a", "/clip:a": the object is what the part before the last
+  // colon or dot names.
+  const std::size_t at = name.find_last_of(version_ >= 5 ? ":." : ":");
+  if (at == std::string::npos || at == 0 || at + 1 >= name.size()) return false;
+  const std::string path = name.substr(0, at);
+  last = name.substr(at + 1);
+  if (path.find_first_of("/:") == std::string::npos && version_ >= 5)
+    holder = GetVariable(a, path).AsObject();
+  else
+    holder = ResolvePath(a.target, path);
+  return true;
+}
+
 Object* Vm::FindVariableHolder(Activation& a, const std::string& name) {
+  // A name with a path is held by the object the path names.
+  Object* owner = nullptr;
+  std::string last;
+  if (SplitVariablePath(a, name, owner, last)) return owner;
   for (std::size_t i = a.scope.size(); i-- > 0;) {
     Object* s = a.scope[i];
     if (Has(s, name)) return s;
@@ -192,6 +220,9 @@ Value Vm::FindVariable(Activation& a, const std::string& name) {
     Object* s = a.scope[i];
     if (s == global && !globals) continue;
     if (Has(s, name)) return Get(s, name);
+    // The code of a removed clip finds on the root what its clip lacks.
+    if (s == a.original && s && s->clip && !s->clip->OnStage())
+      if (Object* root = host_.Level(0); root && root != s && Has(root, name)) return Get(root, name);
   }
   if (globals && Has(global, name)) return Get(global, name);
   return {};

@@ -302,6 +302,7 @@ class Vm {
   void MovieAction(Step& step);
   DisplayClip* LostTarget(Activation& a);
   int PropertyIndex(const Value& v);
+  Object* FunctionBase(Object* timeline, Object* self);
   void OperatorAction(Step& step);
   void PopInts(Step& step, std::int32_t& x, std::int32_t& b);
   bool LooseEquals(const Value& l, const Value& r, int version);
@@ -311,6 +312,9 @@ class Vm {
   Value FindVariable(Activation& a, const std::string& name);
   void SetVariable(Activation& a, const std::string& name, const Value& v);
   Object* FindVariableHolder(Activation& a, const std::string& name);
+  // A variable name with a path: the object it names and the last name;
+  // false for a plain name.
+  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last);
   Value GetSpecial(Activation& a, const std::string& name, bool& found);
   Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
                          std::uint32_t codeSize, bool v2);

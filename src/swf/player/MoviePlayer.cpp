@@ -464,6 +464,7 @@ void MoviePlayer::Unloading(DisplayObject& o, int nesting) {
   if (!o.sprite || nesting > kMaxSpriteNesting || unloads_.size() >= kMaxObjects) return;
   TimelineState& s = *o.sprite;
   if (s.script) {
+    ExistingScript(s)->KeepPath();
     Unload u{ExistingScript(s), {}};
     for (const auto& rec : s.clipActions)
       if (rec.events & avm1::kEventUnload) u.code.push_back(rec.code);

@@ -39,8 +39,12 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
       if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
   };
+  // A clip or button placed without a name answers to the one it shows
+  // scripts ("instance" and its depth).
+  const bool generated = name.size() > 8 && same(name.substr(0, 8), "instance");
   for (auto& o : state_->objects) {
-    if (o.name.empty() || !same(o.name, name)) continue;
+    if (o.name.empty() ? !generated || !same("instance" + std::to_string(o.depth), name) : !same(o.name, name))
+      continue;
     if (o.sprite) return player_.ScriptOf(*o.sprite);
     if (o.kind == CharacterKind::Button) return ButtonAt(o.depth);
   }
@@ -56,6 +60,17 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
         same(o.name, name))
       return this;
   return nullptr;
+}
+
+std::vector<std::string> ClipObject::ChildNames() {
+  std::vector<std::string> out;
+  if (!state_) return out;
+  const bool fields = player_.Script().Version() >= 6;
+  for (auto it = state_->objects.rbegin(); it != state_->objects.rend(); ++it)
+    if (!it->name.empty() && (it->sprite || it->kind == CharacterKind::Button ||
+                              (fields && it->kind == CharacterKind::EditText)))
+      out.push_back(it->name);
+  return out;
 }
 
 ButtonObject* ClipObject::ButtonAt(std::int32_t depth) {
@@ -93,7 +108,7 @@ std::string ClipObject::Name() {
 }
 
 std::string ClipObject::TargetPath(bool slash) {
-  if (!state_) return "";
+  if (!state_) return slash ? "" : keptPath_;
   std::vector<std::string> names;
   int guard = 0;
   for (TimelineState* s = state_; s && s->parent && guard < 64; s = s->parent, ++guard) {

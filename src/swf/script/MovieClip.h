@@ -29,6 +29,7 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   bool OnStage() const override { return state_ != nullptr; }
   avm1::Object* ParentObject() override;
   avm1::Object* ChildObject(const std::string& name) override;
+  std::vector<std::string> ChildNames() override;
   avm1::Value GetClipProperty(int index) override;
   void SetClipProperty(int index, const avm1::Value& v) override;
   std::string TargetPath(bool slash) override;
@@ -41,6 +42,11 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   void CallFrame(int frame) override;
 
   std::string Name();
+  // The player calls it as the clip leaves the stage: a reference to the
+  // removed clip still prints as the clip's path.
+  void KeepPath() {
+    if (state_) keptPath_ = TargetPath(false);
+  }
   // The script object of the button at `depth` in this clip: made on first
   // use (ButtonAt), or nullptr when no script has asked for it yet.
   ButtonObject* ButtonAt(std::int32_t depth);
@@ -56,6 +62,7 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   PlayingMovie& player_;
   std::map<std::int32_t, ButtonObject*> buttons_;
   std::string dropTarget_;
+  std::string keptPath_;
 };
 
 // The script object of a clip's state, nullptr while none has been made.

@@ -3,6 +3,8 @@
 // the case of the special names, and the target path of a clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "swf/SwfTestMovies.h"
 #include "swf/avm1/Vm.h"
 
@@ -166,14 +168,14 @@ TEST(SwfPaths, SpecialNamesAndThis) {
   body.GetVar("this").Do(Op::Trace).Push({Reg(1)}).Do(Op::Trace);
   for (int version : {6, 7}) {
     ActionAssembler code;
-    code.GetVar("tHiS").Do(Op::Trace).GetVar("_Level0").Do(Op::Trace);
+    code.GetVar("tHiS").Do(Op::Trace).GetVar("_ROOT").Do(Op::Trace).GetVar("_Level0").Do(Op::Trace);
     code.DefineFunction2("f", 2, 0x01 /* preload this */, {}, body);
     code.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
     code.GetVar("o").Push({Str("m")}).GetVar("f").Do(Op::SetMember);
     code.Push({0, Str("o")}).Do(Op::GetVariable).Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop);
     const auto out = PlayPaths(code, version);
     const std::string special = version == 6 ? "_level0" : "undefined";
-    EXPECT_EQ(out, (std::vector<std::string>{special, special, "_level0", "[object Object]"})) << version;
+    EXPECT_EQ(out, (std::vector<std::string>{special, special, special, "_level0", "[object Object]"})) << version;
   }
 }
 
@@ -263,4 +265,138 @@ TEST(SwfPaths, PropertyIndexes) {
   for (const auto& c : cases) want.push_back(c.value);
   want.push_back("2");
   EXPECT_EQ(out, want);
+}
+
+// for-in over a clip visits its own properties, then its named children
+// (the clips, not the shapes).
+TEST(SwfPaths, ForInListsNamedChildren) {
+  ActionAssembler code;
+  code.GetVar("a").Push({Str("foo"), 1}).Do(Op::SetMember);
+  code.GetVar("a").Do(Op::Enumerate2).Label("next").StoreRegister(0).Push({swfwriter::kNull}).Do(Op::Equals2);
+  code.If("done").Push({Reg(0)}).Do(Op::Trace).Jump("next").Label("done");
+  auto out = PlayPaths(code, 8);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out.back(), "child");
+  std::sort(out.begin(), out.end() - 1);
+  EXPECT_EQ(out, (std::vector<std::string>{"foo", "variable", "child"}));
+}
+
+// A function whose clip has been removed runs on `this` when that is a
+// clip, else on the root.
+TEST(SwfPaths, FunctionOfARemovedClip) {
+  SwfWriter w(40, 40, 10, 8);
+  ActionAssembler body;
+  body.Push({Str(""), 11}).Do(Op::GetProperty).Do(Op::Trace);
+  swfwriter::TimelineWriter definer;
+  ActionAssembler define;
+  define.Push({Str("/:f")}).DefineFunction("", {}, body).Do(Op::SetVariable);
+  definer.DoAction(define);
+  definer.ShowFrame();
+  swfwriter::TimelineWriter empty;
+  empty.ShowFrame();
+  Placement d{w.DefineSprite(definer)};
+  d.name = "definer";
+  Placement e{w.DefineSprite(empty)};
+  e.name = "e";
+  w.Root().Place(1, d);
+  w.Root().Place(2, e);
+  ActionAssembler first;
+  first.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  w.Root().ShowFrame();
+  w.Root().DoAction(first);
+  w.Root().ShowFrame();
+  w.Root().Remove(1);
+  ActionAssembler second;
+  second.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  second.GetVar("e").Push({Str("m")}).GetVar("f").Do(Op::SetMember);
+  second.Push({0, Str("e")}).Do(Op::GetVariable).Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop).Do(Op::Stop);
+  w.Root().DoAction(second);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  for (int i = 0; i < 3; ++i) p->Tick();
+  EXPECT_EQ(out, (std::vector<std::string>{"/definer", "/", "/e"}));
+}
+
+// Delete2 of a name with a path deletes the last name of the object the
+// path names.
+TEST(SwfPaths, DeleteByPath) {
+  ActionAssembler code;
+  code.Push({Str("o"), Str("a"), 1, Str("b"), 2, Str("c"), 3, 3}).Do(Op::InitObject).Do(Op::SetVariable);
+  code.Push({Str("a/:w"), 4}).Do(Op::SetVariable);
+  for (const char* name : {"o.a", "o:b", "a/:w", "o.x.y"}) code.Push({Str(name)}).Do(Op::Delete2).Do(Op::Trace);
+  code.GetVar("o.a").Do(Op::Trace).GetVar("o.b").Do(Op::Trace).GetVar("o.c").Do(Op::Trace).GetVar("a/:w").Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"true", "true", "true", "false", "undefined", "undefined",
+                                                          "3", "undefined"}));
+}
+
+// WaitForFrame and WaitForFrame2 skip their actions only for frames past
+// Flash Player's limit of 16000 (0-based 16000 is the last it loads).
+TEST(SwfPaths, WaitForFrameBeyondTheLimit) {
+  ActionAssembler code;
+  code.WaitForFrame(16000, 2).Trace(Str("16000"));
+  code.WaitForFrame(16001, 2).Trace(Str("16001"));
+  for (const swfwriter::PushValue& v : {swfwriter::PushValue(16001.0), swfwriter::PushValue(16002.0),
+                                        swfwriter::PushValue(-5.0), swfwriter::PushValue(4294967297.0 + 16001)})
+    code.Push({v}).Raw(Op::WaitForFrame2, {2}).Push({v}).Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"16000", "16001", "-5"}));
+}
+
+// A function called by a name with a path is a method of the object the
+// path names: a clip's methods act on that clip.
+TEST(SwfPaths, FunctionsCalledByPathActOnTheirHolder) {
+  ActionAssembler code;
+  code.Push({Str("o"), Str("n"), Str("o's"), 1}).Do(Op::InitObject).Do(Op::SetVariable);
+  ActionAssembler body;
+  body.Push({Str("this")}).Do(Op::GetVariable).Push({Str("n")}).Do(Op::GetMember).Do(Op::Return);
+  code.GetVar("o").Push({Str("f")}).DefineFunction("", {}, body).Do(Op::SetMember);
+  for (const char* name : {"o.f", "a.getDepth", "/a:getDepth", "_root.a.child.getDepth"})
+    code.Push({0, Str(name)}).Do(Op::CallFunction).Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"o's", "-16383", "-16383", "-16383"}));
+}
+
+// A function preloading _parent and _global on a level: the level has no
+// parent and _global takes the first register.
+TEST(SwfPaths, PreloadedParentOfALevel) {
+  ActionAssembler body;
+  body.Push({Reg(1)}).Do(Op::TypeOf).Do(Op::Trace).Push({Reg(2)}).Do(Op::TypeOf).Do(Op::Trace);
+  ActionAssembler code;
+  code.DefineFunction2("f", 3, 0x80 /* preload _parent */ | 0x100 /* preload _global */ | 0x02 | 0x08 | 0x20, {}, body);
+  code.Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"object", "undefined"}));
+}
+
+// A removed clip still prints as its path, in its onUnload and after.
+TEST(SwfPaths, RemovedClipPrintsItsPath) {
+  ActionAssembler code;
+  code.Push({Str("c"), 5, Str("gone"), 2, Str("a")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")});
+  code.Do(Op::CallMethod).Do(Op::SetVariable);
+  ActionAssembler unload;
+  unload.GetVar("this").Do(Op::Trace);
+  code.GetVar("c").Push({Str("onUnload")}).DefineFunction("", {}, unload).Do(Op::SetMember);
+  code.Push({0, Str("c")}).Do(Op::GetVariable).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  code.GetVar("c").Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"_level0.a.gone", "_level0.a.gone"}));
+}
+
+// The unload actions of a removed clip run whole, calls and all.
+TEST(SwfPaths, UnloadActionsOfARemovedClipRunWhole) {
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter sprite;
+  sprite.ShowFrame();
+  ActionAssembler unload;
+  unload.Trace(Str("unload")).Push({0, Str("String")}).Do(Op::CallFunction).Do(Op::Pop).Trace(Str("whole"));
+  Placement clip{w.DefineSprite(sprite)};
+  clip.name = "clip";
+  clip.clipActions.push_back({swf::avm1::kEventUnload, 0, unload.Finish()});
+  w.Root().Place(1, clip);
+  w.Root().ShowFrame();
+  w.Root().Remove(1);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  p->Tick();
+  EXPECT_EQ(out, (std::vector<std::string>{"unload", "whole"}));
 }
