@@ -292,3 +292,15 @@ TEST(SwfValues, MethodNamesUnescapeAndTheLargestNumber) {
        {"a bA", "\xC3\xA9", "xy", "", "1.79769313486231e+308", "-1.79769313486231e+308"}},
   });
 }
+
+TEST(SwfValues, ParseFloatAddsDigitsAsFlashDoes) {
+  // The fraction summed digit by digit lands one step above the nearest double.
+  Check({
+      {8, [](ActionAssembler& a) {
+         a.Push({Str(".1499999"), 1, Str("parseFloat")}).Do(Op::CallFunction).Push({0.14999990000000005});
+         a.Do(Op::StrictEquals).Do(Op::Trace);
+         a.Push({Str("-2.5e3"), 1, Str("parseFloat")}).Do(Op::CallFunction).Do(Op::Trace);
+       },
+       {"true", "-2500"}},
+  });
+}
