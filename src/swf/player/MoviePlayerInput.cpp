@@ -15,7 +15,7 @@
 namespace zodi::swf {
 
 namespace {
-constexpr int kKeyTab = 9;
+constexpr int kKeyTab = 9, kKeyShift = 16;
 }  // namespace
 
 bool MoviePlayer::TakesPointer(ClipObject* clip) {
@@ -159,8 +159,12 @@ void MoviePlayer::AfterInput() {
 
 void MoviePlayer::PointerMove(double x, double y) {
   vm_->BeginFrame();
+  const bool moved = vm_->input.mouseX != x / kTwipsPerPixel || vm_->input.mouseY != y / kTwipsPerPixel;
   vm_->input.mouseX = x / kTwipsPerPixel;
   vm_->input.mouseY = y / kTwipsPerPixel;
+  // What Tab reached stays as if under the pointer until the pointer moves.
+  const bool keepTabbed = tabHover_ && !moved;
+  if (moved) tabHover_ = false;
   drag_.PointerMoved(*this);
   vm_->Broadcast(vm_->mouseObject, "onMouseMove");
   std::vector<ClipObject*> clips;
@@ -189,7 +193,7 @@ void MoviePlayer::PointerMove(double x, double y) {
       else
         PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
     }
-  } else if (!(under == hovered_)) {
+  } else if (!keepTabbed && !(under == hovered_)) {
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
     hovered_ = under;
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
@@ -204,6 +208,7 @@ void MoviePlayer::PointerDown() {
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
   hovered_ = ClipUnderPointer();
+  tabHover_ = false;
   // A field above what takes the pointer takes the press instead.
   const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
   if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
@@ -228,6 +233,7 @@ void MoviePlayer::PointerUp() {
   const Target pressed = pressed_;
   pressed_ = {};
   hovered_ = ClipUnderPointer();
+  tabHover_ = false;
   if (pressed) {
     if (pressed == hovered_)
       PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
@@ -275,8 +281,35 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
       if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
         vm_->RunBlock(rec.code, c);
   }
-  if (edits || code == kKeyTab) fields_->KeyDown(code, ascii);
+  if (code == kKeyTab)
+    TabFocus(vm_->input.keys[kKeyShift]);
+  else if (edits)
+    fields_->KeyDown(code, ascii);
   AfterInput();
+}
+
+MoviePlayer::Target MoviePlayer::TargetOf(avm1::Object* o) {
+  if (auto* b = dynamic_cast<ButtonObject*>(o); b && b->Owner() && b->Placed()) return {nullptr, b->Owner(), b->Depth()};
+  if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) return {c, nullptr, 0};
+  return {};
+}
+
+void MoviePlayer::TabFocus(bool back) {
+  avm1::Object* next = nullptr;
+  try {
+    next = fields_->TabTarget(back);
+  } catch (const avm1::ScriptThrow&) {
+    vm_->ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const avm1::ScriptAbort&) {
+  }
+  if (!next || next == fields_->FocusObject()) return;
+  if (!pressed_) {  // a held button keeps what it pressed
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    hovered_ = TargetOf(next);
+    tabHover_ = true;
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+  }
+  fields_->SetFocusObject(next);
 }
 
 void MoviePlayer::TextInput(char32_t c) {

@@ -427,7 +427,25 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       at = player_.StateBounds(*child, player_.StageMatrix(*child));
     } else if (o.kind == CharacterKind::Button) {
       object = owner->ButtonAt(o.depth);
-      at = player_.BoundsOf(o, o.matrix.Then(m));
+      // Where its up state's shapes are; its origin when it has none.
+      const Matrix full = o.matrix.Then(m);
+      at = {full.tx, full.tx, full.ty, full.ty};
+      const Movie& movie = player_.GetMovie();
+      if (const auto def = movie.buttons.find(o.character); def != movie.buttons.end()) {
+        bool first = true;
+        for (const ButtonRecord& rec : def->second.records) {
+          if (!(rec.states & 1) || !movie.shapes.count(rec.character)) continue;
+          DisplayObject shape;
+          shape.character = rec.character;
+          shape.kind = CharacterKind::Shape;
+          shape.matrix = rec.matrix;
+          const Rect r = player_.BoundsOf(shape, full);
+          if (r.xmin > r.xmax) continue;
+          if (first) at = r;
+          at.xmin = std::min(at.xmin, r.xmin), at.ymin = std::min(at.ymin, r.ymin);
+          first = false;
+        }
+      }
     } else if (o.kind == CharacterKind::EditText) {
       TextFieldObject* f = FieldOf(s, o);
       object = f;
@@ -459,8 +477,14 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
 }
 
 void TextFields::TabKey(bool back) {
+  avm1::Object* next = nullptr;
+  Guarded([&] { next = TabTarget(back); });  // tabIndex may be a getter
+  if (next) SetFocusObject(next);
+}
+
+avm1::Object* TextFields::TabTarget(bool back) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
-  if (!root) return;
+  if (!root) return nullptr;
   std::vector<TabStop> stops;
   TabStops(*root, 0, stops);
   avm1::Object* now = FocusObject();
@@ -475,12 +499,11 @@ void TextFields::TabKey(bool back) {
     for (std::size_t i = 0; i < n; ++i)
       if (indexed[i].object == now) at = i;
     const std::size_t next = at == n ? (back ? n - 1 : 0) : (back ? (at + n - 1) % n : (at + 1) % n);
-    SetFocusObject(indexed[next].object);
-    return;
+    return indexed[next].object;
   }
   // Otherwise in reading order: top to bottom, then left to right; of
   // objects at the same place only the first in display order is reached.
-  if (stops.empty()) return;
+  if (stops.empty()) return nullptr;
   auto before = [](const TabStop& a, const TabStop& b) { return a.top < b.top || (a.top == b.top && a.left < b.left); };
   const TabStop* current = nullptr;
   for (const TabStop& t : stops)
@@ -493,7 +516,7 @@ void TextFields::TabKey(bool back) {
   if (!best)  // round again
     for (const TabStop& t : stops)
       if (!best || (back ? before(*best, t) : before(t, *best))) best = &t;
-  if (best) SetFocusObject(best->object);
+  return best ? best->object : nullptr;
 }
 
 void TextFields::KeyDown(int code, int ascii) {

@@ -74,6 +74,9 @@ class TextFields {
   bool Focusable(avm1::Object* o);
   // Tab and Shift+Tab: the focus to the next or previous object in the tab order.
   void TabKey(bool back);
+  // Where Tab or Shift+Tab would move the focus, nullptr for nowhere (the
+  // tab order's scripts, getters, may throw through).
+  avm1::Object* TabTarget(bool back);
   // The caret blinks (half a second shown, half hidden, shown again on
   // every key); called once a frame.
   void Blink();

@@ -226,3 +226,48 @@ TEST(SwfClipLook, BlendModeIsSetByNameOrNumberAndReadAsAName) {
   expected.push_back("true");
   EXPECT_EQ(*Play(a).lines, expected);
 }
+
+TEST(SwfFocus, TabShowsAButtonAsUnderThePointerUntilThePointerMoves) {
+  SwfWriter w(200, 100, 12, 8);
+  const auto square = SolidRect(w, 0, 0, 20, 20, {255, 0, 0, 255});
+  const auto button = w.DefineButton2({{1 | 2 | 4 | 8, square, 1, {}, {}}}, {});
+  for (int i = 0; i < 2; ++i) {
+    Placement pl{button, Translate(10 + 100 * i, 10)};
+    pl.name = i ? "b2" : "b1";
+    w.Root().Place(1 + i, pl);
+  }
+  ActionAssembler a;
+  for (const char* b : {"b1", "b2"}) {
+    Handler(a, b, "onRollOver", Tracer(std::string(b) + " over", 0), 0);
+    Handler(a, b, "onRollOut", Tracer(std::string(b) + " out", 0), 0);
+    Handler(a, b, "onSetFocus", Tracer(std::string(b) + " focus", 0), 0);
+  }
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto player = TracingPlayer(w.Finish(), lines);
+  player->SetPlaying(true);
+  player->Start();
+  const struct {
+    const char* step;
+    std::vector<std::string> heard;
+  } steps[] = {
+      {"tab", {"b1 over", "b1 focus"}},
+      {"still", {}},                      // the pointer did not move: b1 stays over
+      {"away", {"b1 out"}},               // it moved off every button
+      {"tab", {"b2 over", "b2 focus"}},
+      {"onto b1", {"b2 out", "b1 over"}}, // what is really under the pointer
+      {"tab", {"b1 out", "b1 over", "b1 focus"}},
+  };
+  double x = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    lines.clear();
+    const std::string step = s.step;
+    if (step == "tab") player->KeyDown(9, 9);
+    if (step == "still") player->PointerMove(x * 20, 0);
+    if (step == "away") player->PointerMove((x = 5) * 20, 0);
+    if (step == "onto b1") player->PointerMove((x = 15) * 20, 15 * 20);
+    EXPECT_EQ(lines, s.heard);
+  }
+}
