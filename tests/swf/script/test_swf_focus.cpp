@@ -271,3 +271,24 @@ TEST(SwfFocus, TabShowsAButtonAsUnderThePointerUntilThePointerMoves) {
     EXPECT_EQ(lines, s.heard);
   }
 }
+
+TEST(SwfFocus, TabIndexKeepsA32BitNumber) {
+  // Fields keep it unsigned (NaN 0); clips signed (NaN and what does not fit: the lowest).
+  const struct {
+    PushValue value;
+    const char* field;
+    const char* clip;
+  } cases[] = {{-4, "4294967292", "-4"},          {2147483648.0, "2147483648", "-2147483648"},
+               {Str("x"), "0", "-2147483648"},    {1.9, "1", "1"},
+               {swfwriter::kUndefined, "undefined", "undefined"}};
+  for (const auto& c : cases) {
+    ActionAssembler a;
+    Field(a, "t", 1, 0, 0);
+    Call(a, "_root", "createEmptyMovieClip", {Str("mc"), 2}).Do(Op::Pop);
+    a.SetVar("t.tabIndex", c.value);
+    a.SetVar("mc.tabIndex", c.value);
+    a.GetVar("t.tabIndex").Do(Op::Trace);
+    a.GetVar("mc.tabIndex").Do(Op::Trace);
+    EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{c.field, c.clip}));
+  }
+}
