@@ -218,8 +218,9 @@ void MoviePlayer::PointerDown() {
   }
   pressed_ = hovered_;
   pressedInside_ = true;
-  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  // The focus moves first, then the press is told.
   fields_->PointerDown(x, y, static_cast<bool>(pressed_));
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
   AfterInput();
 }
 
