@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -92,6 +93,9 @@ class MoviePlayer final : public PlayingMovie {
   // The pointer is over (or holds) a button or a clip with pointer
   // handlers whose useHandCursor is on: it shows as a hand.
   bool PointerShowsHand();
+  // The stage bounds (twips) of the focused button or clip, drawn round
+  // with the yellow focus rectangle; nullopt when there is none to draw.
+  std::optional<Rect> FocusRectangle();
   // Mouse.hide() is in force: the pointer is hidden over the movie.
   bool PointerHidden() const { return vm_->input.pointerHidden; }
 

@@ -10,6 +10,7 @@
 #include "swf/script/Button.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
 #include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {
@@ -288,6 +289,8 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
     fields_->KeyDown(code, ascii);
   AfterInput();
 }
+
+std::optional<Rect> MoviePlayer::FocusRectangle() { return fields_->FocusRectangle(); }
 
 MoviePlayer::Target MoviePlayer::TargetOf(avm1::Object* o) {
   if (auto* b = dynamic_cast<ButtonObject*>(o); b && b->Owner() && b->Placed()) return {nullptr, b->Owner(), b->Depth()};

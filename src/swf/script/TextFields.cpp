@@ -427,25 +427,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       at = player_.StateBounds(*child, player_.StageMatrix(*child));
     } else if (o.kind == CharacterKind::Button) {
       object = owner->ButtonAt(o.depth);
-      // Where its up state's shapes are; its origin when it has none.
-      const Matrix full = o.matrix.Then(m);
-      at = {full.tx, full.tx, full.ty, full.ty};
-      const Movie& movie = player_.GetMovie();
-      if (const auto def = movie.buttons.find(o.character); def != movie.buttons.end()) {
-        bool first = true;
-        for (const ButtonRecord& rec : def->second.records) {
-          if (!(rec.states & 1) || !movie.shapes.count(rec.character)) continue;
-          DisplayObject shape;
-          shape.character = rec.character;
-          shape.kind = CharacterKind::Shape;
-          shape.matrix = rec.matrix;
-          const Rect r = player_.BoundsOf(shape, full);
-          if (r.xmin > r.xmax) continue;
-          if (first) at = r;
-          at.xmin = std::min(at.xmin, r.xmin), at.ymin = std::min(at.ymin, r.ymin);
-          first = false;
-        }
-      }
+      at = ButtonArea(o, m);
     } else if (o.kind == CharacterKind::EditText) {
       TextFieldObject* f = FieldOf(s, o);
       object = f;
@@ -474,6 +456,46 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
     if (!children.IsUndefined() && !vm.ToBoolean(children)) continue;
     if (i < s.objects.size() && s.objects[i].sprite.get() == child) TabStops(*child, nesting + 1, out);
   }
+}
+
+Rect TextFields::ButtonArea(const DisplayObject& o, const Matrix& parentToStage) {
+  const Matrix full = o.matrix.Then(parentToStage);
+  Rect at{full.tx, full.tx, full.ty, full.ty};
+  const Movie& movie = player_.GetMovie();
+  const auto def = movie.buttons.find(o.character);
+  if (def == movie.buttons.end()) return at;
+  bool first = true;
+  for (const ButtonRecord& rec : def->second.records) {
+    if (!(rec.states & 1) || !movie.shapes.count(rec.character)) continue;
+    DisplayObject shape;
+    shape.character = rec.character;
+    shape.kind = CharacterKind::Shape;
+    shape.matrix = rec.matrix;
+    const Rect r = player_.BoundsOf(shape, full);
+    if (r.xmin > r.xmax) continue;
+    if (first) at = r;
+    at.xmin = std::min(at.xmin, r.xmin), at.ymin = std::min(at.ymin, r.ymin);
+    at.xmax = std::max(at.xmax, r.xmax), at.ymax = std::max(at.ymax, r.ymax);
+    first = false;
+  }
+  return at;
+}
+
+std::optional<Rect> TextFields::FocusRectangle() {
+  avm1::Object* o = FocusObject();
+  if (!o || dynamic_cast<TextFieldObject*>(o) || !Shown(o)) return std::nullopt;
+  Rect r;
+  if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    const DisplayObject* d = b->Placed();
+    if (!d || !b->Owner() || !b->Owner()->State()) return std::nullopt;
+    r = ButtonArea(*d, player_.StageMatrix(*b->Owner()->State()));
+  } else if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) {
+    r = player_.StateBounds(*c->State(), player_.StageMatrix(*c->State()));
+  } else {
+    return std::nullopt;
+  }
+  if (r.xmin > r.xmax) return std::nullopt;
+  return r;
 }
 
 void TextFields::TabKey(bool back) {

@@ -267,13 +267,14 @@ std::shared_ptr<const swf::Movie> LoadMovie(const QString& file) {
 // Paints the stage into the PNG file of --out, at the movie's size or at
 // --width x --height; false (printed) when the file cannot be written.
 bool SaveStage(const std::shared_ptr<const swf::Movie>& movie, const swf::TimelineState& stage, const Options& o,
-               swf::Quality quality) {
+               swf::Quality quality, std::optional<swf::Rect> focus = std::nullopt) {
   const QSize size = o.width ? QSize(*o.width, *o.height)
                              : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
                                      std::clamp(movie->HeightPixels(), 1, kMaxSide));
   EnsureGuiApplication();  // device fonts of edit texts need it
   SwfRenderer renderer(movie);
   renderer.SetQuality(quality);
+  renderer.SetFocusRectangle(focus);
   const QImage image = renderer.Render(stage, size, true);
   if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
     PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
@@ -361,7 +362,8 @@ int RunRunSwfCommand(const QStringList& args) {
   std::fflush(stdout);
   // Painted at the quality the movie stands at after its scripts ran.
   if (!o.out.isEmpty() &&
-      !SaveStage(movie, player.State(), o, swf::ParseQuality(player.Quality()).value_or(o.quality)))
+      !SaveStage(movie, player.State(), o, swf::ParseQuality(player.Quality()).value_or(o.quality),
+                 player.FocusRectangle()))
     return 1;
   if (!movie->error.empty()) {
     PrintError(QString::fromUtf8(movie->error.c_str()));
