@@ -16,7 +16,7 @@
 namespace zodi::swf {
 
 namespace {
-constexpr int kKeyTab = 9, kKeyShift = 16;
+constexpr int kKeyMouse = 1, kKeyTab = 9, kKeyShift = 16;
 }  // namespace
 
 bool MoviePlayer::TakesPointer(ClipObject* clip) {
@@ -204,6 +204,9 @@ void MoviePlayer::PointerMove(double x, double y) {
 
 void MoviePlayer::PointerDown() {
   vm_->BeginFrame();
+  // The main button is key 1 (VK_LBUTTON) to Key.isDown and Key.isToggled.
+  if (!vm_->input.keys[kKeyMouse]) vm_->input.toggled[kKeyMouse] = !vm_->input.toggled[kKeyMouse];
+  vm_->input.keys[kKeyMouse] = true;
   vm_->Broadcast(vm_->mouseObject, "onMouseDown");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
@@ -227,6 +230,7 @@ void MoviePlayer::PointerDown() {
 
 void MoviePlayer::PointerUp() {
   vm_->BeginFrame();
+  vm_->input.keys[kKeyMouse] = false;
   vm_->Broadcast(vm_->mouseObject, "onMouseUp");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
@@ -247,7 +251,10 @@ void MoviePlayer::PointerUp() {
 
 void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   vm_->BeginFrame();
-  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  if (code >= 0 && code < 256) {
+    if (!vm_->input.keys[code]) vm_->input.toggled[code] = !vm_->input.toggled[code];  // not on repeats
+    vm_->input.keys[code] = true;
+  }
   vm_->input.lastCode = code;
   vm_->input.lastAscii = ascii;
   vm_->Broadcast(vm_->keyObject, "onKeyDown");

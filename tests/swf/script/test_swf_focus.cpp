@@ -292,3 +292,28 @@ TEST(SwfFocus, TabIndexKeepsA32BitNumber) {
     EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{c.field, c.clip}));
   }
 }
+
+TEST(SwfKey, EachPressTogglesItsKeyAndTheMainButtonIsKeyOne) {
+  // A key listener traces isToggled(20), isToggled(65) and isDown(1) on every key.
+  ActionAssembler heard;
+  heard.Push({20, 1}).GetVar("Key").Push({Str("isToggled")}).Do(Op::CallMethod);
+  heard.Push({Str(" ")}).Do(Op::Add2);
+  heard.Push({65, 1}).GetVar("Key").Push({Str("isToggled")}).Do(Op::CallMethod).Do(Op::Add2);
+  heard.Push({Str(" ")}).Do(Op::Add2);
+  heard.Push({1, 1}).GetVar("Key").Push({Str("isDown")}).Do(Op::CallMethod).Do(Op::Add2).Do(Op::Trace);
+  ActionAssembler a;
+  a.Push({Str("k"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  Handler(a, "k", "onKeyDown", heard, 0);
+  a.GetVar("k").Push({1}).GetVar("Key").Push({Str("addListener")}).Do(Op::CallMethod).Do(Op::Pop);
+  Playing r = Play(a);
+  r.player->KeyDown(65, 97);
+  r.player->KeyDown(65, 97);  // held: a repeat does not toggle
+  r.player->KeyUp(65);
+  r.player->KeyDown(20, 0);
+  r.player->PointerDown();
+  r.player->KeyDown(65, 97);
+  r.player->PointerUp();
+  r.player->KeyDown(16, 0);
+  EXPECT_EQ(*r.lines, (std::vector<std::string>{"false true false", "false true false", "true true false",
+                                                 "true false true", "true false false"}));
+}
