@@ -249,6 +249,7 @@ class MoviePlayer final : public PlayingMovie {
   std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
   Target hovered_;  // what is under the pointer
   Target pressed_;  // what the pointer's button went down on
+  bool keyTaken_ = false;  // a keyPress of a button or clip took the last key pressed
   bool tabHover_ = false;  // hovered_ is what Tab reached, not what is under the pointer
   bool pressedInside_ = false;  // the pointer is over what it pressed
   double elapsedMs_ = 0;

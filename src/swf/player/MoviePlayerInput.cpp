@@ -16,7 +16,20 @@
 namespace zodi::swf {
 
 namespace {
-constexpr int kKeyMouse = 1, kKeyTab = 9, kKeyShift = 16;
+constexpr int kKeyMouse = 1, kKeyTab = 9, kKeyShift = 16, kKeySpace = 32;
+
+// Whether a keyPress condition's key is the key pressed: a character typed
+// (from space up) or a special key by its own number (Left 1, Right 2,
+// Home 3, End 4, Insert 5, Delete 6, Backspace 8, Enter 13, Up 14, Down 15,
+// Page Up 16, Page Down 17, Tab 18, Escape 19).
+bool KeyPressMatches(int key, int code, int ascii) {
+  static constexpr std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
+                                                      {46, 6},  {8, 8},   {13, 13}, {38, 14}, {40, 15},
+                                                      {33, 16}, {34, 17}, {9, 18},  {27, 19}};
+  for (const auto& [virtualKey, special] : kSpecial)
+    if (code == virtualKey) return key == special;
+  return ascii >= 32 && key == ascii;
+}
 }  // namespace
 
 bool MoviePlayer::TakesPointer(ClipObject* clip) {
@@ -251,12 +264,17 @@ void MoviePlayer::PointerUp() {
 
 void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   vm_->BeginFrame();
+  keyTaken_ = false;
   if (code >= 0 && code < 256) {
     if (!vm_->input.keys[code]) vm_->input.toggled[code] = !vm_->input.toggled[code];  // not on repeats
     vm_->input.keys[code] = true;
   }
   vm_->input.lastCode = code;
   vm_->input.lastAscii = ascii;
+  // The focused button or clip hears the key first.
+  avm1::Object* focused = fields_->FocusObject();
+  const Target focusedTarget = TargetOf(focused);
+  if (focusedTarget) vm_->CallHandler(focused, "onKeyDown");
   vm_->Broadcast(vm_->keyObject, "onKeyDown");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
@@ -278,7 +296,10 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
     const auto actions = def->second.actions;
     for (const auto& a : actions) {
       const int key = a.conditions >> 9;
-      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+      if (key && KeyPressMatches(key, code, ascii) && owner->State()) {
+        keyTaken_ = true;
+        vm_->RunBlock(a.code, owner);
+      }
     }
   }
   // on(keyPress "<key>") handlers: the character typed, or the special key's number.
@@ -287,12 +308,21 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
     if (!s) continue;
     const auto actions = s->clipActions;
     for (const auto& rec : actions)
-      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && KeyPressMatches(rec.key, code, ascii) && c->State()) {
+        keyTaken_ = true;
         vm_->RunBlock(rec.code, c);
+      }
+  }
+  // Space on the focused button or clip presses and releases it, unless a
+  // keyPress took the key.
+  if (code == kKeySpace && !keyTaken_ && focusedTarget && focused == fields_->FocusObject() && TargetOf(focused) == focusedTarget) {
+    PointerEvent(focusedTarget, avm1::kEventPress, "onPress", kButtonPress, 4);
+    if (TargetOf(focused) == focusedTarget)
+      PointerEvent(focusedTarget, avm1::kEventRelease, "onRelease", kButtonRelease, 1);
   }
   if (code == kKeyTab)
     TabFocus(vm_->input.keys[kKeyShift]);
-  else if (edits)
+  else if (edits && !keyTaken_)  // what a keyPress took is not typed
     fields_->KeyDown(code, ascii);
   AfterInput();
 }
@@ -325,7 +355,8 @@ void MoviePlayer::TabFocus(bool back) {
 
 void MoviePlayer::TextInput(char32_t c) {
   vm_->BeginFrame();
-  if (c >= 32 && c != 127) fields_->KeyDown(0, static_cast<int>(c));
+  // The character of a key a keyPress took is not typed.
+  if (c >= 32 && c != 127 && !std::exchange(keyTaken_, false)) fields_->KeyDown(0, static_cast<int>(c));
   AfterInput();
 }
 
@@ -370,6 +401,7 @@ void MoviePlayer::KeyUp(int code) {
   vm_->BeginFrame();
   if (code >= 0 && code < 256) vm_->input.keys[code] = false;
   vm_->input.lastCode = code;
+  if (avm1::Object* focused = fields_->FocusObject(); TargetOf(focused)) vm_->CallHandler(focused, "onKeyUp");
   vm_->Broadcast(vm_->keyObject, "onKeyUp");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
