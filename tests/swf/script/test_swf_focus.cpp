@@ -9,8 +9,10 @@ using namespace zodi::swftest;
 using swf::avm1::Op;
 using swfwriter::ActionAssembler;
 using swfwriter::kNull;
+using swfwriter::Placement;
 using swfwriter::PushValue;
 using swfwriter::Str;
+using swfwriter::Translate;
 
 namespace {
 
@@ -316,4 +318,55 @@ TEST(SwfKey, EachPressTogglesItsKeyAndTheMainButtonIsKeyOne) {
   r.player->KeyDown(16, 0);
   EXPECT_EQ(*r.lines, (std::vector<std::string>{"false true false", "false true false", "true true false",
                                                  "true false true", "true false false"}));
+}
+
+TEST(SwfFocus, TheFocusedButtonHearsKeysAndSpacePressesIt) {
+  SwfWriter w(200, 100, 12, 8);
+  const auto square = SolidRect(w, 0, 0, 20, 20, {255, 0, 0, 255});
+  ActionAssembler left, letter;
+  left.Trace(Str("keyPress left"));
+  letter.Trace(Str("keyPress x"));
+  const auto button = w.DefineButton2({{1 | 2 | 4 | 8, square, 1, {}, {}}},
+                                      {{static_cast<std::uint16_t>(1 << 9), left.Finish()},
+                                       {static_cast<std::uint16_t>('x' << 9), letter.Finish()}});
+  Placement pl{button, Translate(10, 10)};
+  pl.name = "b";
+  w.Root().Place(1, pl);
+  ActionAssembler a;
+  ActionAssembler code;
+  code.Push({Str("down ")}).Push({0}).GetVar("Key").Push({Str("getCode")}).Do(Op::CallMethod).Do(Op::Add2).Do(Op::Trace);
+  Handler(a, "b", "onKeyDown", code, 0);
+  Handler(a, "b", "onPress", Tracer("press", 0), 0);
+  Handler(a, "b", "onRelease", Tracer("release", 0), 0);
+  Field(a, "t", 2, 100, 50);
+  Call(a, "Selection", "setFocus", {Str("b")}).Do(Op::Pop);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto player = TracingPlayer(w.Finish(), lines);
+  player->SetPlaying(true);
+  player->Start();
+  const struct {
+    int code, ascii;
+    std::vector<std::string> heard;
+  } keys[] = {
+      {37, 0, {"down 37", "keyPress left"}},  // Left is keyPress 1
+      {32, 32, {"down 32", "press", "release"}},
+      {49, '1', {"down 49"}},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.code);
+    lines.clear();
+    player->KeyDown(k.code, k.ascii, false);
+    player->KeyUp(k.code);
+    EXPECT_EQ(lines, k.heard);
+  }
+  // A key a keyPress takes is not typed into the focused field.
+  lines.clear();
+  player->KeyDown(9, 9, false);  // Tab: to the field
+  for (char c : std::string("xy")) {
+    player->KeyDown(std::toupper(c), c, false);
+    player->TextInput(static_cast<char32_t>(c));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"down 9", "keyPress x"}));
 }
