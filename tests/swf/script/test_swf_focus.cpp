@@ -2,6 +2,8 @@
 // Stage settings scripts keep.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "swf/SwfTestMovies.h"
 
 using namespace zodi;
@@ -369,4 +371,53 @@ TEST(SwfFocus, TheFocusedButtonHearsKeysAndSpacePressesIt) {
     player->TextInput(static_cast<char32_t>(c));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"down 9", "keyPress x"}));
+}
+
+TEST(SwfGeom, ConstructorArgumentsAreKeptAsGivenAndArithmeticFollowsScriptRules) {
+  // Each row: code building `r`, then trace(r).
+  auto geomNew = [](ActionAssembler& a, const char* cls, std::vector<PushValue> args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) a.Push({*it});
+    a.Push({static_cast<int>(args.size())}).GetVar("flash.geom").Push({Str(cls)}).Do(Op::NewMethod);
+  };
+  const struct {
+    const char* name;
+    std::function<void(ActionAssembler&)> build;
+    const char* traced;
+  } cases[] = {
+      {"Point()", [&](ActionAssembler& a) { geomNew(a, "Point", {}); }, "(x=0, y=0)"},
+      {"Point(1)", [&](ActionAssembler& a) { geomNew(a, "Point", {1}); }, "(x=1, y=undefined)"},
+      {"Point(s, 2)", [&](ActionAssembler& a) { geomNew(a, "Point", {Str("s"), 2}); }, "(x=s, y=2)"},
+      {"Matrix(1, 2)", [&](ActionAssembler& a) { geomNew(a, "Matrix", {1, 2}); },
+       "(a=1, b=2, c=undefined, d=undefined, tx=undefined, ty=undefined)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionAssembler a;
+    c.build(a);
+    a.Do(Op::Trace);
+    EXPECT_EQ(*Play(a).lines, std::vector<std::string>{c.traced});
+  }
+  // Methods read what is there as numbers: nothing is NaN; a point of other values is not normalised.
+  ActionAssembler a;
+  a.Push({Str("p")});
+  geomNew(a, "Point", {});
+  a.Do(Op::SetVariable);
+  Call(a, "p", "add").Do(Op::Trace);
+  a.Push({Str("q")});
+  geomNew(a, "Point", {kNull, 100});
+  a.Do(Op::SetVariable);
+  Call(a, "q", "normalize", {1}).Do(Op::Pop);
+  a.GetVar("q").Do(Op::Trace);
+  a.Push({Str("m")});
+  geomNew(a, "Matrix", {});
+  a.Do(Op::SetVariable);
+  Call(a, "m", "transformPoint").Do(Op::Trace);
+  // A Transform takes only a Matrix for its matrix.
+  Call(a, "_root", "createEmptyMovieClip", {Str("mc"), 1}).Do(Op::Pop);
+  a.SetVar("mc._x", 7);
+  a.Push({Str("t")}).GetVar("mc.transform").Do(Op::SetVariable);
+  a.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.GetVar("t").Push({Str("matrix")}).GetVar("o").Do(Op::SetMember);
+  a.GetVar("mc._x").Do(Op::Trace);
+  EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"(x=NaN, y=NaN)", "(x=null, y=100)", "(x=NaN, y=NaN)", "7"}));
 }
