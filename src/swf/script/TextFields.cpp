@@ -418,6 +418,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
     DisplayObject& o = s.objects[i];
     if (!o.visible) continue;
     TimelineState* child = o.sprite.get();
+    const bool button = !child && o.kind == CharacterKind::Button;
     avm1::Object* object = nullptr;
     bool input = false;
     Rect at;
@@ -425,7 +426,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       if (IsScriptMask(*child)) continue;
       object = player_.ScriptOf(*child);
       at = player_.StateBounds(*child, player_.StageMatrix(*child));
-    } else if (o.kind == CharacterKind::Button) {
+    } else if (button) {
       object = owner->ButtonAt(o.depth);
       at = ButtonArea(o, m);
     } else if (o.kind == CharacterKind::EditText) {
@@ -448,7 +449,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       if (n == -1) n = std::nan("");
     }
     // By default: buttons, input fields, and clips that act as buttons or have a tabIndex.
-    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : o.kind == CharacterKind::Button ? true : input;
+    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : button || input;
     const Value enabled = vm.Get(object, "tabEnabled");
     if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({at.ymin, at.xmin, n, object});
     if (!child) continue;

@@ -1,5 +1,6 @@
-// The focus shared by fields, buttons and clips (Selection, Tab), and the
-// Stage settings scripts keep.
+// The focus shared by fields, buttons and clips (Selection, Tab, keys), and
+// the player objects scripts keep: Stage, PrintJob, ContextMenu, blendMode,
+// Key.isToggled, the flash.geom argument rules.
 #include <gtest/gtest.h>
 
 #include <functional>
