@@ -422,3 +422,23 @@ TEST(SwfGeom, ConstructorArgumentsAreKeptAsGivenAndArithmeticFollowsScriptRules)
   a.GetVar("mc._x").Do(Op::Trace);
   EXPECT_EQ(*Play(a).lines, (std::vector<std::string>{"(x=NaN, y=NaN)", "(x=null, y=100)", "(x=NaN, y=NaN)", "7"}));
 }
+
+TEST(SwfSound, ASoundFindsItsClipByThePathItHadWhenMade) {
+  ActionAssembler a;
+  Call(a, "_root", "createEmptyMovieClip", {Str("mc"), 1}).Do(Op::Pop);
+  a.Push({Str("s"), Str("mc"), 1, Str("Sound")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({Str("r")}).GetVar("mc").Do(Op::SetVariable);  // the clip, whatever its name
+  const struct {
+    const char* name;  // the clip's name first (nullptr: unchanged)
+    int volume;        // set first (-1: nothing set)
+    const char* read;
+  } steps[] = {{nullptr, 25, "25"}, {"other", 5, "undefined"}, {"mc", -1, "25"}, {"mc", 40, "40"}};
+  std::vector<std::string> expected;
+  for (const auto& s : steps) {
+    if (s.name) a.SetVar("r._name", Str(s.name));
+    if (s.volume >= 0) Call(a, "s", "setVolume", {s.volume}).Do(Op::Pop);
+    Call(a, "s", "getVolume").Do(Op::Trace);
+    expected.push_back(s.read);
+  }
+  EXPECT_EQ(*Play(a).lines, expected);
+}
