@@ -708,7 +708,8 @@ void SwfWriter::SetStreamSound(const swf::SoundShape& shape, int samplesPerFrame
 
 Bytes SwfWriter::Finish(swf::Compression compression) const {
   BitWriter head;
-  head.Rect({0, width_ * swf::kTwipsPerPixel, 0, height_ * swf::kTwipsPerPixel});
+  head.Rect({originX_ * swf::kTwipsPerPixel, (originX_ + width_) * swf::kTwipsPerPixel, originY_ * swf::kTwipsPerPixel,
+             (originY_ + height_) * swf::kTwipsPerPixel});
   head.U16(static_cast<std::uint16_t>(std::lround(rate_ * 256)));
   head.U16(static_cast<std::uint16_t>(declaredFrames_ >= 0 ? declaredFrames_ : root_.Frames()));
   Bytes body = head.Data();

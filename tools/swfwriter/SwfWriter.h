@@ -115,6 +115,8 @@ class SwfWriter {
   SwfWriter(int widthPx, int heightPx, double frameRate, int version = 10);
 
   void SetBackground(swf::Rgba c) { background_ = c; }
+  // Where the frame's top left corner is, in pixels (default 0, 0).
+  void SetFrameOrigin(int xPx, int yPx) { originX_ = xPx, originY_ = yPx; }
   // The frame count the header declares (default: the root's frames).
   void SetDeclaredFrameCount(int n) { declaredFrames_ = n; }
 
@@ -192,6 +194,7 @@ class SwfWriter {
   void Define(int code, const Bytes& data);
 
   int width_, height_, version_;
+  int originX_ = 0, originY_ = 0;
   double rate_;
   swf::Rgba background_{255, 255, 255, 255};
   int declaredFrames_ = -1;

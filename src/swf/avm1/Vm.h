@@ -59,6 +59,7 @@ class Host {
 // and whether the movie hid the pointer.
 struct InputState {
   bool keys[256] = {};
+  bool toggled[256] = {};  // flips with each press of the key (Caps Lock's light and the like)
   int lastCode = 0;
   int lastAscii = 0;
   double mouseX = 0, mouseY = 0;

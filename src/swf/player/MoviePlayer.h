@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -92,6 +93,9 @@ class MoviePlayer final : public PlayingMovie {
   // The pointer is over (or holds) a button or a clip with pointer
   // handlers whose useHandCursor is on: it shows as a hand.
   bool PointerShowsHand();
+  // The stage bounds (twips) of the focused button or clip, drawn round
+  // with the yellow focus rectangle; nullopt when there is none to draw.
+  std::optional<Rect> FocusRectangle();
   // Mouse.hide() is in force: the pointer is hidden over the movie.
   bool PointerHidden() const { return vm_->input.pointerHidden; }
 
@@ -213,6 +217,10 @@ class MoviePlayer final : public PlayingMovie {
   // A button or clip that takes a press carried onto it (track as menu).
   bool TracksAsMenu(const Target& t);
   void AfterInput();
+  // Tab moves the focus; a button or clip reached by it takes the place of
+  // what is under the pointer (roll out, roll over) until the pointer moves.
+  void TabFocus(bool back);
+  Target TargetOf(avm1::Object* o);
   // A pointer event on a target: the clip's handler and clip actions, or
   // the button's new state and the actions of the condition.
   void PointerEvent(const Target& t, std::uint32_t clipEvent, const char* handler, std::uint16_t condition,
@@ -256,6 +264,8 @@ class MoviePlayer final : public PlayingMovie {
   std::shared_ptr<DrawingBudget> drawings_ = std::make_shared<DrawingBudget>();
   Target hovered_;  // what is under the pointer
   Target pressed_;  // what the pointer's button went down on
+  bool keyTaken_ = false;  // a keyPress of a button or clip took the last key pressed
+  bool tabHover_ = false;  // hovered_ is what Tab reached, not what is under the pointer
   bool pressedInside_ = false;  // the pointer is over what it pressed
   double elapsedMs_ = 0;
   double wallClock_ = 0;

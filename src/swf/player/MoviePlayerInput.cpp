@@ -10,12 +10,26 @@
 #include "swf/script/Button.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/TextField.h"
+#include "swf/script/TextFields.h"
 #include "swf/stage/ShapeHitTest.h"
 
 namespace zodi::swf {
 
 namespace {
-constexpr int kKeyTab = 9;
+constexpr int kKeyMouse = 1, kKeyTab = 9, kKeyShift = 16, kKeySpace = 32;
+
+// Whether a keyPress condition's key is the key pressed: a character typed
+// (from space up) or a special key by its own number (Left 1, Right 2,
+// Home 3, End 4, Insert 5, Delete 6, Backspace 8, Enter 13, Up 14, Down 15,
+// Page Up 16, Page Down 17, Tab 18, Escape 19).
+bool KeyPressMatches(int key, int code, int ascii) {
+  static constexpr std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
+                                                      {46, 6},  {8, 8},   {13, 13}, {38, 14}, {40, 15},
+                                                      {33, 16}, {34, 17}, {9, 18},  {27, 19}};
+  for (const auto& [virtualKey, special] : kSpecial)
+    if (code == virtualKey) return key == special;
+  return ascii >= 32 && key == ascii;
+}
 }  // namespace
 
 bool MoviePlayer::TakesPointer(ClipObject* clip) {
@@ -159,8 +173,12 @@ void MoviePlayer::AfterInput() {
 
 void MoviePlayer::PointerMove(double x, double y) {
   vm_->BeginFrame();
+  const bool moved = vm_->input.mouseX != x / kTwipsPerPixel || vm_->input.mouseY != y / kTwipsPerPixel;
   vm_->input.mouseX = x / kTwipsPerPixel;
   vm_->input.mouseY = y / kTwipsPerPixel;
+  // What Tab reached stays as if under the pointer until the pointer moves.
+  const bool keepTabbed = tabHover_ && !moved;
+  if (moved) tabHover_ = false;
   drag_.PointerMoved(*this);
   vm_->Broadcast(vm_->mouseObject, "onMouseMove");
   std::vector<ClipObject*> clips;
@@ -189,7 +207,7 @@ void MoviePlayer::PointerMove(double x, double y) {
       else
         PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
     }
-  } else if (!(under == hovered_)) {
+  } else if (!keepTabbed && !(under == hovered_)) {
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
     hovered_ = under;
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
@@ -199,11 +217,15 @@ void MoviePlayer::PointerMove(double x, double y) {
 
 void MoviePlayer::PointerDown() {
   vm_->BeginFrame();
+  // The main button is key 1 (VK_LBUTTON) to Key.isDown and Key.isToggled.
+  if (!vm_->input.keys[kKeyMouse]) vm_->input.toggled[kKeyMouse] = !vm_->input.toggled[kKeyMouse];
+  vm_->input.keys[kKeyMouse] = true;
   vm_->Broadcast(vm_->mouseObject, "onMouseDown");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
   hovered_ = ClipUnderPointer();
+  tabHover_ = false;
   // A field above what takes the pointer takes the press instead.
   const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
   if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
@@ -213,13 +235,15 @@ void MoviePlayer::PointerDown() {
   }
   pressed_ = hovered_;
   pressedInside_ = true;
-  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  // The focus moves first, then the press is told.
   fields_->PointerDown(x, y, static_cast<bool>(pressed_));
+  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
   AfterInput();
 }
 
 void MoviePlayer::PointerUp() {
   vm_->BeginFrame();
+  vm_->input.keys[kKeyMouse] = false;
   vm_->Broadcast(vm_->mouseObject, "onMouseUp");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
@@ -228,6 +252,7 @@ void MoviePlayer::PointerUp() {
   const Target pressed = pressed_;
   pressed_ = {};
   hovered_ = ClipUnderPointer();
+  tabHover_ = false;
   if (pressed) {
     if (pressed == hovered_)
       PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
@@ -239,9 +264,17 @@ void MoviePlayer::PointerUp() {
 
 void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   vm_->BeginFrame();
-  if (code >= 0 && code < 256) vm_->input.keys[code] = true;
+  keyTaken_ = false;
+  if (code >= 0 && code < 256) {
+    if (!vm_->input.keys[code]) vm_->input.toggled[code] = !vm_->input.toggled[code];  // not on repeats
+    vm_->input.keys[code] = true;
+  }
   vm_->input.lastCode = code;
   vm_->input.lastAscii = ascii;
+  // The focused button or clip hears the key first.
+  avm1::Object* focused = fields_->FocusObject();
+  const Target focusedTarget = TargetOf(focused);
+  if (focusedTarget) vm_->CallHandler(focused, "onKeyDown");
   vm_->Broadcast(vm_->keyObject, "onKeyDown");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);
@@ -263,7 +296,10 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
     const auto actions = def->second.actions;
     for (const auto& a : actions) {
       const int key = a.conditions >> 9;
-      if (key && (key == ascii || key == code) && owner->State()) vm_->RunBlock(a.code, owner);
+      if (key && KeyPressMatches(key, code, ascii) && owner->State()) {
+        keyTaken_ = true;
+        vm_->RunBlock(a.code, owner);
+      }
     }
   }
   // on(keyPress "<key>") handlers: the character typed, or the special key's number.
@@ -272,16 +308,55 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
     if (!s) continue;
     const auto actions = s->clipActions;
     for (const auto& rec : actions)
-      if ((rec.events & avm1::kEventKeyPress) && rec.key && (rec.key == ascii || rec.key == code) && c->State())
+      if ((rec.events & avm1::kEventKeyPress) && rec.key && KeyPressMatches(rec.key, code, ascii) && c->State()) {
+        keyTaken_ = true;
         vm_->RunBlock(rec.code, c);
+      }
   }
-  if (edits || code == kKeyTab) fields_->KeyDown(code, ascii);
+  // Space on the focused button or clip presses and releases it, unless a
+  // keyPress took the key.
+  if (code == kKeySpace && !keyTaken_ && focusedTarget && focused == fields_->FocusObject() && TargetOf(focused) == focusedTarget) {
+    PointerEvent(focusedTarget, avm1::kEventPress, "onPress", kButtonPress, 4);
+    if (TargetOf(focused) == focusedTarget)
+      PointerEvent(focusedTarget, avm1::kEventRelease, "onRelease", kButtonRelease, 1);
+  }
+  if (code == kKeyTab)
+    TabFocus(vm_->input.keys[kKeyShift]);
+  else if (edits && !keyTaken_)  // what a keyPress took is not typed
+    fields_->KeyDown(code, ascii);
   AfterInput();
+}
+
+std::optional<Rect> MoviePlayer::FocusRectangle() { return fields_->FocusRectangle(); }
+
+MoviePlayer::Target MoviePlayer::TargetOf(avm1::Object* o) {
+  if (auto* b = dynamic_cast<ButtonObject*>(o); b && b->Owner() && b->Placed()) return {nullptr, b->Owner(), b->Depth()};
+  if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) return {c, nullptr, 0};
+  return {};
+}
+
+void MoviePlayer::TabFocus(bool back) {
+  avm1::Object* next = nullptr;
+  try {
+    next = fields_->TabTarget(back);
+  } catch (const avm1::ScriptThrow&) {
+    vm_->ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const avm1::ScriptAbort&) {
+  }
+  if (!next || next == fields_->FocusObject()) return;
+  if (!pressed_) {  // a held button keeps what it pressed
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    hovered_ = TargetOf(next);
+    tabHover_ = true;
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+  }
+  fields_->SetFocusObject(next);
 }
 
 void MoviePlayer::TextInput(char32_t c) {
   vm_->BeginFrame();
-  if (c >= 32 && c != 127) fields_->KeyDown(0, static_cast<int>(c));
+  // The character of a key a keyPress took is not typed.
+  if (c >= 32 && c != 127 && !std::exchange(keyTaken_, false)) fields_->KeyDown(0, static_cast<int>(c));
   AfterInput();
 }
 
@@ -326,6 +401,7 @@ void MoviePlayer::KeyUp(int code) {
   vm_->BeginFrame();
   if (code >= 0 && code < 256) vm_->input.keys[code] = false;
   vm_->input.lastCode = code;
+  if (avm1::Object* focused = fields_->FocusObject(); TargetOf(focused)) vm_->CallHandler(focused, "onKeyUp");
   vm_->Broadcast(vm_->keyObject, "onKeyUp");
   std::vector<ClipObject*> clips;
   CollectClips(root_, clips);

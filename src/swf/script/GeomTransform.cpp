@@ -21,6 +21,14 @@ using namespace script_detail;
 
 namespace {
 
+// Whether `o` is an instance of the flash.geom class `cls`.
+bool IsGeom(Vm& vm, Object* o, const char* cls) {
+  Object* flash = vm.Get(vm.global, "flash").AsObject();
+  Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
+  Object* ctor = geom ? vm.Get(geom, cls).AsObject() : nullptr;
+  return ctor && vm.InstanceOf(o, ctor);
+}
+
 ClipObject* TransformClip(Vm& vm, const Value& self) {
   Object* o = self.AsObject();
   return o ? ClipOf(vm.Get(o, "__clip")) : nullptr;
@@ -71,6 +79,8 @@ Value TransformSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
   DisplayObject* o = ObjectOfClip(c);
   Object* v = Arg(a, n, 0).AsObject();
   if (!o || !v) return {};
+  // Only a Matrix or a ColorTransform is taken; other objects are ignored.
+  if (!IsGeom(vm, v, Magic(f) == kMatrix ? "Matrix" : "ColorTransform")) return {};
   if (Magic(f) == kMatrix) {
     Matrix m = ReadMatrix(vm, v);
     // Scales stay within what a picture can show, as _xscale keeps them.

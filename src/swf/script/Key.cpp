@@ -1,4 +1,4 @@
-// Key: the keys held and the last one pressed, as the player reports them, and the key codes.
+// Key: the keys held, toggled and the last one pressed, as the player reports them, and the key codes.
 #include "swf/script/Key.h"
 
 #include <cstdint>
@@ -26,6 +26,10 @@ Value KeyIsDown(Vm& vm, const Value&, Args a, int n, Object*) {
   const int code = ClampToInt(vm.ToNumber(Arg(a, n, 0)));
   return Value(code >= 0 && code < 256 && vm.input.keys[code]);
 }
+Value KeyIsToggled(Vm& vm, const Value&, Args a, int n, Object*) {
+  const int code = ClampToInt(vm.ToNumber(Arg(a, n, 0)));
+  return Value(code >= 0 && code < 256 && vm.input.toggled[code]);
+}
 Value KeyGetCode(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.input.lastCode); }
 Value KeyGetAscii(Vm& vm, const Value&, Args, int, Object*) { return Value(vm.input.lastAscii); }
 
@@ -35,6 +39,7 @@ void InstallKey(Vm& vm) {
   const std::uint8_t fixed = kDontEnum | kDontDelete | kReadOnly;
   vm.keyObject = avm1::NewGlobalBroadcaster(vm, "Key");
   vm.Method(vm.keyObject, "isDown", KeyIsDown);
+  vm.Method(vm.keyObject, "isToggled", KeyIsToggled);
   vm.Method(vm.keyObject, "getCode", KeyGetCode);
   vm.Method(vm.keyObject, "getAscii", KeyGetAscii);
   for (auto [name, v] : std::initializer_list<std::pair<const char*, int>>{

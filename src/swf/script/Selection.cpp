@@ -4,6 +4,8 @@
 #include "swf/script/Selection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "swf/script/ScriptHelpers.h"
 #include "swf/script/TextField.h"
@@ -65,9 +67,47 @@ Value SelSetSelection(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
   return {};
 }
 
+// tabIndex of fields, buttons and clips: kept as a 32-bit number (fields
+// unsigned, NaN 0; buttons and clips signed, NaN and what does not fit the
+// lowest value); undefined stays undefined.
+enum TabIndexKind { kFieldIndex, kButtonIndex, kClipIndex };
+
+Value TabIndexGet(Vm& vm, const Value& self, Args, int, avm1::Object*) {
+  avm1::Object* o = self.AsObject();
+  return o ? vm.Get(o, "__tabIndex") : Value();
+}
+
+Value TabIndexSet(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
+  avm1::Object* o = self.AsObject();
+  if (!o) return {};
+  const Value v = Arg(a, n, 0);
+  Value kept;
+  if (!v.IsUndefined()) {
+    const double d = vm.ToNumber(v);
+    if (static_cast<avm1::Function*>(fn)->magic == kFieldIndex)
+      kept = Value(std::isfinite(d) ? static_cast<double>(static_cast<std::uint32_t>(
+                                          static_cast<std::int64_t>(std::fmod(std::trunc(d), 4294967296.0))))
+                                    : 0.0);
+    else
+      kept = Value(d >= -2147483648.0 && d < 2147483648.0 ? std::trunc(d) : -2147483648.0);
+  }
+  vm.Hidden(o, "__tabIndex", kept);
+  return {};
+}
+
+void TabIndexProperty(Vm& vm, avm1::Object* proto, int kind, bool enumerable) {
+  if (!proto) return;
+  avm1::Property& p = proto->Put(vm.Key("tabIndex"), "tabIndex", Value(), enumerable ? 0 : avm1::kDontEnum);
+  p.getter = vm.NewNative(TabIndexGet, kind);
+  p.setter = vm.NewNative(TabIndexSet, kind);
+}
+
 }  // namespace
 
 void InstallSelection(Vm& vm, TextFields& fields) {
+  TabIndexProperty(vm, vm.textFieldProto, kFieldIndex, true);
+  TabIndexProperty(vm, vm.buttonProto, kButtonIndex, true);
+  TabIndexProperty(vm, vm.clipProto, kClipIndex, false);
   avm1::Object* selection = vm.NewObject();
   fields.selection = selection;
   vm.Hidden(vm.global, "Selection", Value(selection));

@@ -33,7 +33,21 @@ Value SoundCtor(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
     target = vm.ResolvePath(from, vm.ToString(t));
   }
   avm1::Object* proto = self.AsObject() ? self.AsObject()->proto : vm.soundProto;
-  return Value(vm.Adopt(new SoundObject(proto, target, p.SoundChannelOf(target))));
+  auto* s = vm.Adopt(new SoundObject(proto, target, p.SoundChannelOf(target)));
+  if (target && target->clip) s->path = target->clip->TargetPath(false);
+  return Value(s);
+}
+
+// The channel of what a Sound controls now: its clip is looked up by the
+// path it had (renamed or gone: nothing, false).
+bool ChannelNow(Vm& vm, PlayingMovie& p, SoundObject* s, int& channel) {
+  if (!s) return false;
+  channel = s->channel;
+  if (!s->target) return true;
+  avm1::Object* now = s->path.empty() ? nullptr : vm.ResolvePath(p.RootObject(), s->path);
+  if (!now || !now->clip || !now->clip->OnStage()) return false;
+  channel = p.SoundChannelOf(now);
+  return true;
 }
 
 Value SoundAttach(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
@@ -71,59 +85,62 @@ Value SoundStop(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
 Value SoundSetVolume(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   SoundObject* s = This(self);
   const double v = vm.ToNumber(Arg(a, n, 0));
-  if (!s || !std::isfinite(v)) return {};
   PlayingMovie& p = PlayerOf(f);
-  SoundLevels l = p.Levels(s->channel);
+  int channel = 0;
+  if (!std::isfinite(v) || !ChannelNow(vm, p, s, channel)) return {};
+  SoundLevels l = p.Levels(channel);
   l.volume = std::clamp(v, 0.0, 10000.0);
-  p.SetLevels(s->channel, l);
+  p.SetLevels(channel, l);
   return {};
 }
 
-Value SoundGetVolume(Vm&, const Value& self, Args, int, avm1::Object* f) {
-  SoundObject* s = This(self);
-  return s ? Value(PlayerOf(f).Levels(s->channel).volume) : Value();
+Value SoundGetVolume(Vm& vm, const Value& self, Args, int, avm1::Object* f) {
+  int channel = 0;
+  return ChannelNow(vm, PlayerOf(f), This(self), channel) ? Value(PlayerOf(f).Levels(channel).volume) : Value();
 }
 
 Value SoundSetPan(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   SoundObject* s = This(self);
   const double pan = vm.ToNumber(Arg(a, n, 0));
-  if (!s || !std::isfinite(pan)) return {};
   PlayingMovie& p = PlayerOf(f);
-  SoundLevels l = p.Levels(s->channel);
+  int channel = 0;
+  if (!std::isfinite(pan) || !ChannelNow(vm, p, s, channel)) return {};
+  SoundLevels l = p.Levels(channel);
   const double k = std::clamp(pan, -100.0, 100.0);
   l.ll = k > 0 ? 100 - k : 100;
   l.rr = k < 0 ? 100 + k : 100;
   l.lr = l.rl = 0;
-  p.SetLevels(s->channel, l);
+  p.SetLevels(channel, l);
   return {};
 }
 
-Value SoundGetPan(Vm&, const Value& self, Args, int, avm1::Object* f) {
-  SoundObject* s = This(self);
-  if (!s) return {};
-  const SoundLevels l = PlayerOf(f).Levels(s->channel);
+Value SoundGetPan(Vm& vm, const Value& self, Args, int, avm1::Object* f) {
+  int channel = 0;
+  if (!ChannelNow(vm, PlayerOf(f), This(self), channel)) return {};
+  const SoundLevels l = PlayerOf(f).Levels(channel);
   return Value(l.ll < 100 ? 100 - l.ll : l.rr < 100 ? l.rr - 100 : 0.0);
 }
 
 Value SoundSetTransform(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   SoundObject* s = This(self);
   avm1::Object* t = Arg(a, n, 0).AsObject();
-  if (!s || !t) return {};
   PlayingMovie& p = PlayerOf(f);
-  SoundLevels l = p.Levels(s->channel);
+  int channel = 0;
+  if (!t || !ChannelNow(vm, p, s, channel)) return {};
+  SoundLevels l = p.Levels(channel);
   for (auto [name, field] : {std::pair{"ll", &l.ll}, {"lr", &l.lr}, {"rl", &l.rl}, {"rr", &l.rr}}) {
     if (!vm.Has(t, name)) continue;
     const double v = vm.ToNumber(vm.Get(t, name));
     if (std::isfinite(v)) *field = std::clamp(v, -10000.0, 10000.0);
   }
-  p.SetLevels(s->channel, l);
+  p.SetLevels(channel, l);
   return {};
 }
 
 Value SoundGetTransform(Vm& vm, const Value& self, Args, int, avm1::Object* f) {
-  SoundObject* s = This(self);
-  if (!s) return {};
-  const SoundLevels l = PlayerOf(f).Levels(s->channel);
+  int channel = 0;
+  if (!ChannelNow(vm, PlayerOf(f), This(self), channel)) return {};
+  const SoundLevels l = PlayerOf(f).Levels(channel);
   avm1::Object* o = vm.NewObject();
   vm.Set(o, "ll", Value(l.ll));
   vm.Set(o, "lr", Value(l.lr));

@@ -5,6 +5,7 @@
 // transform). What they ask goes to the movie player as SoundCommands;
 // the player keeps time for position and onSoundComplete.
 #include <cstdint>
+#include <string>
 
 #include "swf/avm1/Vm.h"
 
@@ -18,6 +19,7 @@ class SoundObject final : public avm1::Object {
       : Object(proto, avm1::ObjectKind::Sound), target(target), channel(channel) {}
 
   avm1::Object* target;  // the clip whose sounds it controls; nullptr: the whole movie
+  std::string path;      // the clip's target path when made: what it controls is found by it
   int channel;           // the player's channel for that clip (0: the movie's)
   std::uint16_t sound = 0;  // the attached sound's character, 0 for none
   double startedMs = -1;    // movie time of the last start, -1 when not playing

@@ -418,6 +418,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
     DisplayObject& o = s.objects[i];
     if (!o.visible) continue;
     TimelineState* child = o.sprite.get();
+    const bool button = !child && o.kind == CharacterKind::Button;
     avm1::Object* object = nullptr;
     bool input = false;
     Rect at;
@@ -425,9 +426,9 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       if (IsScriptMask(*child)) continue;
       object = player_.ScriptOf(*child);
       at = player_.StateBounds(*child, player_.StageMatrix(*child));
-    } else if (o.kind == CharacterKind::Button) {
+    } else if (button) {
       object = owner->ButtonAt(o.depth);
-      at = player_.BoundsOf(o, o.matrix.Then(m));
+      at = ButtonArea(o, m);
     } else if (o.kind == CharacterKind::EditText) {
       TextFieldObject* f = FieldOf(s, o);
       object = f;
@@ -448,7 +449,7 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
       if (n == -1) n = std::nan("");
     }
     // By default: buttons, input fields, and clips that act as buttons or have a tabIndex.
-    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : o.kind == CharacterKind::Button ? true : input;
+    const bool byDefault = child ? ActsAsButton(vm, object) || !std::isnan(n) : button || input;
     const Value enabled = vm.Get(object, "tabEnabled");
     if (enabled.IsUndefined() ? byDefault : vm.ToBoolean(enabled)) out.push_back({static_cast<double>(at.ymin), static_cast<double>(at.xmin), n, object});
     if (!child) continue;
@@ -458,9 +459,55 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
   }
 }
 
+Rect TextFields::ButtonArea(const DisplayObject& o, const Matrix& parentToStage) {
+  const Matrix full = o.matrix.Then(parentToStage);
+  Rect at{full.tx, full.tx, full.ty, full.ty};
+  const Movie& movie = player_.GetMovie();
+  const auto def = movie.buttons.find(o.character);
+  if (def == movie.buttons.end()) return at;
+  bool first = true;
+  for (const ButtonRecord& rec : def->second.records) {
+    if (!(rec.states & 1) || !movie.shapes.count(rec.character)) continue;
+    DisplayObject shape;
+    shape.character = rec.character;
+    shape.kind = CharacterKind::Shape;
+    shape.matrix = rec.matrix;
+    const Rect r = player_.BoundsOf(shape, full);
+    if (r.xmin > r.xmax) continue;
+    if (first) at = r;
+    at.xmin = std::min(at.xmin, r.xmin), at.ymin = std::min(at.ymin, r.ymin);
+    at.xmax = std::max(at.xmax, r.xmax), at.ymax = std::max(at.ymax, r.ymax);
+    first = false;
+  }
+  return at;
+}
+
+std::optional<Rect> TextFields::FocusRectangle() {
+  avm1::Object* o = FocusObject();
+  if (!o || dynamic_cast<TextFieldObject*>(o) || !Shown(o)) return std::nullopt;
+  Rect r;
+  if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    const DisplayObject* d = b->Placed();
+    if (!d || !b->Owner() || !b->Owner()->State()) return std::nullopt;
+    r = ButtonArea(*d, player_.StageMatrix(*b->Owner()->State()));
+  } else if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) {
+    r = player_.StateBounds(*c->State(), player_.StageMatrix(*c->State()));
+  } else {
+    return std::nullopt;
+  }
+  if (r.xmin > r.xmax) return std::nullopt;
+  return r;
+}
+
 void TextFields::TabKey(bool back) {
+  avm1::Object* next = nullptr;
+  Guarded([&] { next = TabTarget(back); });  // tabIndex may be a getter
+  if (next) SetFocusObject(next);
+}
+
+avm1::Object* TextFields::TabTarget(bool back) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
-  if (!root) return;
+  if (!root) return nullptr;
   std::vector<TabStop> stops;
   TabStops(*root, 0, stops);
   avm1::Object* now = FocusObject();
@@ -475,12 +522,11 @@ void TextFields::TabKey(bool back) {
     for (std::size_t i = 0; i < n; ++i)
       if (indexed[i].object == now) at = i;
     const std::size_t next = at == n ? (back ? n - 1 : 0) : (back ? (at + n - 1) % n : (at + 1) % n);
-    SetFocusObject(indexed[next].object);
-    return;
+    return indexed[next].object;
   }
   // Otherwise in reading order: top to bottom, then left to right; of
   // objects at the same place only the first in display order is reached.
-  if (stops.empty()) return;
+  if (stops.empty()) return nullptr;
   auto before = [](const TabStop& a, const TabStop& b) { return a.top < b.top || (a.top == b.top && a.left < b.left); };
   const TabStop* current = nullptr;
   for (const TabStop& t : stops)
@@ -493,7 +539,7 @@ void TextFields::TabKey(bool back) {
   if (!best)  // round again
     for (const TabStop& t : stops)
       if (!best || (back ? before(*best, t) : before(t, *best))) best = &t;
-  if (best) SetFocusObject(best->object);
+  return best ? best->object : nullptr;
 }
 
 void TextFields::KeyDown(int code, int ascii) {

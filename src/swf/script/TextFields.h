@@ -7,6 +7,7 @@
 // between input fields). The field object itself is in TextField.h.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -74,6 +75,13 @@ class TextFields {
   bool Focusable(avm1::Object* o);
   // Tab and Shift+Tab: the focus to the next or previous object in the tab order.
   void TabKey(bool back);
+  // The stage bounds (twips) of the focused button or clip, round which
+  // the player draws its yellow focus rectangle; nullopt when the focus is
+  // on a field or nowhere.
+  std::optional<Rect> FocusRectangle();
+  // Where Tab or Shift+Tab would move the focus, nullptr for nowhere (the
+  // tab order's scripts, getters, may throw through).
+  avm1::Object* TabTarget(bool back);
   // The caret blinks (half a second shown, half hidden, shown again on
   // every key); called once a frame.
   void Blink();
@@ -100,6 +108,8 @@ class TextFields {
   };
   void TabStops(TimelineState& s, int nesting, std::vector<TabStop>& out);
   bool Shown(avm1::Object* o);
+  // Where a button's up state is on the stage; its origin when it has no shapes.
+  Rect ButtonArea(const DisplayObject& o, const Matrix& parentToStage);
   template <class F>
   void Guarded(F&& f);
 

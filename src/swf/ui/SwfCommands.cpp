@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointF>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -175,7 +176,8 @@ bool ParseTextCommand(const QString& name, swf::MoviePlayer::TextCommand& out) {
 }
 
 // The events of an --input file; a status (usage error) when it cannot be used.
-std::optional<int> ReadEvents(const QString& file, std::vector<InputEvent>& out) {
+// Positions are stage pixels from the frame's top left corner (`origin`, twips).
+std::optional<int> ReadEvents(const QString& file, QPointF origin, std::vector<InputEvent>& out) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return Usage(Mode::Run, U8("No se puede leer el archivo: %1").arg(file));
   QJsonParseError error{};
@@ -185,7 +187,8 @@ std::optional<int> ReadEvents(const QString& file, std::vector<InputEvent>& out)
     const QJsonObject e = item.toObject();
     const QString type = e.value(QLatin1String("type")).toString();
     const QJsonArray pos = e.value(QLatin1String("pos")).toArray();
-    const double x = pos.size() == 2 ? pos[0].toDouble() * 20 : 0, y = pos.size() == 2 ? pos[1].toDouble() * 20 : 0;
+    const double x = origin.x() + (pos.size() == 2 ? pos[0].toDouble() * 20 : 0);
+    const double y = origin.y() + (pos.size() == 2 ? pos[1].toDouble() * 20 : 0);
     InputEvent ev;
     if (type == QLatin1String("Wait")) {
       ev.wait = true;
@@ -269,13 +272,14 @@ std::shared_ptr<const swf::Movie> LoadMovie(const QString& file) {
 // centred as Flash Player fits a movie to its window); false (printed) when
 // the file cannot be written.
 bool SaveStage(const std::shared_ptr<const swf::Movie>& movie, const swf::TimelineState& stage, const Options& o,
-               swf::Quality quality, bool showAll = false) {
+               swf::Quality quality, bool showAll = false, std::optional<swf::Rect> focus = std::nullopt) {
   const QSize size = o.width ? QSize(*o.width, *o.height)
                              : QSize(std::clamp(movie->WidthPixels(), 1, kMaxSide),
                                      std::clamp(movie->HeightPixels(), 1, kMaxSide));
   EnsureGuiApplication();  // device fonts of edit texts need it
   SwfRenderer renderer(movie);
   renderer.SetQuality(quality);
+  renderer.SetFocusRectangle(focus);
   const QImage image = renderer.Render(stage, size, !showAll);
   if (!image.convertToFormat(QImage::Format_RGB32).save(o.out, "PNG")) {
     PrintError(U8("No se puede escribir el archivo: %1").arg(o.out));
@@ -327,7 +331,8 @@ int RunRunSwfCommand(const QStringList& args) {
   if (!movie) return 1;
   std::vector<InputEvent> events;
   if (!o.input.isEmpty())
-    if (auto status = ReadEvents(o.input, events)) return *status;
+    if (auto status = ReadEvents(o.input, QPointF(movie->header.frame.xmin, movie->header.frame.ymin), events))
+      return *status;
   double clock = 0;
   if (!o.clock.isEmpty()) {
     const QDateTime at = QDateTime::fromString(o.clock, Qt::ISODate);
@@ -367,7 +372,8 @@ int RunRunSwfCommand(const QStringList& args) {
   std::fflush(stdout);
   // Painted at the quality the movie stands at after its scripts ran.
   if (!o.out.isEmpty() &&
-      !SaveStage(movie, player.State(), o, swf::ParseQuality(player.Quality()).value_or(o.quality), true))
+      !SaveStage(movie, player.State(), o, swf::ParseQuality(player.Quality()).value_or(o.quality), true,
+                 player.FocusRectangle()))
     return 1;
   if (!movie->error.empty()) {
     PrintError(QString::fromUtf8(movie->error.c_str()));

@@ -410,7 +410,10 @@ void SwfMovieWidget::paintEvent(QPaintEvent*) {
   // Through a picture: blend modes read the pixels under an object. While
   // a piece of work runs, the display list is the worker's: the last
   // picture stays.
-  if (!busy_) lastFrame_ = renderer_->Render(player_->State(), size(), exactFit_);
+  if (!busy_) {
+    renderer_->SetFocusRectangle(player_->FocusRectangle());
+    lastFrame_ = renderer_->Render(player_->State(), size(), exactFit_);
+  }
   if (lastFrame_.isNull())
     p.fillRect(rect(), palette().window());
   else if (lastFrame_.size() == size())

@@ -161,7 +161,18 @@ QImage SwfRenderer::Render(const swf::TimelineState& state, const QSize& size, b
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Background());
   QPainter p(&image);
-  Paint(p, state, ViewTransform(QSizeF(size), exactFit));
+  const QTransform view = ViewTransform(QSizeF(size), exactFit);
+  Paint(p, state, view);
+  if (focusRect_) {
+    // Flash Player's focus rectangle: yellow, two pixels wide, on the bounds.
+    const QRectF r = view.mapRect(QRectF(focusRect_->xmin, focusRect_->ymin, focusRect_->xmax - focusRect_->xmin,
+                                         focusRect_->ymax - focusRect_->ymin));
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+  }
   return image;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,9 @@ class SwfRenderer {
   // A picture of `size` with the background and the display list, the movie
   // fitted as ViewTransform says.
   QImage Render(const swf::TimelineState& state, const QSize& size, bool exactFit);
+  // The focused button's or clip's stage bounds (twips): Render draws the
+  // yellow focus rectangle round them; nullopt for none.
+  void SetFocusRectangle(std::optional<swf::Rect> r) { focusRect_ = r; }
 
  private:
   struct StyledFill {
@@ -115,6 +119,7 @@ class SwfRenderer {
 
   std::shared_ptr<const swf::Movie> movie_;
   swf::Quality quality_ = swf::Quality::High;
+  std::optional<swf::Rect> focusRect_;
   double viewScale_ = 1;  // of the view transform of the current paint
   std::unordered_map<std::uint16_t, Outline> shapes_;
   std::map<std::uint32_t, Outline> morphs_;  // by id and ratio

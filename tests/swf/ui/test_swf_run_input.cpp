@@ -50,8 +50,10 @@ void CallKey(ActionAssembler& a, const char* object, const char* method) {
 }
 
 // Frame 1 listens to keys and the mouse and traces the clock; frame 2 stops.
+// The frame's corner is at (-10, -20).
 Bytes InputMovie() {
   SwfWriter w(100, 100, 10, 8);
+  w.SetFrameOrigin(-10, -20);  // the events' positions count from this corner
   ActionAssembler key;
   TracePair(key, [](ActionAssembler& a) { CallKey(a, "Key", "getCode"); },
             [](ActionAssembler& a) { CallKey(a, "Key", "getAscii"); }, "key ");
@@ -101,7 +103,7 @@ TEST(SwfRunInput, EventsArriveAfterEachFrameUpToTheNextWait) {
   const ProgramRun r = Program({"--run-swf", file, "--frames", "2", "--input", events, "--clock", "2024-03-05T07:08:09"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   // Keys after frame 1, the pointer after frame 2, nothing after the last Wait.
-  EXPECT_EQ(r.out, QStringLiteral("clock 2024 7\nf1\nkey 65 97\nkey 13 13\nf2\ndown 7 8\n"));
+  EXPECT_EQ(r.out, QStringLiteral("clock 2024 7\nf1\nkey 65 97\nkey 13 13\nf2\ndown -3 -12\n"));
 
   // Unknown events, keys, commands and clocks are usage errors naming them.
   const struct {
