@@ -159,7 +159,8 @@ void Vm::ObjectAction(Step& step) {
       Object* holder = nullptr;
       Value fn;
       if (auto* sup = object.IsObject() ? dynamic_cast<SuperObject*>(object.o) : nullptr) {
-        for (Object* p = sup->proto; p; p = p->proto)
+        // A super above a movie clip has no methods.
+        for (Object* p = sup->proto && !sup->proto->clip ? sup->proto : nullptr; p; p = p->proto)
           if (Property* pr = p->FindOwn(Key(name))) {
             fn = pr->value;
             holder = p;

@@ -19,14 +19,18 @@ Value Vm::Call(const Value& fn, const Value& self, const std::vector<Value>& arg
 }
 
 Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count) {
-  if (running_ > 0) return CallInside(fn, self, args, count);
+  return CallFrom(nullptr, fn, self, args, count);
+}
+
+Value Vm::CallFrom(Object* home, const Value& fn, const Value& self, const Value* args, int count) {
+  if (running_ > 0) return CallInside(fn, self, args, count, home);
   // Called by the host (a getter it reads, a method it calls): a script of
   // its own, whose errors and stops end here.
   if (scriptsOff_) return {};
   Running running(*this);
   handlerBudget_ = handlerBudgetSize_;
   try {
-    return CallInside(fn, self, args, count);
+    return CallInside(fn, self, args, count, home);
   } catch (const ScriptThrow&) {
     ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
   } catch (const ScriptAbort&) {
@@ -35,19 +39,22 @@ Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count)
   return {};
 }
 
-Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int count) {
+Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int count, Object* home) {
   Object* o = fn.AsObject();
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
-    // super(...): the constructor of the prototype above.
-    Object* above = sup->proto;
-    Value ctor = above ? Get(above, "__constructor__") : Value();
-    if (!ctor.IsObject() && above) ctor = Get(above, "constructor");
-    return Call(ctor, Value(sup->self), args, count);
+    // super(...): the constructor the method's home was made for (found
+    // from the home on, past what `this` holds itself), run as a method of
+    // the prototype above (its own super is the one above that). A super
+    // above a movie clip has none.
+    if (!sup->proto || sup->proto->clip) return {};
+    Object* from = sup->home == sup->self ? sup->proto : sup->home;
+    Value ctor = from ? Get(from, "__constructor__") : Value();
+    return CallInside(ctor, Value(sup->self), args, count, sup->proto);
   }
   auto* f = dynamic_cast<Function*>(o);
   if (!f) return {};
   if (f->native) return CallNative(f, self, args, count);
-  return CallFunction(f, self, args, count, nullptr);
+  return CallFunction(f, self, args, count, home);
 }
 
 Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
@@ -78,7 +85,7 @@ Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Ob
     }
   } leave{*this, id, slot};
   if (called) *called = true;
-  return Call(Value(fn), self, args, count);
+  return CallFrom(holder, Value(fn), self, args, count);
 }
 
 Value Vm::CallNative(Function* f, const Value& self, const Value* args, int count) {
@@ -173,10 +180,7 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     };
     if (fl & kPreloadThis) preload(self ? Value(self) : Value());
     if (fl & kPreloadArguments) preload(Value(makeArguments()));
-    if (fl & kPreloadSuper) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      preload(Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))));
-    }
+    if (fl & kPreloadSuper) preload(Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))));
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
       Object* p = f->timeline && f->timeline->clip && f->timeline->clip->OnStage() ? f->timeline->clip->ParentObject() : nullptr;
@@ -185,10 +189,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     if (fl & kPreloadGlobal) preload(Value(global));
     if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);
     if (!(fl & kSuppressArguments) && !(fl & kPreloadArguments)) Hidden(a.local, "arguments", Value(makeArguments()), 0);
-    if (!(fl & kSuppressSuper) && !(fl & kPreloadSuper)) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
-    }
+    if (!(fl & kSuppressSuper) && !(fl & kPreloadSuper))
+      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))), 0);
     for (std::size_t i = 0; i < f->params.size(); ++i) {
       const Value v = static_cast<int>(i) < count ? args[i] : Value();
       const std::uint8_t reg = f->paramRegisters[i];
@@ -200,10 +202,7 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   } else {
     Hidden(a.local, "this", self ? Value(self) : Value(), 0);
     Hidden(a.local, "arguments", Value(makeArguments()), 0);
-    if (version_ >= 6) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
-    }
+    if (version_ >= 6) Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))), 0);
     for (std::size_t i = 0; i < f->params.size(); ++i)
       a.local->Put(Key(f->params[i]), f->params[i], static_cast<int>(i) < count ? args[i] : Value());
   }

@@ -303,7 +303,10 @@ class Vm {
     ~Running() { --vm.running_; }
     Vm& vm;
   };
-  Value CallInside(const Value& fn, const Value& self, const Value* args, int count);
+  // A call whose function, when it is a script's, runs as a method of
+  // `home` (its super is home's prototype; nullptr: this's prototype).
+  Value CallFrom(Object* home, const Value& fn, const Value& self, const Value* args, int count);
+  Value CallInside(const Value& fn, const Value& self, const Value* args, int count, Object* home = nullptr);
   // A getter, setter or watch handler of the property `key` of `holder`.
   // Flash Player passes over such a call nested kMaxAccessorNesting deep
   // in calls of the same one, and the script goes on: the call gives

@@ -166,3 +166,49 @@ TEST(SwfCalls, AccessorsNestedTooDeepArePassedOver) {
     EXPECT_EQ(RunFrame(a), c.lines) << c.what;
   }
 }
+
+namespace {
+
+// name = function () { [super();] trace(name); }, then name extends base.
+void DefineClass(ActionAssembler& a, const char* name, const char* base) {
+  ActionAssembler ctor;
+  if (base) ctor.Push({0, Str("super")}).Do(Op::CallFunction).Do(Op::Pop);
+  ctor.Trace(Str(name));
+  a.DefineFunction(name, {}, ctor);
+  if (base) a.GetVar(name).GetVar(base).Do(Op::Extends);
+  // name.prototype.m = function () { [super.m();] trace(name + ".m"); }
+  ActionAssembler m;
+  if (base) m.Push({0}).GetVar("super").Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop);
+  m.Trace(Str(std::string(name) + ".m"));
+  a.GetVar(name).Push({Str("prototype")}).Do(Op::GetMember).Push({Str("m")}).DefineFunction("", {}, m);
+  a.Do(Op::SetMember);
+}
+
+}  // namespace
+
+// super stands for the prototype above the one the running method was
+// found on (for a constructor, its class's prototype): chained super()
+// and super.m() calls go up one class each, and super() of a method an
+// object holds itself looks past the object's own __constructor__.
+TEST(SwfCalls, SuperIsTheHomeObjectsPrototype) {
+  ActionAssembler a;
+  DefineClass(a, "A", nullptr);
+  DefineClass(a, "B", "A");
+  DefineClass(a, "C", "B");
+  a.Push({Str("c"), 0, Str("C")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.Push({0}).GetVar("c").Push({Str("m")}).Do(Op::CallMethod).Do(Op::Pop);
+  // C.prototype.p = function () { trace(super.__proto__ === A.prototype); }
+  ActionAssembler p;
+  p.GetVar("super").Push({Str("__proto__")}).Do(Op::GetMember);
+  p.GetVar("A").Push({Str("prototype")}).Do(Op::GetMember).Do(Op::StrictEquals).Do(Op::Trace);
+  a.GetVar("C").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("p")}).DefineFunction("", {}, p);
+  a.Do(Op::SetMember);
+  a.Push({0}).GetVar("c").Push({Str("p")}).Do(Op::CallMethod).Do(Op::Pop);
+  // o = {__constructor__: C, f: function () { trace(super()); } }; o.f()
+  ActionAssembler f;
+  f.Push({0, Str("super")}).Do(Op::CallFunction).Do(Op::Trace);
+  a.Push({Str("o"), Str("__constructor__")}).GetVar("C").Push({Str("f")}).DefineFunction("", {}, f);
+  a.Push({2}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.Push({0}).GetVar("o").Push({Str("f")}).Do(Op::CallMethod).Do(Op::Pop);
+  EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"A", "B", "C", "A.m", "B.m", "C.m", "true", "undefined"}));
+}
