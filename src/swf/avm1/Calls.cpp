@@ -31,8 +31,8 @@ Value Vm::CallFrom(Object* home, const Value& fn, const Value& self, const Value
   handlerBudget_ = handlerBudgetSize_;
   try {
     return CallInside(fn, self, args, count, home);
-  } catch (const ScriptThrow&) {
-    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const ScriptThrow& t) {
+    Uncaught(t.value);
   } catch (const ScriptAbort&) {
   }
   if (activations_.empty()) callDepth_ = 0;
@@ -134,7 +134,7 @@ bool Vm::CallHandler(Object* o, const std::string& name, const std::vector<Value
     CallInside(fn, Value(o), args.data(), static_cast<int>(args.size()));
   } catch (const ScriptThrow& t) {
     if (!outer) throw;
-    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+    Uncaught(t.value);
   } catch (const ScriptAbort&) {
     if (!outer) throw;
   }

@@ -283,6 +283,9 @@ class Vm {
   void Charge(Cell* c, std::size_t bytes);
   void OutOfMemory();  // throws ScriptAbort when a script runs
   [[noreturn]] void TooDeep();
+  // A thrown value no script caught: reported, and the debug player's
+  // warning traced.
+  void Uncaught(const Value& thrown);
 
   int version_;
   Host& host_;

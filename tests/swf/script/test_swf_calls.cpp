@@ -212,3 +212,41 @@ TEST(SwfCalls, SuperIsTheHomeObjectsPrototype) {
   a.Push({0}).GetVar("o").Push({Str("f")}).Do(Op::CallMethod).Do(Op::Pop);
   EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"A", "B", "C", "A.m", "B.m", "C.m", "true", "undefined"}));
 }
+
+// What Flash's debug player writes to the trace output besides trace():
+// a value thrown and never caught (the frame's other blocks still run),
+// and a placement on a depth that is taken (what is there stays).
+TEST(SwfCalls, DebugPlayerWarningsGoToTheTraceOutput) {
+  ActionAssembler thrower, after;
+  // function f() { throw "boom"; }  f(); trace("not reached");
+  ActionAssembler f;
+  f.Push({Str("boom")}).Do(Op::Throw);
+  thrower.DefineFunction("f", {}, f).Push({0, Str("f")}).Do(Op::CallFunction).Do(Op::Pop);
+  thrower.Trace(Str("not reached"));
+  after.Trace(Str("next block"));
+  EXPECT_EQ(RunFrame({thrower, after}),
+            (std::vector<std::string>{"Warning: Uncaught exception, boom", "next block"}));
+
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter empty;
+  empty.ShowFrame();
+  const auto sprite = w.DefineSprite(empty);
+  Placement first(sprite);
+  first.name = "first";
+  Placement second(sprite);
+  second.name = "second";
+  w.Root().Place(3, first);
+  w.Root().ShowFrame();
+  w.Root().Place(3, second);
+  ActionAssembler names;
+  names.Push({Str("first")}).Do(Op::GetVariable).Do(Op::TypeOf).Do(Op::Trace);
+  names.Push({Str("second")}).Do(Op::GetVariable).Do(Op::TypeOf).Do(Op::Trace);
+  names.Do(Op::Stop);
+  w.Root().DoAction(names);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  p->Tick();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Warning: Failed to place object at depth 3.", "movieclip", "undefined"}));
+}
