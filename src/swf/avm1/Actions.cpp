@@ -24,8 +24,10 @@ void Vm::RunBlock(const Code& code, Object* clip) {
   a.scope = {global};
   if (clip) a.scope.push_back(clip);
   a.registers.assign(4, Value());
-  a.stackBase = stack_.size();
+  // The blocks of a frame share one stack: what one leaves, the next finds
+  // (the player empties it as each frame begins).
   const bool outer = activations_.empty();
+  a.stackBase = outer ? 0 : stack_.size();
   if (outer) handlerBudget_ = handlerBudgetSize_;
   activations_.push_back(&a);
   try {
@@ -35,7 +37,7 @@ void Vm::RunBlock(const Code& code, Object* clip) {
   } catch (const ScriptAbort&) {
   }
   activations_.pop_back();
-  if (stack_.size() > a.stackBase) stack_.resize(a.stackBase);
+  if (!outer && stack_.size() > a.stackBase) stack_.resize(a.stackBase);
   callDepth_ = outer ? 0 : callDepth_;
 }
 

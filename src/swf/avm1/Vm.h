@@ -176,9 +176,13 @@ class Vm {
   bool CallHandler(Object* o, const std::string& name, const std::vector<Value>& args = {});
   Value Construct(const Value& ctor, const Value* args, int count);
 
-  // Budgets: the frame's is set anew by BeginFrame; each RunBlock and
-  // CallHandler has its own on top.
-  void BeginFrame() { frameBudget_ = frameBudgetSize_; }
+  // Budgets: the frame's is set anew by BeginFrame (which also empties the
+  // stack the frame's blocks share); each RunBlock and CallHandler has its
+  // own on top.
+  void BeginFrame() {
+    frameBudget_ = frameBudgetSize_;
+    if (activations_.empty()) stack_.clear();
+  }
   void SetBudgets(std::int64_t frame, std::int64_t handler) {
     frameBudget_ = frameBudgetSize_ = frame;
     handlerBudgetSize_ = handler;

@@ -250,3 +250,24 @@ TEST(SwfCalls, DebugPlayerWarningsGoToTheTraceOutput) {
   p->Tick();
   EXPECT_EQ(lines, (std::vector<std::string>{"Warning: Failed to place object at depth 3.", "movieclip", "undefined"}));
 }
+
+// The blocks of one frame share the operand stack: what one leaves, the
+// next pops. Each frame begins with it empty.
+TEST(SwfCalls, TheBlocksOfAFrameShareTheStack) {
+  SwfWriter w(40, 40, 10, 8);
+  ActionAssembler leaves, pops, next;
+  leaves.Push({Str("left behind")});
+  pops.Do(Op::Trace);
+  next.Do(Op::Trace).Do(Op::Stop);
+  w.Root().DoAction(leaves);
+  w.Root().DoAction(pops);
+  w.Root().DoAction(leaves);
+  w.Root().ShowFrame();
+  w.Root().DoAction(next);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  p->Tick();
+  EXPECT_EQ(lines, (std::vector<std::string>{"left behind", "undefined"}));
+}
