@@ -62,22 +62,26 @@ void Vm::MovieAction(Step& step) {
     case Op::WaitForFrame2:
       step.Pop();
       break;
-    case Op::SetTarget: {
-      std::uint32_t at = 0;
-      const std::string path = step.BodyString(at);
-      Object* t = path.empty() ? a.original : ResolvePath(a.original, path);
-      a.target = t ? t : a.original;
-      if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
-      break;
-    }
+    case Op::SetTarget:
     case Op::SetTarget2: {
-      const Value t = step.Pop();
-      Object* o = t.AsObject();
-      if (!o) {
-        const std::string path = ToString(t);
-        o = path.empty() ? a.original : ResolvePath(a.original, path);
+      // tellTarget: a clip stands for its target path (so the first clip
+      // of that path is the one told), any other value for its text; an
+      // empty path is the block's own clip, one that leads nowhere the root.
+      std::string path;
+      if (static_cast<Op>(step.code) == Op::SetTarget) {
+        std::uint32_t at = 0;
+        path = step.BodyString(at);
+      } else {
+        const Value t = step.Pop();
+        Object* o = t.AsObject();
+        if (o && o->clip && o->clip->OnStage())
+          path = o->clip->TargetPath(false);
+        else
+          path = ToString(t);
       }
-      a.target = o ? o : a.original;
+      Object* t = path.empty() ? a.original : ResolvePath(a.original, path);
+      if (!t) t = host_.Level(0);
+      a.target = t ? t : a.original;
       if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
       break;
     }

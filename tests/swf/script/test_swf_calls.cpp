@@ -271,3 +271,54 @@ TEST(SwfCalls, TheBlocksOfAFrameShareTheStack) {
   p->Tick();
   EXPECT_EQ(lines, (std::vector<std::string>{"left behind", "undefined"}));
 }
+
+// tellTarget of a value: a clip is told by its path, another object by
+// its text (toString), an empty path tells the block's own clip and one
+// that leads nowhere the root. undefined is empty text up to SWF 6 only.
+TEST(SwfCalls, TellTargetOfAValue) {
+  struct Case {
+    const char* what;
+    int version;
+    void (*push)(ActionAssembler&);
+    const char* told;  // the _target of the clip told
+  };
+  const Case cases[] = {
+      {"a clip", 8, [](ActionAssembler& a) { a.GetVar("_root").Push({Str("other")}).Do(Op::GetMember); }, "/other"},
+      {"an object's text", 8,
+       [](ActionAssembler& a) {
+         ActionAssembler text;
+         text.Push({Str("/other")}).Do(Op::Return);
+         a.Push({Str("toString")}).DefineFunction("", {}, text).Push({1}).Do(Op::InitObject);
+       },
+       "/other"},
+      {"a path to nowhere", 8, [](ActionAssembler& a) { a.Push({Str("nowhere")}); }, "/"},
+      {"a path to nowhere, SWF 6", 6, [](ActionAssembler& a) { a.Push({Str("nowhere")}); }, "/"},
+      {"an empty path", 8, [](ActionAssembler& a) { a.Push({Str("")}); }, "/one"},
+      {"undefined", 8, [](ActionAssembler& a) { a.Push({kUndefined}); }, "/"},
+      {"undefined, SWF 6", 6, [](ActionAssembler& a) { a.Push({kUndefined}); }, "/one"},
+  };
+  for (const Case& c : cases) {
+    SwfWriter w(40, 40, 10, c.version);
+    swfwriter::TimelineWriter empty;
+    empty.ShowFrame();
+    const auto plain = w.DefineSprite(empty);
+    swfwriter::TimelineWriter teller;
+    ActionAssembler a;
+    c.push(a);
+    a.Do(Op::SetTarget2).Push({Str(""), 11}).Do(Op::GetProperty).Do(Op::Trace).SetTarget("").Do(Op::Stop);
+    teller.DoAction(a);
+    teller.ShowFrame();
+    const auto tellerId = w.DefineSprite(teller);
+    Placement other(plain);
+    other.name = "other";
+    Placement one(tellerId);
+    one.name = "one";
+    w.Root().Place(1, other);
+    w.Root().Place(2, one);
+    w.Root().ShowFrame();
+    std::vector<std::string> lines;
+    auto p = TracingPlayer(w.Finish(), lines);
+    p->Start();
+    EXPECT_EQ(lines, (std::vector<std::string>{c.told})) << c.what;
+  }
+}
