@@ -55,7 +55,7 @@ void Vm::ObjectAction(Step& step) {
       const std::string name = step.PopString();
       if (a.local) {
         if (!a.local->FindOwn(Key(name))) a.local->Put(Key(name), name, Value());
-      } else if (a.target && !HasOwn(a.target, name)) {
+      } else if (a.target && !Has(a.target, name)) {  // one the prototype holds stays
         Set(a.target, name, Value());
       }
       break;

@@ -168,7 +168,9 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     arr->kind = ObjectKind::Array;
     arr->items.assign(args, args + count);
     Hidden(arr, "callee", Value(static_cast<Object*>(f)));
-    Hidden(arr, "caller", Value());
+    // The function that made the call, null for a block's own code.
+    Function* caller = a.caller ? a.caller->callee : nullptr;
+    Hidden(arr, "caller", caller ? Value(static_cast<Object*>(caller)) : Value::Null());
     return static_cast<Object*>(arr);
   };
   if (f->v2) {
@@ -184,7 +186,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
       Object* p = f->timeline && f->timeline->clip && f->timeline->clip->OnStage() ? f->timeline->clip->ParentObject() : nullptr;
-      preload(p ? Value(p) : Value());
+      // A timeline without a parent takes no register for it.
+      if (p) preload(Value(p));
     }
     if (fl & kPreloadGlobal) preload(Value(global));
     if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);

@@ -322,3 +322,72 @@ TEST(SwfCalls, TellTargetOfAValue) {
     EXPECT_EQ(lines, (std::vector<std::string>{c.told})) << c.what;
   }
 }
+
+// call and apply: undefined and null stand for the global object as this;
+// apply takes its arguments from any object with a length.
+TEST(SwfCalls, CallAndApplyOfFunctions) {
+  struct Case {
+    const char* what;
+    void (*call)(ActionAssembler&);
+    const char* line;  // this is _global, arguments.length, the first two
+  };
+  const Case cases[] = {
+      {"call with null", [](ActionAssembler& a) {
+         a.Push({Str("y"), Str("x"), kNull, 3}).GetVar("f").Push({Str("call")}).Do(Op::CallMethod);
+       }, "true 2 xy"},
+      {"call with undefined", [](ActionAssembler& a) {
+         a.Push({kUndefined, 1}).GetVar("f").Push({Str("call")}).Do(Op::CallMethod);
+       }, "true 0 undefinedundefined"},
+      {"call with an object", [](ActionAssembler& a) {
+         a.Push({Str("x")}).GetVar("o").Push({2}).GetVar("f").Push({Str("call")}).Do(Op::CallMethod);
+       }, "false 1 xundefined"},
+      {"apply with an array", [](ActionAssembler& a) {
+         a.Push({Str("b"), Str("a"), 2}).Do(Op::InitArray).GetVar("o").Push({2}).GetVar("f");
+         a.Push({Str("apply")}).Do(Op::CallMethod);
+       }, "false 2 ab"},
+      {"apply with an object with a length", [](ActionAssembler& a) {
+         a.Push({Str("0"), Str("p"), Str("1"), Str("q"), Str("length"), 2, 3}).Do(Op::InitObject);
+         a.Push({kNull, 2}).GetVar("f").Push({Str("apply")}).Do(Op::CallMethod);
+       }, "true 2 pq"},
+  };
+  for (const Case& c : cases) {
+    // function f() { trace((this === _global) + " " + arguments.length + " " + arguments[0] + arguments[1]); }
+    ActionAssembler f;
+    f.GetVar("this").GetVar("_global").Do(Op::StrictEquals).Push({Str(" ")}).Do(Op::Add2);
+    f.GetVar("arguments").Push({Str("length")}).Do(Op::GetMember).Do(Op::Add2).Push({Str(" ")}).Do(Op::Add2);
+    f.GetVar("arguments").Push({0}).Do(Op::GetMember).Do(Op::Add2);
+    f.GetVar("arguments").Push({1}).Do(Op::GetMember).Do(Op::Add2).Do(Op::Trace);
+    ActionAssembler a;
+    a.DefineFunction("f", {}, f);
+    NewObject(a, "o");
+    c.call(a);
+    a.Do(Op::Pop);
+    EXPECT_EQ(RunFrame(a), (std::vector<std::string>{c.line})) << c.what;
+  }
+}
+
+// Smaller rules of calls and variables: arguments.caller is the calling
+// function (null from a block's own code); a DefineFunction2 function of a
+// timeline without a parent takes no register for _parent; DefineLocal2
+// leaves a name the timeline's prototype holds alone.
+TEST(SwfCalls, CallerParentRegisterAndDefineLocal2) {
+  ActionAssembler a;
+  // function g() { trace(typeof arguments.caller); trace(arguments.caller === h); }
+  // function h() { g(); }  g(); h();
+  ActionAssembler g, h;
+  g.GetVar("arguments").Push({Str("caller")}).Do(Op::GetMember).Do(Op::PushDuplicate).Do(Op::TypeOf).Do(Op::Trace);
+  g.GetVar("h").Do(Op::StrictEquals).Do(Op::Trace);
+  h.Push({0, Str("g")}).Do(Op::CallFunction).Do(Op::Pop);
+  a.DefineFunction("g", {}, g).DefineFunction("h", {}, h);
+  a.Push({0, Str("g")}).Do(Op::CallFunction).Do(Op::Pop);
+  a.Push({0, Str("h")}).Do(Op::CallFunction).Do(Op::Pop);
+  // The root's function preloading _parent and _global: _global is r1.
+  ActionAssembler p;
+  p.Push({Reg(1)}).GetVar("_global").Do(Op::StrictEquals).Do(Op::Trace).Push({Reg(2)}).Do(Op::Trace);
+  a.DefineFunction2("p", 3, swf::avm1::kPreloadParent | swf::avm1::kPreloadGlobal | swf::avm1::kSuppressThis, {}, p);
+  a.Push({0, Str("p")}).Do(Op::CallFunction).Do(Op::Pop);
+  // MovieClip.prototype.held = "kept"; var held; trace(held);
+  a.GetVar("MovieClip").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("held"), Str("kept")}).Do(Op::SetMember);
+  a.Push({Str("held")}).Do(Op::DefineLocal2).GetVar("held").Do(Op::Trace);
+  EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"null", "false", "function", "true", "true", "undefined", "kept"}));
+}
