@@ -140,10 +140,13 @@ void Vm::ObjectAction(Step& step) {
     }
     case Op::CallMethod:
     case Op::NewMethod: {
-      const Value nameValue = step.Pop();
+      Value nameValue = step.Pop();
       const Value object = step.Pop();
       const std::vector<Value> args = step.PopArgs();
       const int n = static_cast<int>(args.size());
+      // A name that is not text is converted (once) before it is looked at:
+      // one that comes out empty calls the object itself.
+      if (nameValue.IsObject()) nameValue = Str(ToString(nameValue));
       const bool anonymous = nameValue.IsUndefined() || (nameValue.IsString() && nameValue.s->text.empty());
       if (static_cast<Op>(code) == Op::NewMethod) {
         const Value ctor = anonymous ? object : GetMember(object, nameValue);

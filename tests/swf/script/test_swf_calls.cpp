@@ -369,8 +369,9 @@ TEST(SwfCalls, CallAndApplyOfFunctions) {
 // Smaller rules of calls and variables: arguments.caller is the calling
 // function (null from a block's own code); a DefineFunction2 function of a
 // timeline without a parent takes no register for _parent; DefineLocal2
-// leaves a name the timeline's prototype holds alone.
-TEST(SwfCalls, CallerParentRegisterAndDefineLocal2) {
+// leaves a name the timeline's prototype holds alone; a method name that
+// is an object is converted to text, and empty text calls the function.
+TEST(SwfCalls, SmallerRulesOfCalls) {
   ActionAssembler a;
   // function g() { trace(typeof arguments.caller); trace(arguments.caller === h); }
   // function h() { g(); }  g(); h();
@@ -389,5 +390,13 @@ TEST(SwfCalls, CallerParentRegisterAndDefineLocal2) {
   // MovieClip.prototype.held = "kept"; var held; trace(held);
   a.GetVar("MovieClip").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("held"), Str("kept")}).Do(Op::SetMember);
   a.Push({Str("held")}).Do(Op::DefineLocal2).GetVar("held").Do(Op::Trace);
-  EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"null", "false", "function", "true", "true", "undefined", "kept"}));
+  // k = function () { trace("called"); };  k[{toString: function () { return ""; }}]();
+  ActionAssembler k, empty;
+  k.Trace(Str("called"));
+  empty.Push({Str("")}).Do(Op::Return);
+  a.DefineFunction("k", {}, k);
+  a.Push({0}).GetVar("k").Push({Str("toString")}).DefineFunction("", {}, empty).Push({1}).Do(Op::InitObject);
+  a.Do(Op::CallMethod).Do(Op::Pop);
+  EXPECT_EQ(RunFrame(a),
+            (std::vector<std::string>{"null", "false", "function", "true", "true", "undefined", "kept", "called"}));
 }
