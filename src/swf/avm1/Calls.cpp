@@ -157,6 +157,13 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   a.scope = f->scope;
   a.original = f->timeline;
   a.target = f->timeline;
+  if (f->version < 6 && self && self->clip && self->clip->OnStage()) {
+    // Functions of SWF 5 movies keep no scope: their names are those of
+    // the clip they are called on (a method on MovieClip.prototype moves
+    // the clip it is called on), with the globals behind.
+    a.scope = {global, self};
+    a.original = a.target = self;
+  }
   a.local = NewObject(nullptr);
   a.scope.push_back(a.local);
   a.stackBase = stack_.size();
@@ -260,9 +267,9 @@ Function* Vm::MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_
     }
   }
   f->code = {a.code.bytes, codeStart, codeStart + codeSize};
+  // Later versions than 5 keep the scope of the definition (closures);
+  // CallFunction gives functions of version 5 the clip they are called on.
   f->scope = a.scope;
-  // Code of version 5 sees the variables of whoever calls; later versions
-  // keep the scope of the definition (closures).
   f->pool = a.pool;
   f->timeline = a.target ? a.target : a.original;
   f->version = version_;

@@ -400,3 +400,32 @@ TEST(SwfCalls, SmallerRulesOfCalls) {
   EXPECT_EQ(RunFrame(a),
             (std::vector<std::string>{"null", "false", "function", "true", "true", "undefined", "kept", "called"}));
 }
+
+// A function of a SWF 5 movie keeps no scope: called on a clip, its names
+// are that clip's. From SWF 6 on it keeps the timeline it was defined on.
+TEST(SwfCalls, Swf5FunctionsWorkOnTheClipTheyAreCalledOn) {
+  for (const int version : {5, 6}) {
+    SwfWriter w(40, 40, 10, version);
+    swfwriter::TimelineWriter empty;
+    empty.ShowFrame();
+    Placement one(w.DefineSprite(empty));
+    one.name = "one";
+    w.Root().Place(1, one);
+    // MovieClip.prototype.mark = function () { marked = "here"; };  one.mark();
+    ActionAssembler mark, a;
+    mark.SetVar("marked", Str("here"));
+    a.GetVar("MovieClip").Push({Str("prototype")}).Do(Op::GetMember).Push({Str("mark")}).DefineFunction("", {}, mark);
+    a.Do(Op::SetMember);
+    a.Push({0}).GetVar("one").Push({Str("mark")}).Do(Op::CallMethod).Do(Op::Pop);
+    a.GetVar("one").Push({Str("marked")}).Do(Op::GetMember).Do(Op::Trace);
+    a.GetVar("marked").Do(Op::Trace);
+    w.Root().DoAction(a);
+    w.Root().ShowFrame();
+    std::vector<std::string> lines;
+    auto p = TracingPlayer(w.Finish(), lines);
+    p->Start();
+    const std::vector<std::string> expected =
+        version == 5 ? std::vector<std::string>{"here", "undefined"} : std::vector<std::string>{"undefined", "here"};
+    EXPECT_EQ(lines, expected) << version;
+  }
+}
