@@ -28,19 +28,33 @@ void Vm::RunBlock(const Code& code, Object* clip) {
   a.scope = {global};
   if (clip) a.scope.push_back(clip);
   a.registers.assign(4, Value());
-  a.stackBase = stack_.size();
+  // The blocks of a frame share one stack: what one leaves, the next finds
+  // (the player empties it as each frame begins).
   const bool outer = activations_.empty();
+  a.stackBase = outer ? 0 : stack_.size();
   if (outer) handlerBudget_ = handlerBudgetSize_;
   activations_.push_back(&a);
   try {
     Run(a, code.begin, code.end);
-  } catch (const ScriptThrow&) {
-    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const ScriptThrow& t) {
+    Uncaught(t.value);
   } catch (const ScriptAbort&) {
   }
   activations_.pop_back();
-  if (stack_.size() > a.stackBase) stack_.resize(a.stackBase);
+  if (!outer && stack_.size() > a.stackBase) stack_.resize(a.stackBase);
   callDepth_ = outer ? 0 : callDepth_;
+}
+
+void Vm::Uncaught(const Value& thrown) {
+  ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  // The debug player's words in the trace output.
+  std::string text;
+  try {
+    text = ToString(thrown);
+  } catch (const ScriptThrow&) {
+  } catch (const ScriptAbort&) {
+  }
+  host_.Trace("Warning: Uncaught exception, " + text);
 }
 
 Vm::Result Vm::Run(Activation& a, std::uint32_t begin, std::uint32_t end) {

@@ -100,7 +100,9 @@ void Vm::MovieAction(Step& step) {
       std::uint32_t at = 0;
       const std::string path = step.BodyString(at);
       a.target = path.empty() ? a.original : ResolvePath(a.original, path);
-      if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
+      // A path that leads nowhere tells no clip: properties name nothing,
+      // and names are the root's.
+      if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : host_.Level(0);
       break;
     }
     case Op::SetTarget2: {
@@ -116,7 +118,7 @@ void Vm::MovieAction(Step& step) {
         o = path.empty() ? a.original : ResolvePath(a.original, path);
       }
       a.target = o;
-      if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : a.original;
+      if (a.scope.size() >= 2 && a.callee == nullptr) a.scope[1] = a.target ? a.target : host_.Level(0);
       break;
     }
     case Op::GetProperty: {

@@ -61,7 +61,7 @@ void Vm::ObjectAction(Step& step) {
       const std::string name = step.PopString();
       if (a.local) {
         if (!a.local->FindOwn(Key(name))) a.local->Put(Key(name), name, Value());
-      } else if (a.target && !HasOwn(a.target, name)) {
+      } else if (a.target && !Has(a.target, name)) {  // one the prototype holds stays
         Set(a.target, name, Value());
       }
       break;
@@ -179,8 +179,10 @@ void Vm::ObjectAction(Step& step) {
       Object* holder = nullptr;
       Value fn;
       if (auto* sup = object.IsObject() ? dynamic_cast<SuperObject*>(object.o) : nullptr) {
+        // A super above a movie clip has no methods.
         int depth = 0;
-        for (Object* p = sup->proto; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth)
+        for (Object* p = sup->proto && !sup->proto->clip ? sup->proto : nullptr; p && depth < kMaxPrototypeDepth;
+             p = p->proto, ++depth)
           if (Property* pr = p->FindOwn(Key(name))) {
             fn = pr->value;
             holder = p;

@@ -20,35 +20,42 @@ Value Vm::Call(const Value& fn, const Value& self, const std::vector<Value>& arg
 }
 
 Value Vm::Call(const Value& fn, const Value& self, const Value* args, int count) {
-  if (running_ > 0) return CallInside(fn, self, args, count);
+  return CallFrom(nullptr, fn, self, args, count);
+}
+
+Value Vm::CallFrom(Object* home, const Value& fn, const Value& self, const Value* args, int count) {
+  if (running_ > 0) return CallInside(fn, self, args, count, home);
   // Called by the host (a getter it reads, a method it calls): a script of
   // its own, whose errors and stops end here.
   if (scriptsOff_) return {};
   Running running(*this);
   handlerBudget_ = handlerBudgetSize_;
   try {
-    return CallInside(fn, self, args, count);
-  } catch (const ScriptThrow&) {
-    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+    return CallInside(fn, self, args, count, home);
+  } catch (const ScriptThrow& t) {
+    Uncaught(t.value);
   } catch (const ScriptAbort&) {
   }
   if (activations_.empty()) callDepth_ = 0;
   return {};
 }
 
-Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int count) {
+Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int count, Object* home) {
   Object* o = fn.AsObject();
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
-    // super(...): the constructor of the prototype above.
-    Object* above = sup->proto;
-    Value ctor = above ? Get(above, "__constructor__") : Value();
-    if (!ctor.IsObject() && above) ctor = Get(above, "constructor");
-    return Call(ctor, Value(sup->self), args, count);
+    // super(...): the constructor the method's home was made for (found
+    // from the home on, past what `this` holds itself), run as a method of
+    // the prototype above (its own super is the one above that). A super
+    // above a movie clip has none.
+    if (!sup->proto || sup->proto->clip) return {};
+    Object* from = sup->home == sup->self ? sup->proto : sup->home;
+    Value ctor = from ? Get(from, "__constructor__") : Value();
+    return CallInside(ctor, Value(sup->self), args, count, sup->proto);
   }
   auto* f = dynamic_cast<Function*>(o);
   if (!f) return {};
   if (f->native) return CallNative(f, self, args, count);
-  return CallFunction(f, self, args, count, nullptr);
+  return CallFunction(f, self, args, count, home);
 }
 
 Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
@@ -79,7 +86,7 @@ Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Ob
     }
   } leave{*this, id, slot};
   if (called) *called = true;
-  return Call(Value(fn), self, args, count);
+  return CallFrom(holder, Value(fn), self, args, count);
 }
 
 Value Vm::CallNative(Function* f, const Value& self, const Value* args, int count) {
@@ -131,7 +138,7 @@ bool Vm::CallHandler(Object* o, const std::string& name, const std::vector<Value
     CallInside(fn, Value(o), args.data(), static_cast<int>(args.size()));
   } catch (const ScriptThrow& t) {
     if (!outer) throw;
-    ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+    Uncaught(t.value);
   } catch (const ScriptAbort&) {
     if (!outer) throw;
   }
@@ -154,6 +161,13 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   a.scope = f->scope;
   a.original = FunctionBase(f->timeline, self);
   a.target = a.original;
+  if (f->version < 6 && self && self->clip && self->clip->OnStage()) {
+    // Functions of SWF 5 movies keep no scope: their names are those of
+    // the clip they are called on (a method on MovieClip.prototype moves
+    // the clip it is called on), with the globals behind.
+    a.scope = {global, self};
+    a.original = a.target = self;
+  }
   a.local = NewObject(nullptr);
   a.scope.push_back(a.local);
   a.stackBase = stack_.size();
@@ -165,7 +179,9 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     arr->kind = ObjectKind::Array;
     arr->items.assign(args, args + count);
     Hidden(arr, "callee", Value(static_cast<Object*>(f)));
-    Hidden(arr, "caller", Value());
+    // The function that made the call, null for a block's own code.
+    Function* caller = a.caller ? a.caller->callee : nullptr;
+    Hidden(arr, "caller", caller ? Value(static_cast<Object*>(caller)) : Value::Null());
     return static_cast<Object*>(arr);
   };
   if (f->v2) {
@@ -177,10 +193,7 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     };
     if (fl & kPreloadThis) preload(self ? Value(self) : Value());
     if (fl & kPreloadArguments) preload(Value(makeArguments()));
-    if (fl & kPreloadSuper) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      preload(Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))));
-    }
+    if (fl & kPreloadSuper) preload(Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))));
     if (fl & kPreloadRoot) preload(host_.Level(0) ? Value(host_.Level(0)) : Value());
     if (fl & kPreloadParent) {
       // A clip without a parent (a level) takes no register for it.
@@ -190,10 +203,8 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
     if (fl & kPreloadGlobal) preload(Value(global));
     if (!(fl & kSuppressThis) && !(fl & kPreloadThis)) Hidden(a.local, "this", self ? Value(self) : Value(), 0);
     if (!(fl & kSuppressArguments) && !(fl & kPreloadArguments)) Hidden(a.local, "arguments", Value(makeArguments()), 0);
-    if (!(fl & kSuppressSuper) && !(fl & kPreloadSuper)) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
-    }
+    if (!(fl & kSuppressSuper) && !(fl & kPreloadSuper))
+      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))), 0);
     for (std::size_t i = 0; i < f->params.size(); ++i) {
       const Value v = static_cast<int>(i) < count ? args[i] : Value();
       const std::uint8_t reg = f->paramRegisters[i];
@@ -205,10 +216,7 @@ Value Vm::CallFunction(Function* f, const Value& selfValue, const Value* args, i
   } else {
     Hidden(a.local, "this", self ? Value(self) : Value(), 0);
     Hidden(a.local, "arguments", Value(makeArguments()), 0);
-    if (version_ >= 6) {
-      Object* above = a.home ? a.home->proto : nullptr;
-      Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(above, self)))), 0);
-    }
+    if (version_ >= 6) Hidden(a.local, "super", Value(static_cast<Object*>(Adopt(new SuperObject(a.home, self)))), 0);
     for (std::size_t i = 0; i < f->params.size(); ++i)
       a.local->Put(Key(f->params[i]), f->params[i], static_cast<int>(i) < count ? args[i] : Value());
   }
@@ -263,9 +271,9 @@ Function* Vm::MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_
     }
   }
   f->code = {a.code.bytes, codeStart, codeStart + codeSize};
+  // Later versions than 5 keep the scope of the definition (closures);
+  // CallFunction gives functions of version 5 the clip they are called on.
   f->scope = a.scope;
-  // Code of version 5 sees the variables of whoever calls; later versions
-  // keep the scope of the definition (closures).
   f->pool = a.pool;
   f->timeline = a.target ? a.target : a.original;
   // Functions of a version 4 movie run by the rules of version 5.

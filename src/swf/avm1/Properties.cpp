@@ -44,7 +44,10 @@ void Vm::CallSetter(Object* holder, const std::string& key, Object* setter, cons
 Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
-    // Members of the prototype above.
+    // Members of the prototype above; super stands for it, so its
+    // __proto__ is the one above that.
+    if (Key(name) == "__proto__") return sup->proto && sup->proto->proto ? Value(sup->proto->proto) : Value();
+    if (sup->proto && sup->proto->clip) return {};
     int depth = 0;
     for (Object* p = sup->proto; p && depth < kMaxPrototypeDepth; p = p->proto, ++depth)
       if (Property* pr = p->FindOwn(Key(name)))

@@ -208,9 +208,13 @@ class Vm {
   // that runs it gives undefined.
   void RefuseConstruction() { constructionRefused_ = true; }
 
-  // Budgets: the frame's is set anew by BeginFrame; each RunBlock and
-  // CallHandler has its own on top.
-  void BeginFrame() { frameBudget_ = frameBudgetSize_; }
+  // Budgets: the frame's is set anew by BeginFrame (which also empties the
+  // stack the frame's blocks share); each RunBlock and CallHandler has its
+  // own on top.
+  void BeginFrame() {
+    frameBudget_ = frameBudgetSize_;
+    if (activations_.empty()) stack_.clear();
+  }
   void SetBudgets(std::int64_t frame, std::int64_t handler) {
     frameBudget_ = frameBudgetSize_ = frame;
     handlerBudgetSize_ = handler;
@@ -325,6 +329,9 @@ class Vm {
   void Charge(Cell* c, std::size_t bytes);
   void OutOfMemory();  // throws ScriptAbort when a script runs
   [[noreturn]] void TooDeep();
+  // A thrown value no script caught: reported, and the debug player's
+  // warning traced.
+  void Uncaught(const Value& thrown);
 
   int version_;
   std::uint16_t hiddenFlags_;  // FlagsHidingFrom(version_)
@@ -347,7 +354,10 @@ class Vm {
     ~Running() { --vm.running_; }
     Vm& vm;
   };
-  Value CallInside(const Value& fn, const Value& self, const Value* args, int count);
+  // A call whose function, when it is a script's, runs as a method of
+  // `home` (its super is home's prototype; nullptr: this's prototype).
+  Value CallFrom(Object* home, const Value& fn, const Value& self, const Value* args, int count);
+  Value CallInside(const Value& fn, const Value& self, const Value* args, int count, Object* home = nullptr);
   // A getter, setter or watch handler of the property `key` of `holder`.
   // Flash Player passes over such a call nested kMaxAccessorNesting deep
   // in calls of the same one, and the script goes on: the call gives

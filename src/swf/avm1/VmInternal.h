@@ -22,14 +22,18 @@ inline std::string Lower(const std::string& s) {
 }
 
 // The object `super` stands for inside a method: members come from the
-// prototype above the method's own, calls keep `this`.
+// prototype above the method's own (`home`), calls keep `this`; super()
+// calls home's __constructor__.
 class SuperObject final : public Object {
  public:
-  SuperObject(Object* proto, Object* self) : Object(proto, ObjectKind::Other), self(self) {}
+  SuperObject(Object* home, Object* self)
+      : Object(home ? home->proto : nullptr, ObjectKind::Other), self(self), home(home) {}
   Object* self;
+  Object* home;
   void Trace(std::vector<Cell*>& out) override {
     Object::Trace(out);
     if (self) out.push_back(self);
+    if (home) out.push_back(home);
   }
 };
 

@@ -187,6 +187,11 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
     }
     return;
   }
+  if (exists && !op.move && op.character) {
+    // Flash Player keeps what is there; its debug player says so.
+    if (collect && onTrace_) onTrace_("Warning: Failed to place object at depth " + std::to_string(depth) + ".");
+    return;
+  }
   DisplayObject* o = exists ? &*at : nullptr;
   const bool newCharacter = op.character && (!o || !op.move || o->character != *op.character);
   if (newCharacter) {
