@@ -350,7 +350,7 @@ class MovieReader {
         Timeline sprite;
         sprite.frameCount = r.U16();
         sprite.bytes = r.Remaining();
-        if (nesting + 1 >= kMaxSpriteNesting || !Define(id, CharacterKind::Sprite)) return;
+        if (nesting + 1 >= kMaxDefinitionNesting || !Define(id, CharacterKind::Sprite)) return;
         ReadTimeline(r, sprite, nesting + 1);
         m_.sprites[id] = std::move(sprite);
         return;

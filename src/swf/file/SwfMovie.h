@@ -148,8 +148,11 @@ struct Movie {
   int HeightPixels() const;
 };
 
-// The limits a movie is read within.
-inline constexpr int kMaxSpriteNesting = 4;
+// The limits a movie is read and played within: sprites shown inside
+// sprites at most this deep (deeper ones are shown empty; a sprite that
+// holds itself stops there), and sprite definitions inside definitions.
+inline constexpr int kMaxSpriteNesting = 32;
+inline constexpr int kMaxDefinitionNesting = 4;
 inline constexpr std::size_t kMaxMoviePixels = 48u * 1024u * 1024u;
 
 // Throws SwfError only when the bytes are no movie at all.
