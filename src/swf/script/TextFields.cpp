@@ -31,6 +31,7 @@ TextFieldObject* TextFields::FieldOf(TimelineState& parent, DisplayObject& o) {
   o.serial = nextSerial_++;
   auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o.serial));
   fields_[o.serial] = f;
+  f->ListenToItself();
   const Movie& movie = player_.GetMovie();
   if (o.field) {
     // A picture of a field a script owned (a kept state): its own look.
@@ -74,6 +75,7 @@ TextFieldObject* TextFields::Create(TimelineState& parent, const std::string& na
   o->serial = nextSerial_++;
   auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o->serial));
   fields_[o->serial] = f;
+  f->ListenToItself();
   EditTextDef& d = f->def;
   d.bounds = {0, static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(width)))), 0,
               static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(height))))};
@@ -405,7 +407,7 @@ void TextFields::Edited(TextFieldObject* f) {
   Guarded([&] { SyncVariable(f, true); });
   Vm& vm = Script();
   const Value self(static_cast<avm1::Object*>(f));
-  vm.CallHandler(f, "onChanged", {self});
+  // The field is the first of its own listeners.
   if (f->OnStage()) vm.Broadcast(f, "onChanged", {self});
 }
 
