@@ -1,0 +1,125 @@
+// TextField's properties as scripts see them: their conversions and
+// defaults, TextField.prototype's getters and setters, and a field that is
+// its own listener.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+#include "swf/SwfTestMovies.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::PushValue;
+using swfwriter::Reg;
+using swfwriter::Str;
+
+namespace {
+
+// _root.createTextField("t", 1, 0, 0, 80, 20).
+void MakeField(ActionAssembler& a) {
+  a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop);
+}
+
+void TraceMember(ActionAssembler& a, const char* object, const char* property) {
+  a.GetVar(object).Push({Str(property)}).Do(Op::GetMember).Do(Op::Trace);
+}
+
+std::vector<std::string> RunMovie(SwfWriter& w, const ActionAssembler& a) {
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  return lines;
+}
+
+TEST(TextFieldScript, PropertiesHaveFlashsDefaultsAndConversions) {
+  struct Case {
+    const char* property;
+    PushValue value;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"autoSize", Str("RIght"), "right"},        {"autoSize", Str("rightish"), "none"},
+      {"autoSize", true, "left"},                  {"autoSize", 1, "none"},
+      {"type", Str("INPUT"), "input"},             {"type", Str("static"), "input"},  // kept
+      {"tabIndex", -4, "4294967292"},              {"tabIndex", 1.5, "1"},
+      {"tabIndex", Str("x"), "0"},                 {"tabIndex", swfwriter::kUndefined, "undefined"},
+      {"mouseWheelEnabled", 0, "false"},           {"condenseWhite", Str("yes"), "true"},
+      {"antiAliasType", Str("advanced"), "advanced"}, {"antiAliasType", Str("smooth"), "advanced"},
+      {"gridFitType", Str("subpixel"), "subpixel"}, {"gridFitType", Str("whole"), "subpixel"},
+      {"sharpness", 500, "500"},                   {"thickness", -7, "-7"},
+      {"filters", 3, ""},
+  };
+  const char* defaults[] = {"mouseWheelEnabled", "condenseWhite", "antiAliasType", "gridFitType",
+                            "tabIndex",          "styleSheet",    "filters"};
+  SwfWriter w(100, 60, 10, 8);
+  ActionAssembler a;
+  MakeField(a);
+  for (const char* d : defaults) TraceMember(a, "t", d);
+  for (const Case& c : cases) {
+    a.GetVar("t").Push({Str(c.property), c.value}).Do(Op::SetMember);
+    TraceMember(a, "t", c.property);
+  }
+  a.Do(Op::Stop);
+  std::vector<std::string> want = {"true", "false", "normal", "pixel", "undefined", "undefined", ""};
+  for (const Case& c : cases) want.push_back(c.read);
+  EXPECT_EQ(RunMovie(w, a), want);
+}
+
+// The prototype's properties are enumerable getters and setters, the newest
+// (styleSheet) first; those of version 8 are there for older movies too, but
+// their gets and sets pass them by. An object that is not a field reads and
+// writes none of them.
+TEST(TextFieldScript, ThePrototypesPropertiesAreEnumerableAccessors) {
+  for (int version : {6, 8}) {
+    SwfWriter w(100, 60, 10, version);
+    ActionAssembler a;
+    a.Push({Str("o"), 0, Str("TextField")}).Do(Op::NewObject).Do(Op::SetVariable);
+    // The first three names a for-in visits.
+    a.Push({0}).StoreRegister(1).Do(Op::Pop);
+    a.GetVar("TextField").Push({Str("prototype")}).Do(Op::GetMember).Do(Op::Enumerate2);
+    a.Label("next").StoreRegister(0).Push({swfwriter::kNull}).Do(Op::Equals2).If("done");
+    a.Push({Reg(1), 3}).Do(Op::Less2).Do(Op::Not).If("skip");
+    a.Push({Reg(0)}).Do(Op::Trace);
+    a.Label("skip").Push({Reg(1), 1}).Do(Op::Add2).StoreRegister(1).Do(Op::Pop);
+    a.Jump("next").Label("done");
+    for (const char* p : {"text", "filters"}) {
+      a.GetVar("o").Push({Str(p), Str("set")}).Do(Op::SetMember);
+      TraceMember(a, "o", p);
+    }
+    a.GetVar("TextField").Push({Str("prototype")}).Do(Op::GetMember);
+    a.Push({Str("replaceText")}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
+    a.Do(Op::Stop);
+    const std::vector<std::string> want = {"styleSheet",
+                                           "mouseWheelEnabled",
+                                           "condenseWhite",
+                                           "undefined",
+                                           version >= 8 ? "undefined" : "set",
+                                           version >= 7 ? "function" : "undefined"};
+    EXPECT_EQ(RunMovie(w, a), want) << "version " << version;
+  }
+}
+
+// A field is a broadcaster whose first listener is the field itself.
+TEST(TextFieldScript, AFieldListensToItself) {
+  SwfWriter w(100, 60, 10, 8);
+  ActionAssembler a;
+  MakeField(a);
+  TraceMember(a, "t", "_listeners");
+  a.GetVar("t").Push({Str("_listeners")}).Do(Op::GetMember).Push({0}).Do(Op::GetMember);
+  a.GetVar("t").Do(Op::Equals2).Do(Op::Trace);
+  ActionAssembler handler;
+  handler.Push({Str("heard ")}).GetVar("x").Do(Op::Add2).Do(Op::Trace);
+  a.GetVar("t").Push({Str("onX")}).DefineFunction("", {"x"}, handler).Do(Op::SetMember);
+  a.Push({Str("1"), Str("onX"), 2}).GetVar("t").Push({Str("broadcastMessage")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Do(Op::Stop);
+  EXPECT_EQ(RunMovie(w, a), (std::vector<std::string>{"_level0.t", "true", "heard 1"}));
+}
+
+}  // namespace
