@@ -74,9 +74,14 @@ Value TextFieldObject::GetClipProperty(int index) {
       if (parent_->State()) full = full.Then(fields_.Player().StageMatrix(*parent_->State()));
       return PlacedProperty(fields_.Player(), o, full, index);
     }
-    // A field's size is its bounds as shown, scaled.
-    case avm1::kPropWidth: return Value(shown_.Width() * std::hypot(m.a, m.b) / kTwipsPerPixel);
-    case avm1::kPropHeight: return Value(shown_.Height() * std::hypot(m.c, m.d) / kTwipsPerPixel);
+    // A field's size is that of its bounds as shown, transformed, in whole twips.
+    case avm1::kPropWidth:
+    case avm1::kPropHeight: {
+      const double w = shown_.Width(), h = shown_.Height();
+      const double along = index == avm1::kPropWidth ? std::abs(m.a) * w + std::abs(m.c) * h
+                                                      : std::abs(m.b) * w + std::abs(m.d) * h;
+      return Value(std::round(std::min(along, 4e9)) / kTwipsPerPixel);
+    }
     case avm1::kPropTarget: return vm.Str(TargetPath(true));
     case avm1::kPropHighQuality: return Value(1);
     default: return {};
@@ -124,7 +129,7 @@ void TextFieldObject::ListenToItself() {
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para));
+    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para, nullptr, def.multiline));
   } else {
     text = FieldText();
     text.Replace(0, 0, Utf8ToCodePoints(utf8), newFormat);
@@ -205,8 +210,11 @@ void TextFieldObject::Changed() {
       def.bounds.xmax = def.bounds.xmin + width;
       if (o && autoSize != AutoSize::Left && grow != 0) {
         const double shift = autoSize == AutoSize::Right ? grow : grow / 2;
-        o->matrix.tx -= std::round(shift * o->matrix.a);
-        o->matrix.ty -= std::round(shift * o->matrix.b);
+        const double dx = std::round(shift * o->matrix.a), dy = std::round(shift * o->matrix.b);
+        o->matrix.tx -= dx;
+        o->matrix.ty -= dy;
+        autoShiftX_ += dx;
+        autoShiftY_ += dy;
         o->scripted = true;  // the timeline no longer moves it back
       }
     }

@@ -83,6 +83,9 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   // The last value `scroll` may take, and the last line shown in full.
   int MaxScroll();
   int BottomScroll();
+  // Twips the field was moved in its parent by sizing itself (back to where it was placed).
+  double AutoSizeShiftX() const { return autoShiftX_; }
+  double AutoSizeShiftY() const { return autoShiftY_; }
   // Twips the text is moved up by the scroll.
   double ScrollOffset() const { return scrollOffset_; }
   // Scrolled so that a caret at either end of the text shows.
@@ -96,6 +99,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   Rect shown_{};
   std::optional<TextExtent> extent_;  // Extent(), none since the last change
   double scrollOffset_ = 0;
+  double autoShiftX_ = 0, autoShiftY_ = 0;
 };
 
 // TextField.prototype (properties and methods), MovieClip's createTextField,

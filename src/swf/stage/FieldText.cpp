@@ -296,7 +296,15 @@ std::string Span(const TextSpan& s) {
 
 std::string FieldText::Html(const CharFormat& fallback) const {
   std::string out;
-  for (const TextParagraph& p : Paragraphs(fallback)) {
+  const std::vector<TextParagraph> paragraphs = Paragraphs(fallback);
+  auto empty = [](const TextParagraph& p) {
+    return std::all_of(p.spans.begin(), p.spans.end(), [](const TextSpan& s) { return s.text.empty(); });
+  };
+  // The text's last line break ends its last paragraph: no empty one after it.
+  std::size_t count = paragraphs.size();
+  if (count > 1 && empty(paragraphs.back())) --count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TextParagraph& p = paragraphs[i];
     const ParagraphFormat& pf = p.format;
     std::string tf;
     if (pf.leftMargin != 0) tf += " LEFTMARGIN=\"" + Px(pf.leftMargin) + "\"";
