@@ -123,3 +123,102 @@ TEST(TextFieldScript, AFieldListensToItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// duplicateMovieClip of a field: a new field where the original was placed
+// (before it sized itself), of its type, with nothing else of it.
+TEST(TextFieldScript, ADuplicatedFieldStartsAfresh) {
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  a.Push({20, 40, 30, 10, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop);
+  for (auto [p, v] : std::vector<std::pair<const char*, PushValue>>{
+           {"autoSize", Str("right")}, {"text", Str("a longer text")}, {"type", Str("input")},
+           {"border", true}, {"_rotation", 90}})
+    a.GetVar("t").Push({Str(p), v}).Do(Op::SetMember);
+  a.Push({Str("t"), Str("u"), 2}).Do(Op::CloneSprite);
+  for (const char* p : {"_x", "_y", "_width", "_height", "type", "border", "text", "autoSize"}) TraceMember(a, "u", p);
+  a.Do(Op::Stop);
+  EXPECT_EQ(RunMovie(w, a),
+            (std::vector<std::string>{"10", "30", "0", "0", "input", "false", "", "none"}));
+}
+
+// What htmlText reads and writes: a single-line field's tags break no lines
+// (its own line breaks still do), FONT tags nest with what differs (closing
+// back to an outer one in the same font), an
+// empty text is no paragraph, and a last break makes no empty paragraph.
+TEST(TextFieldScript, HtmlTextPerKindOfField) {
+  struct Case {
+    bool multiline;
+    const char* html;
+    const char* text;  // as read back, \r as "|"
+    const char* htmlRead;
+  };
+  const Case cases[] = {
+      {false, "a<br>b<p>c</p>", "abc", nullptr},
+      {false, "a\nb", "a|b", nullptr},
+      {true, "a<br>b", "a|b", nullptr},
+      {true, "", "", ""},
+      {true, "<p>a</p>", "a",
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\">a</FONT></P>"},
+      {true, "a<font size=\"20\">b<font face=\"x\">c</font></font><font face=\"x\">d</font>a", "abcda",
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\">a<FONT SIZE=\"20\">b<FONT FACE=\"x\">c<FONT SIZE=\"12\">d</FONT></FONT></FONT>a</FONT></P>"},
+  };
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  MakeField(a);
+  a.GetVar("t").Push({Str("html"), true}).Do(Op::SetMember);
+  std::vector<std::string> want;
+  for (const Case& c : cases) {
+    a.GetVar("t").Push({Str("multiline"), c.multiline}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(c.html)}).Do(Op::SetMember);
+    // text.split("\r").join("|")
+    a.Push({Str("|"), 1, Str("\r"), 1}).GetVar("t").Push({Str("text")}).Do(Op::GetMember);
+    a.Push({Str("split")}).Do(Op::CallMethod).Push({Str("join")}).Do(Op::CallMethod).Do(Op::Trace);
+    want.push_back(c.text);
+    if (c.htmlRead) {
+      TraceMember(a, "t", "htmlText");
+      want.push_back(c.htmlRead);
+    }
+  }
+  a.Do(Op::Stop);
+  EXPECT_EQ(RunMovie(w, a), want);
+}
+
+}  // namespace
+
+namespace {
+
+// A field's own text keeps the line break it ends with, as an empty last
+// line, where it is multiline; a single-line field's tags break nothing.
+TEST(TextFieldScript, AFieldsOwnTextKeepsItsLastBreak) {
+  struct Case {
+    bool multiline;
+    const char* text;
+    const char* read;  // its length
+  };
+  const Case cases[] = {{true, "<p>ab</p>", "3"}, {false, "<p>ab</p>", "2"}, {true, "<p>ab</p>c", "4"}};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    swf::EditTextDef d;
+    d.bounds = {0, 2000, 0, 400};
+    d.html = true;
+    d.readOnly = true;
+    d.multiline = cases[i].multiline;
+    d.text = cases[i].text;
+    swfwriter::Placement place(w.DefineEditText(d));
+    place.name = "f" + std::to_string(i);
+    w.Root().Place(static_cast<std::uint16_t>(i + 1), place);
+    a.GetVar(place.name).Push({Str("length")}).Do(Op::GetMember).Do(Op::Trace);
+  }
+  a.Do(Op::Stop);
+  std::vector<std::string> want;
+  for (const Case& c : cases) want.push_back(c.read);
+  EXPECT_EQ(RunMovie(w, a), want);
+}
+
+}  // namespace
