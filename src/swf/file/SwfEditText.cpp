@@ -120,7 +120,9 @@ Tag ParseTag(std::string_view body) {
 // Builds paragraphs from text and tags.
 class ParagraphBuilder {
  public:
-  ParagraphBuilder(TextFormat text, ParagraphFormat para) { stack_.push_back({"", text, para}); }
+  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak) : tagsBreak_(tagsBreak) {
+    stack_.push_back({"", text, para});
+  }
 
   void Text(char32_t c) {
     if (c == U'\r' || c == U'\n') {
@@ -164,7 +166,7 @@ class ParagraphBuilder {
       if (t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
       if (t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
     } else if (t.name == "p" || t.name == "li") {
-      if (open_ && !Current().spans.empty()) Break();
+      if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
       if (t.name == "li") e.para.bullet = true;
       if (t.Has("align")) e.para.align = AlignOf(t.Get("align"), e.para.align);
       SetParagraph(e.para);
@@ -176,7 +178,7 @@ class ParagraphBuilder {
       if (t.Has("leading")) e.para.leading = Pixels(t.Get("leading"), 0);
       SetParagraph(e.para);
     } else if (t.name == "br") {
-      Break();
+      if (tagsBreak_) Break();
       return;
     } else {
       return;  // other tags change nothing
@@ -188,10 +190,13 @@ class ParagraphBuilder {
     for (std::size_t i = stack_.size(); i-- > 1;) {
       if (stack_[i].name != t.name) continue;
       stack_.resize(i);
-      if (t.name == "p" || t.name == "li") Break();
+      if (tagsBreak_ && (t.name == "p" || t.name == "li")) Break();
       return;
     }
   }
+
+  // The last paragraph was ended and no other has begun.
+  bool Ended() const { return !open_ && !paragraphs_.empty(); }
 
   std::vector<TextParagraph> Take() {
     if (paragraphs_.empty()) Current();
@@ -223,6 +228,7 @@ class ParagraphBuilder {
   std::vector<Entry> stack_;
   std::vector<TextParagraph> paragraphs_;
   bool open_ = false;
+  bool tagsBreak_;
 };
 
 }  // namespace
@@ -278,8 +284,13 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 }
 
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
-                                          const ParagraphFormat& paragraph) {
-  ParagraphBuilder b(format, paragraph);
+                                          const ParagraphFormat& paragraph, bool* endsWithBreak,
+                                          bool tagsBreakLines) {
+  ParagraphBuilder b(format, paragraph, tagsBreakLines);
+  auto take = [&] {
+    if (endsWithBreak) *endsWithBreak = b.Ended();
+    return b.Take();
+  };
   const std::u32string s = Utf8ToCodePoints(text);
   // Two-character line breaks count once.
   auto lineBreak = [&](std::size_t& i) {
@@ -293,7 +304,7 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
       else
         b.Text(s[i]);
     }
-    return b.Take();
+    return take();
   }
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char32_t c = s[i];
@@ -328,7 +339,7 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
     else
       b.Text(c);
   }
-  return b.Take();
+  return take();
 }
 
 }  // namespace zodi::swf

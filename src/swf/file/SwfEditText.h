@@ -70,7 +70,12 @@ EditTextDef ReadEditText(BitReader& r, int swfVersion);
 // says so, else plain text whose line breaks (CR, LF, CR LF) end paragraphs.
 std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std::string& text);
 // The same for any text, plain or HTML, starting from the given formats.
+// `endsWithBreak`, when given, tells whether the text's last paragraph was
+// ended (by a line break, or a </p> or <br> in HTML) with nothing after it.
+// In a single-line field (`tagsBreakLines` false) <p>, <li> and <br> end no
+// line; the text's own line breaks still do.
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
-                                          const ParagraphFormat& paragraph);
+                                          const ParagraphFormat& paragraph, bool* endsWithBreak = nullptr,
+                                          bool tagsBreakLines = true);
 
 }  // namespace zodi::swf

@@ -35,9 +35,11 @@ class MoviePlayer::Host final : public avm1::Host {
                                    .count());
   }
   void CloneSprite(avm1::Object* source, const std::string& name, int depth) override {
+    const std::int32_t stored = kScriptDepthBase + std::clamp(depth, -16384, 1 << 30);
+    if (auto* f = dynamic_cast<TextFieldObject*>(source)) return p_.Fields().Duplicate(f, name, stored);
     auto* c = dynamic_cast<ClipObject*>(source);
     if (!c || !c->State()) return;
-    ClipObject* made = p_.DuplicateClip(*c->State(), name, kScriptDepthBase + std::clamp(depth, -16384, 1 << 30));
+    ClipObject* made = p_.DuplicateClip(*c->State(), name, stored);
     if (made && made->State()) p_.Construct(*made->State(), nullptr);
   }
   void RemoveSprite(avm1::Object* clip) override {

@@ -39,6 +39,10 @@ avm1::Object* TextFieldObject::ParentObject() { return parent_ && parent_->State
 void TextFieldObject::Trace(std::vector<avm1::Cell*>& out) {
   Object::Trace(out);
   if (parent_) out.push_back(parent_);
+  for (const Value* v : {&filters, &styleSheet}) {
+    if (v->type == avm1::Type::Object) out.push_back(v->o);
+    else if (v->type == avm1::Type::String) out.push_back(v->s);
+  }
 }
 
 std::string TextFieldObject::TargetPath(bool slash) {
@@ -70,9 +74,14 @@ Value TextFieldObject::GetClipProperty(int index) {
       if (parent_->State()) full = full.Then(fields_.Player().StageMatrix(*parent_->State()));
       return PlacedProperty(fields_.Player(), o, full, index);
     }
-    // A field's size is its bounds as shown, scaled.
-    case avm1::kPropWidth: return Value(shown_.Width() * std::hypot(m.a, m.b) / kTwipsPerPixel);
-    case avm1::kPropHeight: return Value(shown_.Height() * std::hypot(m.c, m.d) / kTwipsPerPixel);
+    // A field's size is that of its bounds as shown, transformed, in whole twips.
+    case avm1::kPropWidth:
+    case avm1::kPropHeight: {
+      const double w = shown_.Width(), h = shown_.Height();
+      const double along = index == avm1::kPropWidth ? std::abs(m.a) * w + std::abs(m.c) * h
+                                                      : std::abs(m.b) * w + std::abs(m.d) * h;
+      return Value(std::round(std::min(along, 4e9)) / kTwipsPerPixel);
+    }
     case avm1::kPropTarget: return vm.Str(TargetPath(true));
     case avm1::kPropHighQuality: return Value(1);
     default: return {};
@@ -110,9 +119,17 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
   }
 }
 
+void TextFieldObject::ListenToItself() {
+  Vm& vm = fields_.Script();
+  avm1::ArrayObject* listeners = vm.NewArray();
+  listeners->items.push_back(Value(static_cast<avm1::Object*>(this)));
+  vm.ChargeItems(listeners);
+  vm.Hidden(this, "_listeners", Value(static_cast<avm1::Object*>(listeners)));
+}
+
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para));
+    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para, nullptr, def.multiline));
   } else {
     text = FieldText();
     text.Replace(0, 0, Utf8ToCodePoints(utf8), newFormat);
@@ -193,8 +210,11 @@ void TextFieldObject::Changed() {
       def.bounds.xmax = def.bounds.xmin + width;
       if (o && autoSize != AutoSize::Left && grow != 0) {
         const double shift = autoSize == AutoSize::Right ? grow : grow / 2;
-        o->matrix.tx -= std::round(shift * o->matrix.a);
-        o->matrix.ty -= std::round(shift * o->matrix.b);
+        const double dx = std::round(shift * o->matrix.a), dy = std::round(shift * o->matrix.b);
+        o->matrix.tx -= dx;
+        o->matrix.ty -= dy;
+        autoShiftX_ += dx;
+        autoShiftY_ += dy;
         o->scripted = true;  // the timeline no longer moves it back
       }
     }
@@ -232,16 +252,39 @@ TextFieldObject* Field(const Value& self) {
   return f && f->OnStage() ? f : nullptr;
 }
 
+// In the order they were added to TextField.prototype (a for-in visits the
+// newest first); the first five exist for movies of version 8 on.
 enum Prop {
-  kText, kHtmlText, kHtml, kTextColor, kTextWidth, kTextHeight, kLength, kVariable, kAutoSize, kBorder, kBorderColor,
-  kBackground, kBackgroundColor, kMultiline, kWordWrap, kSelectable, kType, kMaxChars, kPassword, kEmbedFonts,
-  kRestrict, kScroll, kMaxScroll, kHScroll, kMaxHScroll, kBottomScroll, kCondenseWhite
+  kGridFitType, kAntiAliasType, kThickness, kSharpness, kFilters, kScroll, kMaxScroll, kBorderColor,
+  kBackgroundColor, kTextColor, kTabIndex, kAutoSize, kText, kType, kHtmlText, kVariable, kHScroll, kMaxHScroll,
+  kMaxChars, kEmbedFonts, kHtml, kBorder, kBackground, kWordWrap, kPassword, kMultiline, kSelectable, kLength,
+  kBottomScroll, kTextWidth, kTextHeight, kRestrict, kCondenseWhite, kMouseWheelEnabled, kStyleSheet
 };
 constexpr const char* kPropNames[] = {
-    "text", "htmlText", "html", "textColor", "textWidth", "textHeight", "length", "variable", "autoSize", "border",
-    "borderColor", "background", "backgroundColor", "multiline", "wordWrap", "selectable", "type", "maxChars",
-    "password", "embedFonts", "restrict", "scroll", "maxscroll", "hscroll", "maxhscroll", "bottomScroll",
-    "condenseWhite"};
+    "gridFitType", "antiAliasType", "thickness", "sharpness", "filters", "scroll", "maxscroll", "borderColor",
+    "backgroundColor", "textColor", "tabIndex", "autoSize", "text", "type", "htmlText", "variable", "hscroll",
+    "maxhscroll", "maxChars", "embedFonts", "html", "border", "background", "wordWrap", "password", "multiline",
+    "selectable", "length", "bottomScroll", "textWidth", "textHeight", "restrict", "condenseWhite",
+    "mouseWheelEnabled", "styleSheet"};
+constexpr int kFirstVersion6Prop = kScroll;
+
+std::string AsciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+constexpr const char* kGridFitNames[] = {"none", "pixel", "subpixel"};
+
+// A copy of the objects in an array (what filters holds and gives).
+Value ObjectsOf(Vm& vm, const Value& v) {
+  avm1::ArrayObject* copy = vm.NewArray();
+  if (auto* a = dynamic_cast<avm1::ArrayObject*>(v.AsObject()))
+    for (const Value& item : a->items)
+      if (item.IsObject()) copy->items.push_back(item);
+  vm.ChargeItems(copy);
+  return Value(static_cast<avm1::Object*>(copy));
+}
 
 Value GetProp(Vm& vm, const Value& self, Args, int, avm1::Object* fn) {
   TextFieldObject* f = Field(self);
@@ -280,7 +323,15 @@ Value GetProp(Vm& vm, const Value& self, Args, int, avm1::Object* fn) {
     case kBottomScroll: return Value(f->BottomScroll());
     case kHScroll:
     case kMaxHScroll: return Value(0);
-    case kCondenseWhite: return Value(false);
+    case kCondenseWhite: return Value(f->condenseWhite);
+    case kMouseWheelEnabled: return Value(f->mouseWheelEnabled);
+    case kStyleSheet: return f->styleSheet;
+    case kTabIndex: return f->tabIndex ? Value(static_cast<double>(*f->tabIndex)) : Value();
+    case kAntiAliasType: return vm.Str(f->advancedAntiAlias ? "advanced" : "normal");
+    case kGridFitType: return vm.Str(kGridFitNames[f->gridFitType]);
+    case kSharpness: return Value(f->sharpness);
+    case kThickness: return Value(f->thickness);
+    case kFilters: return ObjectsOf(vm, f->filters);
   }
   return {};
 }
@@ -315,15 +366,15 @@ Value SetProp(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
       return {};
     }
     case kAutoSize: {
-      AutoSize s = f->autoSize;
+      // true is "left"; a name in any case; anything else is "none".
+      AutoSize s = AutoSize::None;
       if (v.type == avm1::Type::Boolean) {
         s = v.b ? AutoSize::Left : AutoSize::None;
       } else {
-        const std::string t = vm.ToString(v);
+        const std::string t = AsciiLower(vm.ToString(v));
         if (t == "left") s = AutoSize::Left;
         else if (t == "center") s = AutoSize::Center;
         else if (t == "right") s = AutoSize::Right;
-        else if (t == "none") s = AutoSize::None;
       }
       f->autoSize = s;  // turned off, the field keeps its size
       break;
@@ -336,7 +387,7 @@ Value SetProp(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
     case kWordWrap: d.wordWrap = vm.ToBoolean(v); break;
     case kSelectable: d.noSelect = !vm.ToBoolean(v); break;
     case kType: {
-      const std::string t = vm.ToString(v);
+      const std::string t = AsciiLower(vm.ToString(v));
       if (t == "input") d.readOnly = false;
       else if (t == "dynamic") d.readOnly = true;
       break;
@@ -358,6 +409,27 @@ Value SetProp(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
       f->scroll = static_cast<int>(std::clamp(line, 1.0, static_cast<double>(f->MaxScroll())));
       break;
     }
+    case kCondenseWhite: f->condenseWhite = vm.ToBoolean(v); return {};
+    case kMouseWheelEnabled: f->mouseWheelEnabled = vm.ToBoolean(v); return {};
+    case kStyleSheet: f->styleSheet = v; return {};
+    case kTabIndex:
+      if (v.IsNullish()) f->tabIndex.reset();
+      else f->tabIndex = static_cast<std::uint32_t>(avm1::ToInt32(vm.ToNumber(v)));
+      return {};
+    case kAntiAliasType: {
+      const std::string t = vm.ToString(v);
+      if (t == "advanced" || t == "normal") f->advancedAntiAlias = t == "advanced";
+      return {};
+    }
+    case kGridFitType: {
+      const std::string t = vm.ToString(v);
+      for (std::uint8_t i = 0; i < std::size(kGridFitNames); ++i)
+        if (t == kGridFitNames[i]) f->gridFitType = i;
+      return {};
+    }
+    case kSharpness: f->sharpness = vm.ToNumber(v); return {};
+    case kThickness: f->thickness = vm.ToNumber(v); return {};
+    case kFilters: f->filters = ObjectsOf(vm, v); return {};
     default: return {};  // read-only
   }
   f->Changed();
@@ -471,9 +543,10 @@ void InstallTextFieldMethods(Vm& vm, TextFields& fields) {
       vm.global, "TextField", [](Vm&, const Value& self, const Value*, int, avm1::Object*) { return self; }, proto);
   vm.Method(ctor, "getFontList", FontList);
   for (int i = 0; i < static_cast<int>(std::size(kPropNames)); ++i) {
-    avm1::Property& p = proto->Put(vm.Key(kPropNames[i]), kPropNames[i], Value(), avm1::kDontEnum);
+    avm1::Property& p = proto->Put(vm.Key(kPropNames[i]), kPropNames[i], Value());
     p.getter = vm.NewNative(GetProp, i);
     p.setter = vm.NewNative(SetProp, i);
+    if (i < kFirstVersion6Prop) p.flags |= avm1::kFromVersion8;
   }
   vm.Method(proto, "setTextFormat", SetTextFormat);
   vm.Method(proto, "getTextFormat", GetTextFormat);
@@ -481,10 +554,11 @@ void InstallTextFieldMethods(Vm& vm, TextFields& fields) {
   vm.Method(proto, "getNewTextFormat", GetNewTextFormat);
   vm.Method(proto, "replaceSel", ReplaceSel);
   vm.Method(proto, "replaceText", ReplaceText);
+  if (avm1::Property* p = proto->FindOwn(vm.Key("replaceText"))) p->flags |= avm1::kFromVersion7;
   vm.Method(proto, "removeTextField", RemoveTextField);
   vm.Method(proto, "getDepth", FieldGetDepth);
   avm1::Object* broadcaster = vm.Get(vm.global, "AsBroadcaster").AsObject();
-  for (const char* name : {"addListener", "removeListener"})
+  for (const char* name : {"addListener", "removeListener", "broadcastMessage"})
     if (broadcaster) vm.Hidden(proto, name, vm.Get(broadcaster, name));
   vm.Method(vm.clipProto, "createTextField", CreateTextField);
 

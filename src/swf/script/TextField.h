@@ -55,7 +55,18 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   std::size_t selBegin = 0, selEnd = 0;  // the caret is at selEnd
   std::optional<std::string> bound;      // the variable's text last shown
   int scroll = 1;                        // the first line shown (1-based)
+  // Kept for scripts (the renderer does not use them).
+  bool mouseWheelEnabled = true;
+  bool condenseWhite = false;
+  bool advancedAntiAlias = false;
+  std::uint8_t gridFitType = 1;  // none, pixel, subpixel
+  double sharpness = 0, thickness = 0;
+  std::optional<std::uint32_t> tabIndex;
+  avm1::Value filters;     // an array of the filter objects, or undefined
+  avm1::Value styleSheet;  // undefined unless set
 
+  // A field is a broadcaster with itself as its first listener.
+  void ListenToItself();
   bool IsInput() const { return !def.readOnly; }
   // The whole text replaced, plain or as HTML (the new text format).
   void SetText(const std::string& utf8, bool html);
@@ -72,6 +83,9 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   // The last value `scroll` may take, and the last line shown in full.
   int MaxScroll();
   int BottomScroll();
+  // Twips the field was moved in its parent by sizing itself (back to where it was placed).
+  double AutoSizeShiftX() const { return autoShiftX_; }
+  double AutoSizeShiftY() const { return autoShiftY_; }
   // Twips the text is moved up by the scroll.
   double ScrollOffset() const { return scrollOffset_; }
   // Scrolled so that a caret at either end of the text shows.
@@ -85,6 +99,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   Rect shown_{};
   std::optional<TextExtent> extent_;  // Extent(), none since the last change
   double scrollOffset_ = 0;
+  double autoShiftX_ = 0, autoShiftY_ = 0;
 };
 
 // TextField.prototype (properties and methods), MovieClip's createTextField,

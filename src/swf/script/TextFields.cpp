@@ -31,6 +31,7 @@ TextFieldObject* TextFields::FieldOf(TimelineState& parent, DisplayObject& o) {
   o.serial = nextSerial_++;
   auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o.serial));
   fields_[o.serial] = f;
+  f->ListenToItself();
   const Movie& movie = player_.GetMovie();
   if (o.field) {
     // A picture of a field a script owned (a kept state): its own look.
@@ -55,7 +56,16 @@ TextFieldObject* TextFields::FieldOf(TimelineState& parent, DisplayObject& o) {
     f->autoSize = d.layout.align == TextAlign::Right    ? AutoSize::Right
                   : d.layout.align == TextAlign::Center ? AutoSize::Center
                                                         : AutoSize::Left;
-  f->text.SetParagraphs(TextParagraphs(o.text ? *o.text : d.text, d.html, base.text, base.para));
+  if (o.text) {
+    f->text.SetParagraphs(TextParagraphs(*o.text, d.html, base.text, base.para));
+  } else {
+    // The field's own text keeps a line break it ends with (an empty last line).
+    bool ended = false;
+    std::vector<TextParagraph> paragraphs =
+        TextParagraphs(d.text, d.html, base.text, base.para, &ended, d.multiline);
+    if (ended) paragraphs.push_back({paragraphs.back().format, {}});
+    f->text.SetParagraphs(paragraphs);
+  }
   f->Changed();
   return f;
 }
@@ -74,6 +84,7 @@ TextFieldObject* TextFields::Create(TimelineState& parent, const std::string& na
   o->serial = nextSerial_++;
   auto* f = vm.Adopt(new TextFieldObject(vm.textFieldProto, *this, player_.ScriptOf(parent), o->serial));
   fields_[o->serial] = f;
+  f->ListenToItself();
   EditTextDef& d = f->def;
   d.bounds = {0, static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(width)))), 0,
               static_cast<std::int32_t>(std::round(std::max(0.0, clampTwips(height))))};
@@ -84,6 +95,38 @@ TextFieldObject* TextFields::Create(TimelineState& parent, const std::string& na
   f->newFormat.text.face = kDefaultFace;
   f->Changed();
   return f;
+}
+
+void TextFields::Duplicate(TextFieldObject* f, const std::string& name, std::int32_t depth) {
+  const DisplayObject* src = f->Display();
+  TimelineState* parent = f->ParentClip()->State();
+  if (!src || !parent || depth == src->depth) return;
+  const std::uint16_t character = src->character;
+  // Where the field was placed, before it sized itself.
+  Matrix matrix = src->matrix;
+  matrix.tx += f->AutoSizeShiftX();
+  matrix.ty += f->AutoSizeShiftY();
+  const ColorTransform color = src->color;
+  const bool readOnly = f->def.readOnly;
+  if (character == 0) {
+    TextFieldObject* copy = Create(*parent, name, depth, 0, 0, 0, 0);
+    if (!copy) return;
+    copy->def.readOnly = readOnly;
+    if (DisplayObject* o = copy->Display()) {
+      o->matrix = matrix;
+      o->color = color;
+    }
+    copy->Changed();
+    return;
+  }
+  DisplayObject* o = player_.InsertObject(*parent, depth);
+  if (!o) return;
+  o->kind = CharacterKind::EditText;
+  o->character = character;
+  o->name = name;
+  o->matrix = matrix;
+  o->color = color;
+  o->scripted = true;
 }
 
 void TextFields::Remove(TextFieldObject* f) {
@@ -405,7 +448,7 @@ void TextFields::Edited(TextFieldObject* f) {
   Guarded([&] { SyncVariable(f, true); });
   Vm& vm = Script();
   const Value self(static_cast<avm1::Object*>(f));
-  vm.CallHandler(f, "onChanged", {self});
+  // The field is the first of its own listeners.
   if (f->OnStage()) vm.Broadcast(f, "onChanged", {self});
 }
 

@@ -34,6 +34,10 @@ class TextFields {
   TextFieldObject* Create(TimelineState& parent, const std::string& name, std::int32_t depth, double x, double y,
                           double width, double height);
   void Remove(TextFieldObject* f);
+  // duplicateMovieClip of a field: a new field from the same character (a
+  // blank one for a field made by script) at `depth`, placed, coloured and
+  // of the type the original is; nothing else of the original is copied.
+  void Duplicate(TextFieldObject* f, const std::string& name, std::int32_t depth);
 
   // Every field with a variable shows its value (a variable that does not
   // exist yet takes the field's text). Run after scripts.

@@ -271,11 +271,22 @@ const char* AlignName(TextAlign a) {
   }
 }
 
-std::string FontTag(const TextFormat& f) {
+// A FONT tag with what of `f` differs from `outer` (everything without one).
+std::string FontTag(const TextFormat& f, const TextFormat* outer = nullptr) {
   char color[8];
   std::snprintf(color, sizeof color, "#%02X%02X%02X", f.color.r, f.color.g, f.color.b);
-  return "<FONT FACE=\"" + EscapeAttr(f.face) + "\" SIZE=\"" + Px(f.size) + "\" COLOR=\"" + color +
-         "\" LETTERSPACING=\"" + Px(f.letterSpacing) + "\" KERNING=\"" + (f.kerning ? "1" : "0") + "\">";
+  std::string out = "<FONT";
+  if (!outer || outer->face != f.face) out += " FACE=\"" + EscapeAttr(f.face) + "\"";
+  if (!outer || outer->size != f.size) out += " SIZE=\"" + Px(f.size) + "\"";
+  if (!outer || !(outer->color == f.color)) out += std::string(" COLOR=\"") + color + "\"";
+  if (!outer || outer->letterSpacing != f.letterSpacing) out += " LETTERSPACING=\"" + Px(f.letterSpacing) + "\"";
+  if (!outer || outer->kerning != f.kerning) out += std::string(" KERNING=\"") + (f.kerning ? "1" : "0") + "\"";
+  return out + ">";
+}
+
+bool SameFont(const TextFormat& a, const TextFormat& b) {
+  return a.face == b.face && a.size == b.size && a.color == b.color && a.letterSpacing == b.letterSpacing &&
+         a.kerning == b.kerning;
 }
 
 // A span inside its FONT: link, bold, italic, underline.
@@ -296,7 +307,16 @@ std::string Span(const TextSpan& s) {
 
 std::string FieldText::Html(const CharFormat& fallback) const {
   std::string out;
-  for (const TextParagraph& p : Paragraphs(fallback)) {
+  const std::vector<TextParagraph> paragraphs = Paragraphs(fallback);
+  auto empty = [](const TextParagraph& p) {
+    return std::all_of(p.spans.begin(), p.spans.end(), [](const TextSpan& s) { return s.text.empty(); });
+  };
+  // The text's last line break ends its last paragraph: no empty one after it.
+  std::size_t count = paragraphs.size();
+  if (count > 1 && empty(paragraphs.back())) --count;
+  if (count == 1 && empty(paragraphs.front())) return out;  // no text: no paragraph either
+  for (std::size_t i = 0; i < count; ++i) {
+    const TextParagraph& p = paragraphs[i];
     const ParagraphFormat& pf = p.format;
     std::string tf;
     if (pf.leftMargin != 0) tf += " LEFTMARGIN=\"" + Px(pf.leftMargin) + "\"";
@@ -306,18 +326,28 @@ std::string FieldText::Html(const CharFormat& fallback) const {
     if (pf.leading != 0) tf += " LEADING=\"" + Px(pf.leading) + "\"";
     if (!tf.empty()) out += "<TEXTFORMAT" + tf + ">";
     out += pf.bullet ? "<LI>" : std::string("<P ALIGN=\"") + AlignName(pf.align) + "\">";
-    // Spans of one face, size, colour and spacing share their FONT.
-    std::string font;
+    // The paragraph's first FONT has all of it; a span in another font opens
+    // a FONT inside with what differs, and one back in the font of an outer
+    // FONT closes those inside it.
+    std::vector<const TextFormat*> fonts;
     for (const auto& s : p.spans) {
-      const std::string tag = FontTag(s.format);
-      if (tag != font) {
-        if (!font.empty()) out += "</FONT>";
-        out += tag;
-        font = tag;
+      if (fonts.empty()) {
+        out += FontTag(s.format);
+        fonts.push_back(&s.format);
+      } else if (!SameFont(*fonts.back(), s.format)) {
+        std::size_t k = fonts.size() - 1;
+        while (k > 0 && !SameFont(*fonts[k - 1], s.format)) --k;
+        if (k > 0) {
+          for (std::size_t n = fonts.size(); n-- > k;) out += "</FONT>";
+          fonts.resize(k);
+        } else {
+          out += FontTag(s.format, fonts.back());
+          fonts.push_back(&s.format);
+        }
       }
       out += Span(s);
     }
-    if (!font.empty()) out += "</FONT>";
+    for (std::size_t n = fonts.size(); n-- > 0;) out += "</FONT>";
     out += pf.bullet ? "</LI>" : "</P>";
     if (!tf.empty()) out += "</TEXTFORMAT>";
   }

@@ -582,13 +582,12 @@ TEST(SwfScriptText, FieldTextEditsAndFormatsByRange) {
   EXPECT_EQ(paras[2].format.align, swf::TextAlign::Left);
   ASSERT_EQ(paras[1].spans.size(), 1u);
   EXPECT_TRUE(paras[1].spans[0].format.bold);
-  // An empty text is one empty paragraph; positions past the end are clamped.
+  // An empty text is one empty paragraph, written as nothing; positions past
+  // the end are clamped.
   swf::FieldText e;
   e.Replace(5, 9, U"", plain);
   EXPECT_EQ(e.Paragraphs(plain).size(), 1u);
-  EXPECT_EQ(e.Html(plain),
-            "<P ALIGN=\"LEFT\"><FONT FACE=\"Arial\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
-            "KERNING=\"0\"></FONT></P>");
+  EXPECT_EQ(e.Html(plain), "");
   // Paragraph spacing shows as TEXTFORMAT, bullets as LI, links inside the FONT.
   swf::CharFormat linked = plain;
   linked.text.url = "http://x";
