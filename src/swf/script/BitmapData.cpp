@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "swf/script/Filters.h"
 #include "swf/script/GeomRectangle.h"
 #include "swf/script/ScriptHelpers.h"
 
@@ -516,6 +517,7 @@ void InstallBitmapData(Vm& vm, Object* clipProto) {
   vm.Hidden(ctor, "GREEN_CHANNEL", Value(2), 0);
   vm.Hidden(ctor, "BLUE_CHANNEL", Value(4), 0);
   vm.Hidden(ctor, "ALPHA_CHANNEL", Value(8), 0);
+  InstallFilters(vm);
 }
 
 }  // namespace zodi::swf

@@ -1,0 +1,201 @@
+// flash.filters by script: the classes' defaults and coercions, copies made
+// by clone and by the getters of arrays, a displacement map's point, and
+// clips' filters (copies both ways, drawn by the renderer).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+#include "swf/SwfTestMovies.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::PushValue;
+using swfwriter::Str;
+
+namespace {
+
+// Pushes a call's arguments (last first, then the count); "@name" pushes
+// the variable `name`.
+void PushArgs(ActionAssembler& a, const std::vector<PushValue>& args) {
+  for (auto it = args.rbegin(); it != args.rend(); ++it) {
+    if (it->kind == PushValue::Kind::String && it->text.size() > 1 && it->text[0] == '@')
+      a.GetVar(it->text.substr(1));
+    else
+      a.Push({*it});
+  }
+  a.Push({static_cast<int>(args.size())});
+}
+
+// into = new flash.filters.<cls>(args)
+void NewFilter(ActionAssembler& a, const std::string& into, const std::string& cls, const std::vector<PushValue>& args) {
+  a.Push({Str(into)});
+  PushArgs(a, args);
+  a.GetVar("flash").Push({Str("filters")}).Do(Op::GetMember).Push({Str(cls)}).Do(Op::NewMethod).Do(Op::SetVariable);
+}
+
+// object.method(args), the result kept in `into` (or dropped).
+void Call(ActionAssembler& a, const std::string& object, const std::string& method, const std::vector<PushValue>& args,
+          const std::string& into = "") {
+  if (!into.empty()) a.Push({Str(into)});
+  PushArgs(a, args);
+  a.GetVar(object).Push({Str(method)}).Do(Op::CallMethod);
+  a.Do(into.empty() ? Op::Pop : Op::SetVariable);
+}
+
+void SetMember(ActionAssembler& a, const std::string& object, const std::string& name, const PushValue& v) {
+  a.GetVar(object).Push({Str(name)});
+  if (v.kind == PushValue::Kind::String && v.text.size() > 1 && v.text[0] == '@')
+    a.GetVar(v.text.substr(1));
+  else
+    a.Push({v});
+  a.Do(Op::SetMember);
+}
+
+void TraceMember(ActionAssembler& a, const std::string& object, const std::string& name) {
+  a.GetVar(object).Push({Str(name)}).Do(Op::GetMember).Do(Op::Trace);
+}
+
+// A 100×100 white movie of version 8 whose first frame runs `code`, started.
+struct Stage {
+  std::shared_ptr<const swf::Movie> movie;
+  std::unique_ptr<swf::MoviePlayer> player;
+  std::vector<std::string> lines;
+
+  explicit Stage(const ActionAssembler& code) {
+    SwfWriter w(100, 100, 10, 8);
+    w.SetBackground({255, 255, 255, 255});
+    w.Root().DoAction(code);
+    w.Root().ShowFrame();
+    movie = Read(w.Finish());
+    player = std::make_unique<swf::MoviePlayer>(movie);
+    player->SetTraceHandler([this](const std::string& s) { lines.push_back(s); });
+    player->Start();
+  }
+  QImage Picture() {
+    SwfRenderer r(movie);
+    return r.Render(player->State(), QSize(100, 100), true);
+  }
+};
+
+TEST(FilterScript, ClassesKeepCoercedSettings) {
+  struct Case {
+    std::string cls;
+    std::vector<PushValue> args;
+    std::string property;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"BlurFilter", {}, "blurX", "4"},
+      {"BlurFilter", {300, -5, 20}, "blurX", "255"},
+      {"BlurFilter", {300, -5, 20}, "blurY", "0"},
+      {"BlurFilter", {300, -5, 20}, "quality", "15"},
+      {"GlowFilter", {}, "color", "16711680"},
+      {"GlowFilter", {}, "strength", "2"},
+      {"GlowFilter", {}, "distance", "undefined"},
+      {"DropShadowFilter", {4, 45, 0x1FF00FF, 2}, "color", "16711935"},
+      {"DropShadowFilter", {4, 45, 0x1FF00FF, 2}, "alpha", "1"},
+      {"DropShadowFilter", {}, "hideObject", "false"},
+      {"BevelFilter", {}, "type", "inner"},
+      {"BevelFilter", {4, 45, 0, 1, 0, 1, 4, 4, 1, 1, Str("bogus")}, "type", "inner"},
+      {"BevelFilter", {4, 45, 0, 1, 0, 1, 4, 4, 1, 1, Str("full")}, "type", "full"},
+      {"BevelFilter", {}, "highlightColor", "16777215"},
+      {"ColorMatrixFilter", {}, "matrix", "1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0"},
+      {"ConvolutionFilter", {20, 2}, "matrixX", "15"},
+      {"ConvolutionFilter", {}, "preserveAlpha", "true"},
+      {"DisplacementMapFilter", {}, "mode", "wrap"},
+      {"DisplacementMapFilter", {}, "scaleX", "0"},
+  };
+  ActionAssembler a;
+  for (const Case& c : cases) {
+    NewFilter(a, "f", c.cls, c.args);
+    TraceMember(a, "f", c.property);
+  }
+  Stage s(a);
+  ASSERT_EQ(s.lines.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(s.lines[i], cases[i].expected) << cases[i].cls << "." << cases[i].property;
+}
+
+TEST(FilterScript, CloneAndArraysAreCopies) {
+  ActionAssembler a;
+  NewFilter(a, "f", "BlurFilter", {});
+  Call(a, "f", "clone", {}, "c");
+  SetMember(a, "c", "blurX", 10);
+  TraceMember(a, "f", "blurX");  // 4
+  TraceMember(a, "c", "blurX");  // 10
+  a.GetVar("c").GetVar("flash").Push({Str("filters")}).Do(Op::GetMember).Push({Str("BlurFilter")});
+  a.Do(Op::GetMember).Do(Op::InstanceOf).Do(Op::Trace);  // true
+  // A gradient's colours: the getter gives a copy.
+  a.Push({Str("cs"), 0xFF, 0xFF00, 2}).Do(Op::InitArray).Do(Op::SetVariable);
+  NewFilter(a, "g", "GradientGlowFilter", {4, 45, Str("@cs")});
+  a.GetVar("g").Push({Str("colors")}).Do(Op::GetMember).Push({Str("got")}).Do(Op::StackSwap).Do(Op::SetVariable);
+  Call(a, "got", "push", {5});
+  a.GetVar("g").Push({Str("colors")}).Do(Op::GetMember).Push({Str("length")}).Do(Op::GetMember).Do(Op::Trace);  // 2
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"4", "10", "true", "2"}));
+}
+
+TEST(FilterScript, DisplacementMapPointNeedsBothCoordinates) {
+  ActionAssembler a;
+  NewFilter(a, "f", "DisplacementMapFilter", {});
+  auto setPoint = [&](const std::function<void()>& object) {
+    a.GetVar("f").Push({Str("mapPoint")});
+    object();
+    a.Do(Op::SetMember);
+    a.GetVar("f").Push({Str("mapPoint")}).Do(Op::GetMember).Do(Op::Trace);
+  };
+  setPoint([&] { a.Push({Str("x"), 1, Str("y"), 2, 2}).Do(Op::InitObject); });
+  setPoint([&] { a.Push({Str("x"), 1, 1}).Do(Op::InitObject); });
+  setPoint([&] { a.Push({true}); });
+  // x's valueOf throws: y still counts, x is 0x80000000, the error goes on.
+  ActionAssembler thrower;
+  thrower.Push({Str("bad")}).Do(Op::Throw);
+  a.Push({Str("bad"), 0, Str("Object")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.GetVar("bad").Push({Str("valueOf")});
+  a.DefineFunction("", {}, thrower);
+  a.Do(Op::SetMember);
+  ActionAssembler body, handler;
+  body.GetVar("f").Push({Str("mapPoint"), Str("x")}).GetVar("bad").Push({Str("y"), 8, 2}).Do(Op::InitObject);
+  body.Do(Op::SetMember);
+  handler.Push({Str("caught ")}).GetVar("e").Do(Op::Add2).Do(Op::Trace);
+  a.Try(body, handler, {}, "e");
+  a.GetVar("f").Push({Str("mapPoint")}).Do(Op::GetMember).Do(Op::Trace);
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"(x=1, y=2)", "(x=0, y=0)", "(x=0, y=0)", "caught bad",
+                                               "(x=-2147483648, y=8)"}));
+}
+
+TEST(FilterScript, ClipFiltersAreCopiesAndDrawn) {
+  ActionAssembler a;
+  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Do(Op::SetVariable);
+  Call(a, "mc", "beginFill", {0xFF0000, 100});
+  Call(a, "mc", "moveTo", {40, 40});
+  Call(a, "mc", "lineTo", {60, 40});
+  Call(a, "mc", "lineTo", {60, 60});
+  Call(a, "mc", "lineTo", {40, 60});
+  Call(a, "mc", "endFill", {});
+  TraceMember(a, "mc", "filters");  // empty
+  NewFilter(a, "f", "GlowFilter", {0x0000FF, 1, 10, 10, 4, 1});
+  a.Push({Str("list"), 7}).GetVar("f").Push({2}).Do(Op::InitArray).Do(Op::SetVariable);
+  SetMember(a, "mc", "filters", Str("@list"));
+  SetMember(a, "f", "color", 0);
+  a.GetVar("mc").Push({Str("filters")}).Do(Op::GetMember).Push({Str("got")}).Do(Op::StackSwap).Do(Op::SetVariable);
+  TraceMember(a, "got", "length");  // 1: the 7 is left out
+  a.GetVar("got").Push({0}).Do(Op::GetMember).Push({Str("color")}).Do(Op::GetMember).Do(Op::Trace);  // 255
+  a.GetVar("got").Push({0}).Do(Op::GetMember).GetVar("f").Do(Op::Equals2).Do(Op::Trace);  // false
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"", "1", "255", "false"}));
+  const QImage img = s.Picture();
+  EXPECT_EQ(At(img, 50, 50), 0xFFFF0000u);
+  const QRgb glow = At(img, 37, 50);
+  EXPECT_GT(qBlue(glow), qRed(glow)) << std::hex << glow;  // the glow round the square
+  EXPECT_EQ(At(img, 5, 5), 0xFFFFFFFFu);
+}
+
+}  // namespace
