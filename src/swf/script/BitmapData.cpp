@@ -14,6 +14,15 @@ namespace zodi::swf {
 using namespace script_detail;
 using avm1::ObjectKind;
 
+namespace {
+std::shared_ptr<ClipDrawer>& TheClipDrawer() {
+  static std::shared_ptr<ClipDrawer> drawer;
+  return drawer;
+}
+}  // namespace
+
+void SetClipDrawer(std::shared_ptr<ClipDrawer> drawer) { TheClipDrawer() = std::move(drawer); }
+
 BitmapDataCell* BitmapDataOf(const Value& v) {
   Object* o = v.AsObject();
   if (!o || o->kind != ObjectKind::Other || !o->primitive.IsObject()) return nullptr;
@@ -117,7 +126,7 @@ Value PictureGet(Vm& vm, const Value& self, Args, int, Object* callee) {
 enum Method {
   kGetPixel, kGetPixel32, kSetPixel, kSetPixel32, kFillRect, kFloodFill, kDispose, kClone, kCopyPixels,
   kCopyChannel, kColorTransform, kScroll, kColorBounds, kCompare, kHitTest, kThreshold, kPaletteMap, kMerge,
-  kGenerateFilterRect, kNoise, kNoOp
+  kGenerateFilterRect, kNoise, kDraw, kNoOp
 };
 
 // noise(randomSeed, low, high, channelOptions, grayScale): each chosen
@@ -347,6 +356,88 @@ Value HitTest(Vm& vm, BitmapPixels* p, Args a, int n) {
   return Value(p->Contains(x, y) && (p->At(x, y) >> 24) >= first);
 }
 
+// A flash.geom.ColorTransform argument (nothing else will do); what the
+// object leaves out changes nothing.
+bool TransformArg(Vm& vm, Object* t, ColorTransform& c) {
+  Object* flash = vm.Get(vm.global, "flash").AsObject();
+  Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
+  Object* cls = geom ? vm.Get(geom, "ColorTransform").AsObject() : nullptr;
+  if (!t || !cls || !vm.InstanceOf(t, cls)) return false;
+  auto mult = [&](const char* name) {
+    const Value v = vm.Get(t, name);
+    const double d = v.IsUndefined() ? 1 : vm.ToNumber(v);
+    return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d * 256, -1e9, 1e9)) : 0;
+  };
+  auto add = [&](const char* name) {
+    const Value v = vm.Get(t, name);
+    const double d = v.IsUndefined() ? 0 : vm.ToNumber(v);
+    return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -1e9, 1e9)) : 0;
+  };
+  c.mr = mult("redMultiplier"), c.mg = mult("greenMultiplier"), c.mb = mult("blueMultiplier");
+  c.ma = mult("alphaMultiplier");
+  c.ar = add("redOffset"), c.ag = add("greenOffset"), c.ab = add("blueOffset"), c.aa = add("alphaOffset");
+  return true;
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): a
+// picture or a clip (as it shows in its own space) drawn over this one.
+Value DrawSource(Vm& vm, BitmapPixels* p, Args a, int n) {
+  if (n < 1) return Value(kNoPicture);
+  Matrix m;
+  if (Object* mo = n >= 2 ? a[1].AsObject() : nullptr) {
+    auto num = [&](const char* name, double fallback) {
+      const Value v = vm.Get(mo, name);
+      const double d = v.IsUndefined() ? fallback : vm.ToNumber(v);
+      return std::isfinite(d) ? d : 0.0;
+    };
+    m = {num("a", 1), num("b", 0), num("c", 0), num("d", 1), num("tx", 0), num("ty", 0)};
+  }
+  ColorTransform c;
+  const bool tinted = n >= 3 && TransformArg(vm, a[2].AsObject(), c) && !c.IsIdentity();
+  PixelRect clip{0, 0, p->Width(), p->Height()};
+  if (n >= 5 && !RectArg(vm, a[4], clip)) clip = {0, 0, p->Width(), p->Height()};
+  Work(vm, p->Clip(clip));
+  if (BitmapPixels* source = PixelsOf(a[0])) {
+    p->Draw(*source, m, tinted ? &c : nullptr, clip);
+    return {};
+  }
+  ClipObject* clipObject = ClipOf(a[0]);
+  const std::shared_ptr<ClipDrawer> drawer = TheClipDrawer();
+  if (!clipObject || !drawer) return {};
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(p->Width()) * p->Height(), 0);
+  const Matrix fromTwips{1.0 / kTwipsPerPixel, 0, 0, 1.0 / kTwipsPerPixel, 0, 0};
+  drawer->Draw(clipObject->Player()->GetMovie(), *clipObject->State(), fromTwips.Then(m), c, p->Width(), p->Height(),
+               picture);
+  if (tinted) {
+    // The clip's colours through the transform, as its pixels show them.
+    BitmapPixels shown(p->Width(), p->Height(), true, 0);
+    BitmapPixels drawn(p->Width(), p->Height(), true, 0);
+    for (int y = 0; y < p->Height(); ++y)
+      for (int x = 0; x < p->Width(); ++x) drawn.At(x, y) = picture[static_cast<std::size_t>(y) * p->Width() + x];
+    shown.Draw(drawn, Matrix{}, &c, {0, 0, p->Width(), p->Height()});
+    picture = shown.Premultiplied();
+  }
+  p->Composite(picture, clip);
+  return {};
+}
+
+// attachBitmap(bitmap, depth, pixelSnapping, smoothing): the picture shown
+// at a depth of the clip, as it is whenever the stage is drawn.
+Value AttachBitmap(Vm& vm, const Value& self, Args a, int n, Object*) {
+  ClipObject* clip = ClipOf(self);
+  BitmapDataCell* cell = BitmapDataOf(Arg(a, n, 0));
+  if (!clip || !cell || !cell->pixels || n < 2) return {};
+  const double d = vm.ToNumber(a[1]);
+  const int depth = std::isfinite(d) ? avm1::ClampToInt(std::trunc(d), -16384, 1 << 30) : 0;
+  DisplayObject* o = clip->Player()->InsertObject(*clip->State(), kScriptDepthBase + depth);
+  if (!o) return {};
+  o->kind = CharacterKind::Bitmap;
+  o->character = 0;
+  o->bitmap = cell->pixels;
+  o->smoothing = n >= 4 && vm.ToBoolean(a[3]);
+  return {};
+}
+
 Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
   BitmapDataCell* cell = BitmapDataOf(self);
   BitmapPixels* p = cell ? cell->pixels.get() : nullptr;
@@ -420,26 +511,8 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       Object* t = n >= 2 ? a[1].AsObject() : nullptr;
       if (n < 2) return Value(kNoPicture);
       if (!RectArg(vm, a[0], r)) return Value(kBadArgument);
-      // Only a flash.geom.ColorTransform will do.
-      Object* flash = vm.Get(vm.global, "flash").AsObject();
-      Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
-      Object* cls = geom ? vm.Get(geom, "ColorTransform").AsObject() : nullptr;
-      if (!t || !cls || !vm.InstanceOf(t, cls)) return Value(-3);
-      // What the object leaves out changes nothing.
-      auto mult = [&](const char* name) {
-        const Value v = vm.Get(t, name);
-        const double d = v.IsUndefined() ? 1 : vm.ToNumber(v);
-        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d * 256, -1e9, 1e9)) : 0;
-      };
-      auto add = [&](const char* name) {
-        const Value v = vm.Get(t, name);
-        const double d = v.IsUndefined() ? 0 : vm.ToNumber(v);
-        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -1e9, 1e9)) : 0;
-      };
       ColorTransform c;
-      c.mr = mult("redMultiplier"), c.mg = mult("greenMultiplier"), c.mb = mult("blueMultiplier");
-      c.ma = mult("alphaMultiplier");
-      c.ar = add("redOffset"), c.ag = add("greenOffset"), c.ab = add("blueOffset"), c.aa = add("alphaOffset");
+      if (!TransformArg(vm, t, c)) return Value(-3);
       Work(vm, p->Clip(r));
       p->Transform(r, c);
       return {};
@@ -468,6 +541,8 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       return Merge(vm, p, a, n);
     case kNoise:
       return Noise(vm, p, a, n);
+    case kDraw:
+      return DrawSource(vm, p, a, n);
     case kGenerateFilterRect: {
       PixelRect r;
       if (n < 2 || !RectArg(vm, a[0], r)) return Value(kNoPicture);
@@ -481,7 +556,7 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
 }  // namespace
 
 void InstallBitmapData(Vm& vm, Object* clipProto) {
-  (void)clipProto;
+  vm.Method(clipProto, "attachBitmap", AttachBitmap);
   Object* flash = vm.Get(vm.global, "flash").AsObject();
   if (!flash) {
     flash = vm.NewObject();
@@ -510,7 +585,7 @@ void InstallBitmapData(Vm& vm, Object* clipProto) {
       {"copyPixels", kCopyPixels}, {"copyChannel", kCopyChannel}, {"colorTransform", kColorTransform},
       {"scroll", kScroll}, {"getColorBoundsRect", kColorBounds}, {"compare", kCompare}, {"hitTest", kHitTest},
       {"threshold", kThreshold}, {"paletteMap", kPaletteMap}, {"merge", kMerge},
-      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kNoOp}, {"draw", kNoOp}, {"noise", kNoise},
+      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kNoOp}, {"draw", kDraw}, {"noise", kNoise},
       {"perlinNoise", kNoOp}, {"pixelDissolve", kNoOp}};
   for (const Named& m : kMethods) vm.Method(proto, m.name, PictureMethod, m.method);
   vm.Hidden(ctor, "RED_CHANNEL", Value(1), 0);

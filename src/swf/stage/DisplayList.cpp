@@ -10,7 +10,8 @@ DisplayObject::DisplayObject(const DisplayObject& o)
       clipDepth(o.clipDepth), name(o.name), filters(o.filters), blend(o.blend),
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
       buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
-      sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field) {}
+      sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field),
+      bitmap(o.bitmap), smoothing(o.smoothing) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);

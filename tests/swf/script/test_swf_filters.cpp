@@ -1,6 +1,8 @@
-// flash.filters by script: the classes' defaults and coercions, copies made
-// by clone and by the getters of arrays, a displacement map's point, and
-// clips' filters (copies both ways, drawn by the renderer).
+// flash.filters and pictures on the stage by script: the filter classes'
+// defaults and coercions, copies made by clone and by the getters of arrays,
+// a displacement map's point, clips' filters (copies both ways, drawn by
+// the renderer); BitmapData.draw of pictures and clips, and pictures
+// attached to clips.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 
 #include "ActionAssembler.h"
 #include "swf/SwfTestMovies.h"
+#include "swf/ui/SwfClipDrawer.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -36,6 +39,16 @@ void NewFilter(ActionAssembler& a, const std::string& into, const std::string& c
   a.Push({Str(into)});
   PushArgs(a, args);
   a.GetVar("flash").Push({Str("filters")}).Do(Op::GetMember).Push({Str(cls)}).Do(Op::NewMethod).Do(Op::SetVariable);
+}
+
+// into = new <path>.<cls>(args), as new flash.geom.Matrix(...)
+void New(ActionAssembler& a, const std::string& into, const std::string& path, const std::string& cls,
+         const std::vector<PushValue>& args) {
+  a.Push({Str(into)});
+  PushArgs(a, args);
+  const auto dot = path.find('.');
+  a.GetVar(path.substr(0, dot)).Push({Str(path.substr(dot + 1))}).Do(Op::GetMember);
+  a.Push({Str(cls)}).Do(Op::NewMethod).Do(Op::SetVariable);
 }
 
 // object.method(args), the result kept in `into` (or dropped).
@@ -66,14 +79,20 @@ struct Stage {
   std::unique_ptr<swf::MoviePlayer> player;
   std::vector<std::string> lines;
 
-  explicit Stage(const ActionAssembler& code) {
+  // One frame for each piece of code; the last one stops.
+  explicit Stage(const ActionAssembler& code, const std::vector<ActionAssembler>& later = {}) {
     SwfWriter w(100, 100, 10, 8);
     w.SetBackground({255, 255, 255, 255});
     w.Root().DoAction(code);
     w.Root().ShowFrame();
+    for (const ActionAssembler& more : later) {
+      w.Root().DoAction(more);
+      w.Root().ShowFrame();
+    }
     movie = Read(w.Finish());
     player = std::make_unique<swf::MoviePlayer>(movie);
     player->SetTraceHandler([this](const std::string& s) { lines.push_back(s); });
+    player->SetPlaying(true);
     player->Start();
   }
   QImage Picture() {
@@ -196,6 +215,90 @@ TEST(FilterScript, ClipFiltersAreCopiesAndDrawn) {
   const QRgb glow = At(img, 37, 50);
   EXPECT_GT(qBlue(glow), qRed(glow)) << std::hex << glow;  // the glow round the square
   EXPECT_EQ(At(img, 5, 5), 0xFFFFFFFFu);
+}
+
+// A red square of 20 pixels drawn by script in a new clip `mc` at (x, y).
+void RedSquareClip(ActionAssembler& a, int x, int y) {
+  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Do(Op::SetVariable);
+  SetMember(a, "mc", "_x", x);
+  SetMember(a, "mc", "_y", y);
+  Call(a, "mc", "beginFill", {0xFF0000, 100});
+  Call(a, "mc", "moveTo", {0, 0});
+  Call(a, "mc", "lineTo", {20, 0});
+  Call(a, "mc", "lineTo", {20, 20});
+  Call(a, "mc", "lineTo", {0, 20});
+  Call(a, "mc", "endFill", {});
+}
+
+// trace(picture.getPixel32(x, y)) for each point.
+void TracePixels(ActionAssembler& a, const std::string& picture, const std::vector<std::pair<int, int>>& points) {
+  for (const auto& [x, y] : points) {
+    a.Push({y, x, 2}).GetVar(picture).Push({Str("getPixel32")}).Do(Op::CallMethod);
+    a.Do(Op::Trace);
+  }
+}
+
+TEST(PictureScript, DrawOfAPictureGoesThroughMatrixAndClip) {
+  ActionAssembler a;
+  New(a, "red", "flash.display", "BitmapData", {20, 20, false, 0xFFFF0000u * 1.0});
+  // Clipped to (10, 10, 20, 20).
+  New(a, "b", "flash.display", "BitmapData", {50, 50, false, 0xFF0000FFu * 1.0});
+  New(a, "m", "flash.geom", "Matrix", {});
+  New(a, "r", "flash.geom", "Rectangle", {15, 15, 20, 20});
+  Call(a, "b", "draw", {Str("@red"), Str("@m"), swfwriter::kNull, swfwriter::kNull, Str("@r")});
+  TracePixels(a, "b", {{16, 16}, {19, 19}, {14, 14}, {20, 20}});
+  // Scaled by 2 and moved by (10, 0).
+  New(a, "c", "flash.display", "BitmapData", {50, 50, true, 0});
+  New(a, "m2", "flash.geom", "Matrix", {2, 0, 0, 2, 10, 0});
+  Call(a, "c", "draw", {Str("@red"), Str("@m2")});
+  TracePixels(a, "c", {{10, 0}, {49, 39}, {9, 0}, {20, 40}});
+  Stage s(a);
+  const std::string red = "-65536", blue = "-16776961";
+  EXPECT_EQ(s.lines, (std::vector<std::string>{red, red, blue, blue, red, red, "0", "0"}));
+}
+
+TEST(PictureScript, DrawOfAClipPaintsItInItsOwnSpace) {
+  UseRendererForClipDrawing();
+  ActionAssembler a;
+  RedSquareClip(a, 60, 60);  // where it stands on the stage does not count
+  New(a, "b", "flash.display", "BitmapData", {40, 40, true, 0});
+  Call(a, "b", "draw", {Str("@mc")});
+  New(a, "m", "flash.geom", "Matrix", {1, 0, 0, 1, 15, 15});
+  New(a, "c", "flash.display", "BitmapData", {40, 40, true, 0});
+  Call(a, "c", "draw", {Str("@mc"), Str("@m")});
+  TracePixels(a, "b", {{5, 5}, {30, 30}});
+  TracePixels(a, "c", {{5, 5}, {30, 30}});
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"-65536", "0", "0", "-65536"}));
+}
+
+TEST(PictureScript, AttachedPictureShowsItsPixelsAsTheyAre) {
+  ActionAssembler a;
+  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Do(Op::SetVariable);
+  SetMember(a, "mc", "_x", 30);
+  SetMember(a, "mc", "_y", 40);
+  New(a, "b", "flash.display", "BitmapData", {20, 10, false, 0xFF00FF00u * 1.0});
+  Call(a, "mc", "attachBitmap", {Str("@b"), 1});
+  // Changed by script on the next frame, disposed on the one after.
+  ActionAssembler fill, dispose;
+  New(fill, "r", "flash.geom", "Rectangle", {0, 0, 5, 5});
+  Call(fill, "b", "fillRect", {Str("@r"), 0xFF0000FFu * 1.0});
+  Call(dispose, "b", "dispose", {});
+  dispose.Do(Op::Stop);
+  Stage s(a, {fill, dispose});
+  QImage img = s.Picture();
+  EXPECT_EQ(At(img, 35, 45), 0xFF00FF00u);
+  EXPECT_EQ(At(img, 49, 49), 0xFF00FF00u);
+  EXPECT_EQ(At(img, 51, 45), 0xFFFFFFFFu);
+  EXPECT_EQ(At(img, 35, 51), 0xFFFFFFFFu);
+  s.player->Tick();
+  img = s.Picture();
+  EXPECT_EQ(At(img, 32, 42), 0xFF0000FFu);  // the stage shows the new pixels
+  EXPECT_EQ(At(img, 45, 45), 0xFF00FF00u);
+  s.player->Tick();
+  EXPECT_EQ(At(s.Picture(), 45, 45), 0xFFFFFFFFu);
 }
 
 }  // namespace
