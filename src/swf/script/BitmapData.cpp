@@ -322,13 +322,18 @@ bool AnyOpaque(const BitmapPixels& p, PixelRect r, std::uint32_t threshold) {
 
 Value HitTest(Vm& vm, BitmapPixels* p, Args a, int n) {
   int fx, fy;
-  if (n < 3 || !PointArg(vm, a[0], fx, fy)) return Value(kNoPicture);
+  if (n < 3) return Value(kNoPicture);
+  if (!PointArg(vm, a[0], fx, fy)) return Value(kBadArgument);
   const std::uint32_t first = static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[1]), 0, 255));
   Object* second = a[2].AsObject();
   if (!second) return Value(kBadArgument);
-  if (BitmapPixels* q = PixelsOf(a[2])) {
+  if (BitmapDataOf(a[2])) {
+    // Another picture (not disposed), with where it stands.
+    BitmapPixels* q = PixelsOf(a[2]);
+    if (!q) return Value(-3);
+    if (n < 4 || a[3].IsUndefined()) return Value(kBadArgument);
     int sx = 0, sy = 0;
-    if (n >= 4 && !PointArg(vm, a[3], sx, sy)) return Value(kBadArgument);
+    if (!PointArg(vm, a[3], sx, sy)) return Value(-4);
     const std::uint32_t secondThreshold =
         n >= 5 ? static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[4]), 0, 255)) : 1;
     // Both pictures in the first one's space.
@@ -349,6 +354,8 @@ Value HitTest(Vm& vm, BitmapPixels* p, Args a, int n) {
     Work(vm, p->Clip(r));
     return Value(AnyOpaque(*p, r, first));
   }
+  // Otherwise a point: both coordinates are needed.
+  if (vm.Get(second, "x").IsUndefined() || vm.Get(second, "y").IsUndefined()) return Value(-3);
   int x, y;
   PointArg(vm, a[2], x, y);
   x -= fx;

@@ -302,3 +302,39 @@ TEST(PictureScript, AttachedPictureShowsItsPixelsAsTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureScript, HitTestAnswersWhatItCannotTest) {
+  struct Case {
+    std::function<void(ActionAssembler&)> args;  // pushes the five arguments, last first
+    std::string expected;
+  };
+  using swfwriter::kNull;
+  using swfwriter::kUndefined;
+  auto point = [](ActionAssembler& a, int x, int y) { a.Push({Str("x"), x, Str("y"), y, 2}).Do(Op::InitObject); };
+  const std::vector<Case> cases = {
+      {[](ActionAssembler& a) { a.Push({kUndefined, kUndefined, kUndefined, kUndefined, kUndefined}); }, "-2"},
+      {[&](ActionAssembler& a) { a.Push({kUndefined, kUndefined}).GetVar("b").Push({0}), point(a, 0, 0); }, "-2"},
+      {[&](ActionAssembler& a) { a.Push({kUndefined, kNull}).GetVar("b").Push({0}), point(a, 0, 0); }, "-4"},
+      {[&](ActionAssembler& a) {
+         a.Push({kUndefined, kUndefined, Str("y"), 0, 1}).Do(Op::InitObject).Push({0});
+         point(a, 0, 0);
+       }, "-3"},
+      {[&](ActionAssembler& a) { a.Push({0}); point(a, 0, 0); a.GetVar("gone").Push({0}); point(a, 0, 0); }, "-3"},
+      {[&](ActionAssembler& a) { a.Push({0}); point(a, 0, 0); a.GetVar("b").Push({0}); point(a, 0, 0); }, "true"},
+  };
+  ActionAssembler a;
+  New(a, "b", "flash.display", "BitmapData", {4, 4, false, 0});
+  New(a, "gone", "flash.display", "BitmapData", {4, 4, false, 0});
+  Call(a, "gone", "dispose", {});
+  for (const Case& c : cases) {
+    c.args(a);
+    a.Push({5}).GetVar("b").Push({Str("hitTest")}).Do(Op::CallMethod).Do(Op::Trace);
+  }
+  Stage s(a);
+  ASSERT_EQ(s.lines.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(s.lines[i], cases[i].expected) << "case " << i;
+}
+
+}  // namespace
