@@ -126,7 +126,7 @@ Value PictureGet(Vm& vm, const Value& self, Args, int, Object* callee) {
 enum Method {
   kGetPixel, kGetPixel32, kSetPixel, kSetPixel32, kFillRect, kFloodFill, kDispose, kClone, kCopyPixels,
   kCopyChannel, kColorTransform, kScroll, kColorBounds, kCompare, kHitTest, kThreshold, kPaletteMap, kMerge,
-  kGenerateFilterRect, kNoise, kDraw, kNoOp
+  kGenerateFilterRect, kNoise, kDraw, kApplyFilter, kNoOp
 };
 
 // noise(randomSeed, low, high, channelOptions, grayScale): each chosen
@@ -445,6 +445,47 @@ Value AttachBitmap(Vm& vm, const Value& self, Args a, int n, Object*) {
   return {};
 }
 
+// applyFilter(source, sourceRect, destPoint, filter): the part of the
+// source the rectangle names, filtered, lands with its top left corner at
+// the point, with what the filter adds round it; 0 when it was applied.
+Value ApplyScriptFilter(Vm& vm, BitmapPixels* p, Args a, int n) {
+  if (n < 4) return Value(kNoPicture);
+  BitmapPixels* source = PixelsOf(a[0]);
+  if (!source) return Value(kBadArgument);
+  PixelRect r;
+  int x, y;
+  if (!RectArg(vm, a[1], r)) return Value(-3);
+  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  if (!IsScriptFilter(a[3])) return Value(-5);
+  const auto f = FilterFromScript(a[3]);
+  if (!f) return Value(0);  // a filter without a picture of its own (displacement maps)
+  const PixelRect from = source->Clip(r);
+  if (from.width <= 0 || from.height <= 0) return Value(0);
+  x += from.x - r.x;
+  y += from.y - r.y;
+  const FilterMargins m = MarginsOf({*f}, 1);
+  const int w = from.width + m.left + m.right, h = from.height + m.top + m.bottom;
+  const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (w <= 0 || h <= 0 || area > (std::size_t{1} << 26)) return Value(0);
+  vm.Spend(static_cast<std::int64_t>(FilterCost(*f, area) / 16 + 1));
+  std::vector<std::uint32_t> picture(area, 0);
+  for (int j = 0; j < from.height; ++j)
+    for (int i = 0; i < from.width; ++i) {
+      std::uint32_t v = source->At(from.x + i, from.y + j);
+      if (!source->Transparent()) v |= 0xFF000000u;
+      picture[static_cast<std::size_t>(j + m.top) * w + (i + m.left)] = v;
+    }
+  ApplyFilter(*f, PixelView{picture.data(), w, h, w}, 1);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int dx = x - m.left + i, dy = y - m.top + j;
+      if (!p->Contains(dx, dy)) continue;
+      const std::uint32_t v = picture[static_cast<std::size_t>(j) * w + i];
+      p->At(dx, dy) = p->Transparent() ? v : BitmapPixels::Premultiply(BitmapPixels::Unpremultiply(v) | 0xFF000000u);
+    }
+  return Value(0);
+}
+
 Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
   BitmapDataCell* cell = BitmapDataOf(self);
   BitmapPixels* p = cell ? cell->pixels.get() : nullptr;
@@ -553,8 +594,15 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
     case kGenerateFilterRect: {
       PixelRect r;
       if (n < 2 || !RectArg(vm, a[0], r)) return Value(kNoPicture);
+      if (const auto f = FilterFromScript(a[1])) {
+        // Grown by what the filter adds round the picture.
+        const FilterMargins m = MarginsOf({*f}, 1);
+        return Value(NewRectangle(vm, r.x - m.left, r.y - m.top, r.width + m.left + m.right, r.height + m.top + m.bottom));
+      }
       return Value(NewRectangle(vm, r.x, r.y, r.width, r.height));
     }
+    case kApplyFilter:
+      return ApplyScriptFilter(vm, p, a, n);
     default:
       return {};
   }
@@ -592,7 +640,7 @@ void InstallBitmapData(Vm& vm, Object* clipProto) {
       {"copyPixels", kCopyPixels}, {"copyChannel", kCopyChannel}, {"colorTransform", kColorTransform},
       {"scroll", kScroll}, {"getColorBoundsRect", kColorBounds}, {"compare", kCompare}, {"hitTest", kHitTest},
       {"threshold", kThreshold}, {"paletteMap", kPaletteMap}, {"merge", kMerge},
-      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kNoOp}, {"draw", kDraw}, {"noise", kNoise},
+      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kApplyFilter}, {"draw", kDraw}, {"noise", kNoise},
       {"perlinNoise", kNoOp}, {"pixelDissolve", kNoOp}};
   for (const Named& m : kMethods) vm.Method(proto, m.name, PictureMethod, m.method);
   vm.Hidden(ctor, "RED_CHANNEL", Value(1), 0);

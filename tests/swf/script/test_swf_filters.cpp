@@ -338,3 +338,31 @@ TEST(PictureScript, HitTestAnswersWhatItCannotTest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureScript, ApplyFilterFiltersAPartIntoThePicture) {
+  ActionAssembler a;
+  New(a, "b", "flash.display", "BitmapData", {30, 30, true, 0});
+  New(a, "red", "flash.display", "BitmapData", {10, 10, false, 0xFFFF0000u * 1.0});
+  New(a, "at", "flash.geom", "Point", {10, 10});
+  NewFilter(a, "glow", "GlowFilter", {0x0000FF, 1, 6, 6, 2, 1});
+  a.Push({Str("rect")}).GetVar("red").Push({Str("rectangle")}).Do(Op::GetMember).Do(Op::SetVariable);
+  Call(a, "b", "applyFilter", {Str("@red"), Str("@rect"), Str("@at"), Str("@glow")}, "answer");
+  a.GetVar("answer").Do(Op::Trace);  // 0
+  TracePixels(a, "b", {{15, 15}, {0, 0}});
+  // Just outside the square: the glow's blue.
+  a.Push({8, 15, 2}).GetVar("b").Push({Str("getPixel32")}).Do(Op::CallMethod);
+  a.Push({0xFF}).Do(Op::BitAnd).Push({0}).Do(Op::Greater).Do(Op::Trace);
+  // Not a filter.
+  Call(a, "b", "applyFilter", {Str("@red"), Str("@rect"), Str("@at"), Str("@rect")}, "answer");
+  a.GetVar("answer").Do(Op::Trace);
+  // The rectangle a filter needs: grown on every side by what it adds.
+  NewFilter(a, "blur", "BlurFilter", {4, 4, 1});
+  Call(a, "b", "generateFilterRect", {Str("@rect"), Str("@blur")}, "grown");
+  a.GetVar("grown").Do(Op::Trace);
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"0", "-65536", "0", "true", "-5", "(x=-2, y=-2, w=14, h=14)"}));
+}
+
+}  // namespace
