@@ -126,7 +126,7 @@ Value PictureGet(Vm& vm, const Value& self, Args, int, Object* callee) {
 enum Method {
   kGetPixel, kGetPixel32, kSetPixel, kSetPixel32, kFillRect, kFloodFill, kDispose, kClone, kCopyPixels,
   kCopyChannel, kColorTransform, kScroll, kColorBounds, kCompare, kHitTest, kThreshold, kPaletteMap, kMerge,
-  kGenerateFilterRect, kNoise, kDraw, kApplyFilter, kNoOp
+  kGenerateFilterRect, kNoise, kDraw, kApplyFilter, kPixelDissolve, kNoOp
 };
 
 // noise(randomSeed, low, high, channelOptions, grayScale): each chosen
@@ -486,6 +486,58 @@ Value ApplyScriptFilter(Vm& vm, BitmapPixels* p, Args a, int n) {
   return Value(0);
 }
 
+// The step of a maximal-length Galois LFSR of each width: from any state
+// but 0 it visits every other state of that many bits once.
+constexpr std::uint32_t kLfsrTaps[] = {0,        0,        0x3,      0x6,      0xC,      0x14,      0x30,
+                                       0x60,     0xB8,     0x110,    0x240,    0x500,    0x829,     0x100D,
+                                       0x2015,   0x6000,   0xD008,   0x12000,  0x20400,  0x40023,   0x90000,
+                                       0x140000, 0x300000, 0x420000, 0xE10000, 0x1200000, 0x2000023};
+
+// pixelDissolve(source, sourceRect, destPoint, randomSeed, numPixels,
+// fillColor): the pixel at the seed's place in the area and numPixels
+// more, each visited once in a scrambled order, take the source's pixels
+// (or the fill colour when the source is this picture); the answer is the
+// seed to go on from.
+Value PixelDissolve(Vm& vm, BitmapPixels* p, Args a, int n) {
+  // Without a seed it does nothing.
+  if (n < 4) return Value(kNoPicture);
+  BitmapPixels* source = PixelsOf(a[0]);
+  if (!source) return Value(kNoPicture);
+  PixelRect r;
+  int x, y;
+  if (!RectArg(vm, a[1], r)) return Value(-4);
+  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  const double seedArg = vm.ToNumber(a[3]);
+  const int count = n >= 5 ? IntOf(vm, a[4]) : 0;
+  const std::uint32_t fill = n >= 6 ? ColorArg(vm, a[5]) : 0;
+  const bool self = source == p;
+  const BitmapPixels from = self ? BitmapPixels(1, 1, true, 0) : *source;
+  const Span s = Overlap(self ? *p : from, r, x, y, *p);
+  const std::int64_t area = static_cast<std::int64_t>(s.from.width) * s.from.height;
+  if (area <= 0) return Value(0);
+  int bits = 2;
+  while (bits < 26 && (std::int64_t{1} << bits) <= area) ++bits;
+  const std::int64_t seed = std::isfinite(seedArg) ? static_cast<std::int64_t>(std::fabs(std::trunc(std::fmod(seedArg, 4294967296.0)))) : 0;
+  std::uint32_t state = static_cast<std::uint32_t>(seed % area) + 1;
+  const std::int64_t steps = std::clamp<std::int64_t>(count, 0, area);
+  vm.Spend(steps / 16 + 1);
+  auto dissolve = [&] {
+    const int i = static_cast<int>((state - 1) % static_cast<std::uint32_t>(s.from.width));
+    const int j = static_cast<int>((state - 1) / static_cast<std::uint32_t>(s.from.width));
+    if (self)
+      p->Set(s.x + i, s.y + j, fill);
+    else
+      p->At(s.x + i, s.y + j) = p->Stored(from.Get(s.from.x + i, s.from.y + j));
+  };
+  dissolve();
+  for (std::int64_t k = 0; k < steps; ++k) {
+    do state = (state & 1) ? (state >> 1) ^ kLfsrTaps[bits] : state >> 1;
+    while (state > area);
+    dissolve();
+  }
+  return Value(static_cast<double>(state - 1));
+}
+
 Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
   BitmapDataCell* cell = BitmapDataOf(self);
   BitmapPixels* p = cell ? cell->pixels.get() : nullptr;
@@ -591,6 +643,8 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       return Noise(vm, p, a, n);
     case kDraw:
       return DrawSource(vm, p, a, n);
+    case kPixelDissolve:
+      return PixelDissolve(vm, p, a, n);
     case kGenerateFilterRect: {
       PixelRect r;
       if (n < 2 || !RectArg(vm, a[0], r)) return Value(kNoPicture);
@@ -641,7 +695,7 @@ void InstallBitmapData(Vm& vm, Object* clipProto) {
       {"scroll", kScroll}, {"getColorBoundsRect", kColorBounds}, {"compare", kCompare}, {"hitTest", kHitTest},
       {"threshold", kThreshold}, {"paletteMap", kPaletteMap}, {"merge", kMerge},
       {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kApplyFilter}, {"draw", kDraw}, {"noise", kNoise},
-      {"perlinNoise", kNoOp}, {"pixelDissolve", kNoOp}};
+      {"perlinNoise", kNoOp}, {"pixelDissolve", kPixelDissolve}};
   for (const Named& m : kMethods) vm.Method(proto, m.name, PictureMethod, m.method);
   vm.Hidden(ctor, "RED_CHANNEL", Value(1), 0);
   vm.Hidden(ctor, "GREEN_CHANNEL", Value(2), 0);

@@ -11,6 +11,8 @@
 
 #include "ActionAssembler.h"
 #include "swf/SwfTestMovies.h"
+#include "swf/script/BitmapData.h"
+#include "swf/script/MovieClip.h"
 #include "swf/ui/SwfClipDrawer.h"
 
 using namespace zodi;
@@ -363,6 +365,46 @@ TEST(PictureScript, ApplyFilterFiltersAPartIntoThePicture) {
   a.GetVar("grown").Do(Op::Trace);
   Stage s(a);
   EXPECT_EQ(s.lines, (std::vector<std::string>{"0", "-65536", "0", "true", "-5", "(x=-2, y=-2, w=14, h=14)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// How many pixels of the picture in the root's variable `name` are `argb`.
+int CountPixels(Stage& s, const std::string& name, std::uint32_t argb) {
+  auto& vm = s.player->Script();
+  const swf::BitmapDataCell* cell = swf::BitmapDataOf(vm.Get(s.player->RootObject(), name));
+  if (!cell || !cell->pixels) return -1;
+  int count = 0;
+  for (int y = 0; y < cell->pixels->Height(); ++y)
+    for (int x = 0; x < cell->pixels->Width(); ++x) count += cell->pixels->Get(x, y) == argb;
+  return count;
+}
+
+TEST(PictureScript, PixelDissolveVisitsEachPixelOnceFromItsSeed) {
+  ActionAssembler a;
+  New(a, "pt", "flash.geom", "Point", {0, 0});
+  // Rounds that go on from the seed each answers: the seed's pixel, then
+  // three more each time, until every pixel has gone.
+  auto rounds = [&](const std::string& picture, int count) {
+    New(a, picture, "flash.display", "BitmapData", {5, 4, false, 0xFFFFFFFFu * 1.0});
+    a.Push({Str("rect")}).GetVar(picture).Push({Str("rectangle")}).Do(Op::GetMember).Do(Op::SetVariable);
+    a.SetVar("seed", 0);
+    for (int i = 0; i < count; ++i)
+      Call(a, picture, "pixelDissolve",
+           {Str("@" + picture), Str("@rect"), Str("@pt"), Str("@seed"), 3, 0xFFFF0000u * 1.0}, "seed");
+  };
+  rounds("three", 3);
+  rounds("eight", 8);
+  // From another picture: its pixels come over.
+  New(a, "green", "flash.display", "BitmapData", {5, 4, false, 0xFF00FF00u * 1.0});
+  New(a, "copy", "flash.display", "BitmapData", {5, 4, false, 0xFFFFFFFFu * 1.0});
+  Call(a, "copy", "pixelDissolve", {Str("@green"), Str("@rect"), Str("@pt"), 7, 5});
+  Stage s(a);
+  EXPECT_EQ(CountPixels(s, "three", 0xFFFF0000u), 10);
+  EXPECT_EQ(CountPixels(s, "eight", 0xFFFF0000u), 20);
+  EXPECT_EQ(CountPixels(s, "copy", 0xFF00FF00u), 6);
 }
 
 }  // namespace
