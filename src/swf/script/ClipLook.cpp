@@ -3,6 +3,9 @@
 // anything else leaves it as it was. cacheAsBitmap reads and sets a flag.
 // filters reads as an array of new filter objects; set to an array, it takes
 // copies of the filter objects in it (anything else in it is left out).
+// opaqueBackground reads as the colour the clip's bounds are filled with
+// (undefined for none); undefined and null take it away, anything else is a
+// colour number.
 #include "swf/script/ClipLook.h"
 
 #include <algorithm>
@@ -25,11 +28,13 @@ constexpr const char* kModeNames[] = {"normal",     "normal", "layer",  "multipl
                                       "invert",     "alpha",  "erase",  "overlay",  "hardlight"};
 constexpr int kModes = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
 
-enum Part { kBlend, kCache, kFilters };
+enum Part { kBlend, kCache, kFilters, kBackground };
 
 Value LookGet(Vm& vm, const Value& self, Args, int, Object* f) {
   DisplayObject* o = ObjectOfClip(ClipOf(self));
   if (Magic(f) == kCache) return o ? Value(o->cacheAsBitmap) : Value();
+  if (Magic(f) == kBackground)
+    return o && o->opaqueBackground ? Value(static_cast<double>(*o->opaqueBackground)) : Value();
   if (Magic(f) == kFilters) {
     if (!o) return {};
     avm1::ArrayObject* list = vm.NewArray();
@@ -49,6 +54,15 @@ Value LookSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
   const Value v = Arg(a, n, 0);
   if (Magic(f) == kCache) {
     o->cacheAsBitmap = vm.ToBoolean(v);
+    return {};
+  }
+  if (Magic(f) == kBackground) {
+    if (v.IsNullish()) {
+      o->opaqueBackground.reset();
+    } else {
+      const double d = vm.ToNumber(v);
+      o->opaqueBackground = std::isfinite(d) ? static_cast<std::uint32_t>(avm1::ToInt32(d)) & 0xFFFFFFu : 0u;
+    }
     return {};
   }
   if (Magic(f) == kFilters) {
@@ -86,6 +100,7 @@ void InstallClipLook(Vm& vm, Object* clipProto) {
   Getter(vm, clipProto, "blendMode", LookGet, LookSet, kBlend);
   Getter(vm, clipProto, "cacheAsBitmap", LookGet, LookSet, kCache);
   Getter(vm, clipProto, "filters", LookGet, LookSet, kFilters);
+  Getter(vm, clipProto, "opaqueBackground", LookGet, LookSet, kBackground);
 }
 
 }  // namespace zodi::swf

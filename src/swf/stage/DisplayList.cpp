@@ -11,7 +11,7 @@ DisplayObject::DisplayObject(const DisplayObject& o)
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
       buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field),
-      bitmap(o.bitmap), smoothing(o.smoothing) {}
+      bitmap(o.bitmap), smoothing(o.smoothing), opaqueBackground(o.opaqueBackground) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);

@@ -74,6 +74,9 @@ struct DisplayObject {
   // as they are when drawn, none once the picture is disposed.
   std::weak_ptr<const BitmapPixels> bitmap;
   bool smoothing = false;
+  // opaqueBackground: the colour (0xRRGGBB) the object's bounds are filled
+  // with beneath it.
+  std::optional<std::uint32_t> opaqueBackground;
 
   DisplayObject() = default;
   DisplayObject(const DisplayObject& o);

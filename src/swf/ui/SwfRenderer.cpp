@@ -319,6 +319,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       p.setTransform(QTransform());
       ClipTo(p, area);
     }
+    if (o.opaqueBackground) PaintOpaqueBackground(p, o, ot, nesting);
     if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
       PaintWithEffects(p, o, ot, oc, nesting);
     else
@@ -477,6 +478,19 @@ QRectF SwfRenderer::DeviceBounds(const swf::DisplayObject& o, const QTransform& 
       return {};
   }
   return QRectF(-1e6, -1e6, 2e6, 2e6);  // a kind without bounds: everywhere
+}
+
+void SwfRenderer::PaintOpaqueBackground(QPainter& p, const swf::DisplayObject& o, const QTransform& t, int nesting) {
+  // The object's bounds on the stage, at whole device pixels.
+  const QRectF b = DeviceBounds(o, t, nesting);
+  if (!b.isValid() || b.width() > 1e6 || b.height() > 1e6) return;
+  const QRect whole(QPoint(static_cast<int>(std::lround(b.left())), static_cast<int>(std::lround(b.top()))),
+                    QPoint(static_cast<int>(std::lround(b.right())) - 1, static_cast<int>(std::lround(b.bottom())) - 1));
+  const std::uint32_t c = *o.opaqueBackground;
+  p.save();
+  p.setTransform(QTransform());
+  p.fillRect(whole, QColor((c >> 16) & 255, (c >> 8) & 255, c & 255));
+  p.restore();
 }
 
 void SwfRenderer::PaintAttachedBitmap(QPainter& p, const swf::DisplayObject& o, const QTransform& t,

@@ -110,6 +110,8 @@ class SwfRenderer {
   // those inside a sprite).
   QRectF DeviceBounds(const swf::DisplayObject& o, const QTransform& t, int nesting) const;
   void PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t);
+  // The colour a script filled an object's bounds with, beneath it.
+  void PaintOpaqueBackground(QPainter& p, const swf::DisplayObject& o, const QTransform& t, int nesting);
   // The pixels of a BitmapData a script attached to a clip.
   void PaintAttachedBitmap(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c);
   // The area an object masks, in device pixels.

@@ -193,7 +193,7 @@ TEST(FilterScript, DisplacementMapPointNeedsBothCoordinates) {
 
 TEST(FilterScript, ClipFiltersAreCopiesAndDrawn) {
   ActionAssembler a;
-  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Push({Str("mc"), 1, Str("mc"), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
   a.Do(Op::SetVariable);
   Call(a, "mc", "beginFill", {0xFF0000, 100});
   Call(a, "mc", "moveTo", {40, 40});
@@ -221,7 +221,7 @@ TEST(FilterScript, ClipFiltersAreCopiesAndDrawn) {
 
 // A red square of 20 pixels drawn by script in a new clip `mc` at (x, y).
 void RedSquareClip(ActionAssembler& a, int x, int y) {
-  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Push({Str("mc"), 1, Str("mc"), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
   a.Do(Op::SetVariable);
   SetMember(a, "mc", "_x", x);
   SetMember(a, "mc", "_y", y);
@@ -277,7 +277,7 @@ TEST(PictureScript, DrawOfAClipPaintsItInItsOwnSpace) {
 
 TEST(PictureScript, AttachedPictureShowsItsPixelsAsTheyAre) {
   ActionAssembler a;
-  a.Push({Str("mc"), Str("mc"), 1, 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Push({Str("mc"), 1, Str("mc"), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
   a.Do(Op::SetVariable);
   SetMember(a, "mc", "_x", 30);
   SetMember(a, "mc", "_y", 40);
@@ -405,6 +405,40 @@ TEST(PictureScript, PixelDissolveVisitsEachPixelOnceFromItsSeed) {
   EXPECT_EQ(CountPixels(s, "three", 0xFFFF0000u), 10);
   EXPECT_EQ(CountPixels(s, "eight", 0xFFFF0000u), 20);
   EXPECT_EQ(CountPixels(s, "copy", 0xFF00FF00u), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureScript, OpaqueBackgroundFillsTheClipsBounds) {
+  ActionAssembler a;
+  RedSquareClip(a, 40, 40);
+  // A second square 10 pixels to the right of the first: the gap is within the bounds.
+  Call(a, "mc", "beginFill", {0xFF0000, 100});
+  Call(a, "mc", "moveTo", {30, 0});
+  Call(a, "mc", "lineTo", {40, 0});
+  Call(a, "mc", "lineTo", {40, 20});
+  Call(a, "mc", "lineTo", {30, 20});
+  Call(a, "mc", "endFill", {});
+  TraceMember(a, "mc", "opaqueBackground");  // none
+  SetMember(a, "mc", "opaqueBackground", 0x100FF00);
+  TraceMember(a, "mc", "opaqueBackground");  // 24 bits
+  // A second clip whose background is taken away again.
+  a.Push({Str("other"), 2, Str("other"), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Do(Op::SetVariable);
+  SetMember(a, "other", "opaqueBackground", 0x0000FF);
+  SetMember(a, "other", "opaqueBackground", swfwriter::kNull);
+  TraceMember(a, "other", "opaqueBackground");
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"undefined", "65280", "undefined"}));
+  const QImage img = s.Picture();
+  // The square is drawn over its background; nothing lies outside its bounds.
+  EXPECT_EQ(At(img, 50, 50), 0xFFFF0000u);
+  EXPECT_EQ(At(img, 65, 50), 0xFF00FF00u);
+  EXPECT_EQ(At(img, 75, 50), 0xFFFF0000u);
+  EXPECT_EQ(At(img, 39, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(At(img, 50, 61), 0xFFFFFFFFu);
 }
 
 }  // namespace
