@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "swf/script/Filters.h"
 #include "swf/script/GeomRectangle.h"
 #include "swf/script/ScriptHelpers.h"
 
@@ -12,6 +13,15 @@ namespace zodi::swf {
 
 using namespace script_detail;
 using avm1::ObjectKind;
+
+namespace {
+std::shared_ptr<ClipDrawer>& TheClipDrawer() {
+  static std::shared_ptr<ClipDrawer> drawer;
+  return drawer;
+}
+}  // namespace
+
+void SetClipDrawer(std::shared_ptr<ClipDrawer> drawer) { TheClipDrawer() = std::move(drawer); }
 
 BitmapDataCell* BitmapDataOf(const Value& v) {
   Object* o = v.AsObject();
@@ -116,7 +126,7 @@ Value PictureGet(Vm& vm, const Value& self, Args, int, Object* callee) {
 enum Method {
   kGetPixel, kGetPixel32, kSetPixel, kSetPixel32, kFillRect, kFloodFill, kDispose, kClone, kCopyPixels,
   kCopyChannel, kColorTransform, kScroll, kColorBounds, kCompare, kHitTest, kThreshold, kPaletteMap, kMerge,
-  kGenerateFilterRect, kNoise, kNoOp
+  kGenerateFilterRect, kNoise, kDraw, kApplyFilter, kPixelDissolve, kNoOp
 };
 
 // noise(randomSeed, low, high, channelOptions, grayScale): each chosen
@@ -312,13 +322,18 @@ bool AnyOpaque(const BitmapPixels& p, PixelRect r, std::uint32_t threshold) {
 
 Value HitTest(Vm& vm, BitmapPixels* p, Args a, int n) {
   int fx, fy;
-  if (n < 3 || !PointArg(vm, a[0], fx, fy)) return Value(kNoPicture);
+  if (n < 3) return Value(kNoPicture);
+  if (!PointArg(vm, a[0], fx, fy)) return Value(kBadArgument);
   const std::uint32_t first = static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[1]), 0, 255));
   Object* second = a[2].AsObject();
   if (!second) return Value(kBadArgument);
-  if (BitmapPixels* q = PixelsOf(a[2])) {
+  if (BitmapDataOf(a[2])) {
+    // Another picture (not disposed), with where it stands.
+    BitmapPixels* q = PixelsOf(a[2]);
+    if (!q) return Value(-3);
+    if (n < 4 || a[3].IsUndefined()) return Value(kBadArgument);
     int sx = 0, sy = 0;
-    if (n >= 4 && !PointArg(vm, a[3], sx, sy)) return Value(kBadArgument);
+    if (!PointArg(vm, a[3], sx, sy)) return Value(-4);
     const std::uint32_t secondThreshold =
         n >= 5 ? static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[4]), 0, 255)) : 1;
     // Both pictures in the first one's space.
@@ -339,11 +354,188 @@ Value HitTest(Vm& vm, BitmapPixels* p, Args a, int n) {
     Work(vm, p->Clip(r));
     return Value(AnyOpaque(*p, r, first));
   }
+  // Otherwise a point: both coordinates are needed.
+  if (vm.Get(second, "x").IsUndefined() || vm.Get(second, "y").IsUndefined()) return Value(-3);
   int x, y;
   PointArg(vm, a[2], x, y);
   x -= fx;
   y -= fy;
   return Value(p->Contains(x, y) && (p->At(x, y) >> 24) >= first);
+}
+
+// A flash.geom.ColorTransform argument (nothing else will do); what the
+// object leaves out changes nothing.
+bool TransformArg(Vm& vm, Object* t, ColorTransform& c) {
+  Object* flash = vm.Get(vm.global, "flash").AsObject();
+  Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
+  Object* cls = geom ? vm.Get(geom, "ColorTransform").AsObject() : nullptr;
+  if (!t || !cls || !vm.InstanceOf(t, cls)) return false;
+  auto mult = [&](const char* name) {
+    const Value v = vm.Get(t, name);
+    const double d = v.IsUndefined() ? 1 : vm.ToNumber(v);
+    return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d * 256, -1e9, 1e9)) : 0;
+  };
+  auto add = [&](const char* name) {
+    const Value v = vm.Get(t, name);
+    const double d = v.IsUndefined() ? 0 : vm.ToNumber(v);
+    return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -1e9, 1e9)) : 0;
+  };
+  c.mr = mult("redMultiplier"), c.mg = mult("greenMultiplier"), c.mb = mult("blueMultiplier");
+  c.ma = mult("alphaMultiplier");
+  c.ar = add("redOffset"), c.ag = add("greenOffset"), c.ab = add("blueOffset"), c.aa = add("alphaOffset");
+  return true;
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): a
+// picture or a clip (as it shows in its own space) drawn over this one.
+Value DrawSource(Vm& vm, BitmapPixels* p, Args a, int n) {
+  if (n < 1) return Value(kNoPicture);
+  Matrix m;
+  if (Object* mo = n >= 2 ? a[1].AsObject() : nullptr) {
+    auto num = [&](const char* name, double fallback) {
+      const Value v = vm.Get(mo, name);
+      const double d = v.IsUndefined() ? fallback : vm.ToNumber(v);
+      return std::isfinite(d) ? d : 0.0;
+    };
+    m = {num("a", 1), num("b", 0), num("c", 0), num("d", 1), num("tx", 0), num("ty", 0)};
+  }
+  ColorTransform c;
+  const bool tinted = n >= 3 && TransformArg(vm, a[2].AsObject(), c) && !c.IsIdentity();
+  PixelRect clip{0, 0, p->Width(), p->Height()};
+  if (n >= 5 && !RectArg(vm, a[4], clip)) clip = {0, 0, p->Width(), p->Height()};
+  Work(vm, p->Clip(clip));
+  if (BitmapPixels* source = PixelsOf(a[0])) {
+    p->Draw(*source, m, tinted ? &c : nullptr, clip);
+    return {};
+  }
+  ClipObject* clipObject = ClipOf(a[0]);
+  const std::shared_ptr<ClipDrawer> drawer = TheClipDrawer();
+  if (!clipObject || !drawer) return {};
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(p->Width()) * p->Height(), 0);
+  const Matrix fromTwips{1.0 / kTwipsPerPixel, 0, 0, 1.0 / kTwipsPerPixel, 0, 0};
+  drawer->Draw(clipObject->Player()->GetMovie(), *clipObject->State(), fromTwips.Then(m), c, p->Width(), p->Height(),
+               picture);
+  if (tinted) {
+    // The clip's colours through the transform, as its pixels show them.
+    BitmapPixels shown(p->Width(), p->Height(), true, 0);
+    BitmapPixels drawn(p->Width(), p->Height(), true, 0);
+    for (int y = 0; y < p->Height(); ++y)
+      for (int x = 0; x < p->Width(); ++x) drawn.At(x, y) = picture[static_cast<std::size_t>(y) * p->Width() + x];
+    shown.Draw(drawn, Matrix{}, &c, {0, 0, p->Width(), p->Height()});
+    picture = shown.Premultiplied();
+  }
+  p->Composite(picture, clip);
+  return {};
+}
+
+// attachBitmap(bitmap, depth, pixelSnapping, smoothing): the picture shown
+// at a depth of the clip, as it is whenever the stage is drawn.
+Value AttachBitmap(Vm& vm, const Value& self, Args a, int n, Object*) {
+  ClipObject* clip = ClipOf(self);
+  BitmapDataCell* cell = BitmapDataOf(Arg(a, n, 0));
+  if (!clip || !cell || !cell->pixels || n < 2) return {};
+  const double d = vm.ToNumber(a[1]);
+  const int depth = std::isfinite(d) ? avm1::ClampToInt(std::trunc(d), -16384, 1 << 30) : 0;
+  DisplayObject* o = clip->Player()->InsertObject(*clip->State(), kScriptDepthBase + depth);
+  if (!o) return {};
+  o->kind = CharacterKind::Bitmap;
+  o->character = 0;
+  o->bitmap = cell->pixels;
+  o->smoothing = n >= 4 && vm.ToBoolean(a[3]);
+  return {};
+}
+
+// applyFilter(source, sourceRect, destPoint, filter): the part of the
+// source the rectangle names, filtered, lands with its top left corner at
+// the point, with what the filter adds round it; 0 when it was applied.
+Value ApplyScriptFilter(Vm& vm, BitmapPixels* p, Args a, int n) {
+  if (n < 4) return Value(kNoPicture);
+  BitmapPixels* source = PixelsOf(a[0]);
+  if (!source) return Value(kBadArgument);
+  PixelRect r;
+  int x, y;
+  if (!RectArg(vm, a[1], r)) return Value(-3);
+  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  if (!IsScriptFilter(a[3])) return Value(-5);
+  const auto f = FilterFromScript(a[3]);
+  if (!f) return Value(0);  // a filter without a picture of its own (displacement maps)
+  const PixelRect from = source->Clip(r);
+  if (from.width <= 0 || from.height <= 0) return Value(0);
+  x += from.x - r.x;
+  y += from.y - r.y;
+  const FilterMargins m = MarginsOf({*f}, 1);
+  const int w = from.width + m.left + m.right, h = from.height + m.top + m.bottom;
+  const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (w <= 0 || h <= 0 || area > (std::size_t{1} << 26)) return Value(0);
+  vm.Spend(static_cast<std::int64_t>(FilterCost(*f, area) / 16 + 1));
+  std::vector<std::uint32_t> picture(area, 0);
+  for (int j = 0; j < from.height; ++j)
+    for (int i = 0; i < from.width; ++i) {
+      std::uint32_t v = source->At(from.x + i, from.y + j);
+      if (!source->Transparent()) v |= 0xFF000000u;
+      picture[static_cast<std::size_t>(j + m.top) * w + (i + m.left)] = v;
+    }
+  ApplyFilter(*f, PixelView{picture.data(), w, h, w}, 1);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int dx = x - m.left + i, dy = y - m.top + j;
+      if (!p->Contains(dx, dy)) continue;
+      const std::uint32_t v = picture[static_cast<std::size_t>(j) * w + i];
+      p->At(dx, dy) = p->Transparent() ? v : BitmapPixels::Premultiply(BitmapPixels::Unpremultiply(v) | 0xFF000000u);
+    }
+  return Value(0);
+}
+
+// The step of a maximal-length Galois LFSR of each width: from any state
+// but 0 it visits every other state of that many bits once.
+constexpr std::uint32_t kLfsrTaps[] = {0,        0,        0x3,      0x6,      0xC,      0x14,      0x30,
+                                       0x60,     0xB8,     0x110,    0x240,    0x500,    0x829,     0x100D,
+                                       0x2015,   0x6000,   0xD008,   0x12000,  0x20400,  0x40023,   0x90000,
+                                       0x140000, 0x300000, 0x420000, 0xE10000, 0x1200000, 0x2000023};
+
+// pixelDissolve(source, sourceRect, destPoint, randomSeed, numPixels,
+// fillColor): the pixel at the seed's place in the area and numPixels
+// more, each visited once in a scrambled order, take the source's pixels
+// (or the fill colour when the source is this picture); the answer is the
+// seed to go on from.
+Value PixelDissolve(Vm& vm, BitmapPixels* p, Args a, int n) {
+  // Without a seed it does nothing.
+  if (n < 4) return Value(kNoPicture);
+  BitmapPixels* source = PixelsOf(a[0]);
+  if (!source) return Value(kNoPicture);
+  PixelRect r;
+  int x, y;
+  if (!RectArg(vm, a[1], r)) return Value(-4);
+  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  const double seedArg = vm.ToNumber(a[3]);
+  const int count = n >= 5 ? IntOf(vm, a[4]) : 0;
+  const std::uint32_t fill = n >= 6 ? ColorArg(vm, a[5]) : 0;
+  const bool self = source == p;
+  const BitmapPixels from = self ? BitmapPixels(1, 1, true, 0) : *source;
+  const Span s = Overlap(self ? *p : from, r, x, y, *p);
+  const std::int64_t area = static_cast<std::int64_t>(s.from.width) * s.from.height;
+  if (area <= 0) return Value(0);
+  int bits = 2;
+  while (bits < 26 && (std::int64_t{1} << bits) <= area) ++bits;
+  const std::int64_t seed = std::isfinite(seedArg) ? static_cast<std::int64_t>(std::fabs(std::trunc(std::fmod(seedArg, 4294967296.0)))) : 0;
+  std::uint32_t state = static_cast<std::uint32_t>(seed % area) + 1;
+  const std::int64_t steps = std::clamp<std::int64_t>(count, 0, area);
+  vm.Spend(steps / 16 + 1);
+  auto dissolve = [&] {
+    const int i = static_cast<int>((state - 1) % static_cast<std::uint32_t>(s.from.width));
+    const int j = static_cast<int>((state - 1) / static_cast<std::uint32_t>(s.from.width));
+    if (self)
+      p->Set(s.x + i, s.y + j, fill);
+    else
+      p->At(s.x + i, s.y + j) = p->Stored(from.Get(s.from.x + i, s.from.y + j));
+  };
+  dissolve();
+  for (std::int64_t k = 0; k < steps; ++k) {
+    do state = (state & 1) ? (state >> 1) ^ kLfsrTaps[bits] : state >> 1;
+    while (state > area);
+    dissolve();
+  }
+  return Value(static_cast<double>(state - 1));
 }
 
 Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
@@ -419,26 +611,8 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       Object* t = n >= 2 ? a[1].AsObject() : nullptr;
       if (n < 2) return Value(kNoPicture);
       if (!RectArg(vm, a[0], r)) return Value(kBadArgument);
-      // Only a flash.geom.ColorTransform will do.
-      Object* flash = vm.Get(vm.global, "flash").AsObject();
-      Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
-      Object* cls = geom ? vm.Get(geom, "ColorTransform").AsObject() : nullptr;
-      if (!t || !cls || !vm.InstanceOf(t, cls)) return Value(-3);
-      // What the object leaves out changes nothing.
-      auto mult = [&](const char* name) {
-        const Value v = vm.Get(t, name);
-        const double d = v.IsUndefined() ? 1 : vm.ToNumber(v);
-        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d * 256, -1e9, 1e9)) : 0;
-      };
-      auto add = [&](const char* name) {
-        const Value v = vm.Get(t, name);
-        const double d = v.IsUndefined() ? 0 : vm.ToNumber(v);
-        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -1e9, 1e9)) : 0;
-      };
       ColorTransform c;
-      c.mr = mult("redMultiplier"), c.mg = mult("greenMultiplier"), c.mb = mult("blueMultiplier");
-      c.ma = mult("alphaMultiplier");
-      c.ar = add("redOffset"), c.ag = add("greenOffset"), c.ab = add("blueOffset"), c.aa = add("alphaOffset");
+      if (!TransformArg(vm, t, c)) return Value(-3);
       Work(vm, p->Clip(r));
       p->Transform(r, c);
       return {};
@@ -467,11 +641,22 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       return Merge(vm, p, a, n);
     case kNoise:
       return Noise(vm, p, a, n);
+    case kDraw:
+      return DrawSource(vm, p, a, n);
+    case kPixelDissolve:
+      return PixelDissolve(vm, p, a, n);
     case kGenerateFilterRect: {
       PixelRect r;
       if (n < 2 || !RectArg(vm, a[0], r)) return Value(kNoPicture);
+      if (const auto f = FilterFromScript(a[1])) {
+        // Grown by what the filter adds round the picture.
+        const FilterMargins m = MarginsOf({*f}, 1);
+        return Value(NewRectangle(vm, r.x - m.left, r.y - m.top, r.width + m.left + m.right, r.height + m.top + m.bottom));
+      }
       return Value(NewRectangle(vm, r.x, r.y, r.width, r.height));
     }
+    case kApplyFilter:
+      return ApplyScriptFilter(vm, p, a, n);
     default:
       return {};
   }
@@ -480,7 +665,7 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
 }  // namespace
 
 void InstallBitmapData(Vm& vm, Object* clipProto) {
-  (void)clipProto;
+  vm.Method(clipProto, "attachBitmap", AttachBitmap);
   Object* flash = vm.Get(vm.global, "flash").AsObject();
   if (!flash) {
     flash = vm.NewObject();
@@ -509,13 +694,14 @@ void InstallBitmapData(Vm& vm, Object* clipProto) {
       {"copyPixels", kCopyPixels}, {"copyChannel", kCopyChannel}, {"colorTransform", kColorTransform},
       {"scroll", kScroll}, {"getColorBoundsRect", kColorBounds}, {"compare", kCompare}, {"hitTest", kHitTest},
       {"threshold", kThreshold}, {"paletteMap", kPaletteMap}, {"merge", kMerge},
-      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kNoOp}, {"draw", kNoOp}, {"noise", kNoise},
-      {"perlinNoise", kNoOp}, {"pixelDissolve", kNoOp}};
+      {"generateFilterRect", kGenerateFilterRect}, {"applyFilter", kApplyFilter}, {"draw", kDraw}, {"noise", kNoise},
+      {"perlinNoise", kNoOp}, {"pixelDissolve", kPixelDissolve}};
   for (const Named& m : kMethods) vm.Method(proto, m.name, PictureMethod, m.method);
   vm.Hidden(ctor, "RED_CHANNEL", Value(1), 0);
   vm.Hidden(ctor, "GREEN_CHANNEL", Value(2), 0);
   vm.Hidden(ctor, "BLUE_CHANNEL", Value(4), 0);
   vm.Hidden(ctor, "ALPHA_CHANNEL", Value(8), 0);
+  InstallFilters(vm);
 }
 
 }  // namespace zodi::swf

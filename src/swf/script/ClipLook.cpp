@@ -1,10 +1,16 @@
 // blendMode reads as a mode's name; it is set by name (exactly as spelt) or
 // by number (its low byte, 1 to 14), null and undefined meaning normal;
 // anything else leaves it as it was. cacheAsBitmap reads and sets a flag.
+// filters reads as an array of new filter objects; set to an array, it takes
+// copies of the filter objects in it (anything else in it is left out).
 #include "swf/script/ClipLook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "swf/script/Filters.h"
 #include "swf/script/ScriptHelpers.h"
 
 namespace zodi::swf {
@@ -19,11 +25,20 @@ constexpr const char* kModeNames[] = {"normal",     "normal", "layer",  "multipl
                                       "invert",     "alpha",  "erase",  "overlay",  "hardlight"};
 constexpr int kModes = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
 
-enum Part { kBlend, kCache };
+enum Part { kBlend, kCache, kFilters };
 
 Value LookGet(Vm& vm, const Value& self, Args, int, Object* f) {
   DisplayObject* o = ObjectOfClip(ClipOf(self));
   if (Magic(f) == kCache) return o ? Value(o->cacheAsBitmap) : Value();
+  if (Magic(f) == kFilters) {
+    if (!o) return {};
+    avm1::ArrayObject* list = vm.NewArray();
+    if (o->filters) {
+      vm.Spend(static_cast<std::int64_t>(o->filters->size()));
+      for (std::size_t i = 0; i < o->filters->size(); ++i) vm.SetElement(list, i, FilterToScript(vm, (*o->filters)[i]));
+    }
+    return Value(static_cast<Object*>(list));
+  }
   const int mode = o ? static_cast<int>(o->blend) : 0;
   return vm.Str(kModeNames[mode >= 0 && mode < kModes ? mode : 0]);
 }
@@ -34,6 +49,21 @@ Value LookSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
   const Value v = Arg(a, n, 0);
   if (Magic(f) == kCache) {
     o->cacheAsBitmap = vm.ToBoolean(v);
+    return {};
+  }
+  if (Magic(f) == kFilters) {
+    Object* list = v.AsObject();
+    if (!list) return {};
+    std::vector<Filter> filters;
+    const double length = vm.ToNumber(vm.Get(list, "length"));
+    const std::size_t count = length > 0 ? static_cast<std::size_t>(std::min(length, 1024.0)) : 0;
+    vm.Spend(static_cast<std::int64_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+      if (auto filter = FilterFromScript(vm.Get(list, std::to_string(i)))) filters.push_back(std::move(*filter));
+    if (filters.empty())
+      o->filters.reset();
+    else
+      o->filters = std::make_shared<const std::vector<Filter>>(std::move(filters));
     return {};
   }
   int mode = -1;
@@ -55,6 +85,7 @@ Value LookSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
 void InstallClipLook(Vm& vm, Object* clipProto) {
   Getter(vm, clipProto, "blendMode", LookGet, LookSet, kBlend);
   Getter(vm, clipProto, "cacheAsBitmap", LookGet, LookSet, kCache);
+  Getter(vm, clipProto, "filters", LookGet, LookSet, kFilters);
 }
 
 }  // namespace zodi::swf

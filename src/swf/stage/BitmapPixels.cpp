@@ -1,6 +1,7 @@
 #include "swf/stage/BitmapPixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zodi::swf {
@@ -127,6 +128,61 @@ void BitmapPixels::Transform(PixelRect r, const ColorTransform& t) {
       const std::uint32_t a = apply(c >> 24, t.ma, t.aa), red = apply((c >> 16) & 255, t.mr, t.ar),
                           g = apply((c >> 8) & 255, t.mg, t.ag), b = apply(c & 255, t.mb, t.ab);
       Set(x, y, (a << 24) | (red << 16) | (g << 8) | b);
+    }
+}
+
+void BitmapPixels::Draw(const BitmapPixels& source, const Matrix& m, const ColorTransform* c, PixelRect clip) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return;
+  // Where the source lands: the bounds of its corners.
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (const auto& [u, v] : {std::pair<double, double>{0, 0}, {source.width_, 0}, {0, source.height_},
+                             {source.width_, source.height_}}) {
+    const double x = m.a * u + m.c * v + m.tx, y = m.b * u + m.d * v + m.ty;
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  const double lo = -1e9, hi = 1e9;
+  const int bx = static_cast<int>(std::floor(std::clamp(x0, lo, hi))), by = static_cast<int>(std::floor(std::clamp(y0, lo, hi)));
+  const int ex = static_cast<int>(std::ceil(std::clamp(x1, lo, hi))), ey = static_cast<int>(std::ceil(std::clamp(y1, lo, hi)));
+  PixelRect r = Clip({bx, by, ex - bx, ey - by});
+  const PixelRect k = Clip(clip);
+  const int rx0 = std::max(r.x, k.x), ry0 = std::max(r.y, k.y);
+  const int rx1 = std::min(r.x + r.width, k.x + k.width), ry1 = std::min(r.y + r.height, k.y + k.height);
+  if (rx1 <= rx0 || ry1 <= ry0) return;
+  // The source may be this picture.
+  const std::vector<std::uint32_t> copy = &source == this ? pixels_ : std::vector<std::uint32_t>();
+  const std::vector<std::uint32_t>& from = &source == this ? copy : source.pixels_;
+  auto apply = [](std::uint32_t v, std::int32_t mult, std::int32_t add) {
+    return static_cast<std::uint32_t>(std::clamp((static_cast<std::int32_t>(v) * mult >> 8) + add, 0, 255));
+  };
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  for (int y = ry0; y < ry1; ++y)
+    for (int x = rx0; x < rx1; ++x) {
+      const double px = x + 0.5 - m.tx, py = y + 0.5 - m.ty;
+      const double u = ia * px + ic * py, v = ib * px + id * py;
+      if (!(u >= 0 && v >= 0 && u < source.width_ && v < source.height_)) continue;
+      std::uint32_t p = from[static_cast<std::size_t>(v) * source.width_ + static_cast<std::size_t>(u)];
+      if (!source.transparent_) p |= 0xFF000000u;
+      if (c) {
+        const std::uint32_t s = Unpremultiply(p);
+        p = Premultiply(apply(s >> 24, c->ma, c->aa) << 24 | apply((s >> 16) & 255, c->mr, c->ar) << 16 |
+                        apply((s >> 8) & 255, c->mg, c->ag) << 8 | apply(s & 255, c->mb, c->ab));
+      }
+      std::uint32_t& out = At(x, y);
+      out = Over(p, out);
+      if (!transparent_) out |= 0xFF000000u;
+    }
+}
+
+void BitmapPixels::Composite(const std::vector<std::uint32_t>& picture, PixelRect clip) {
+  if (picture.size() != pixels_.size()) return;
+  const PixelRect r = Clip(clip);
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      std::uint32_t& out = At(x, y);
+      out = Over(picture[static_cast<std::size_t>(y) * width_ + x], out);
+      if (!transparent_) out |= 0xFF000000u;
     }
 }
 

@@ -51,6 +51,12 @@ class BitmapPixels {
   // this picture's.
   void CopyChannel(const BitmapPixels& source, PixelRect from, int atX, int atY, int sourceChannel, int channel);
   void Transform(PixelRect r, const ColorTransform& c);
+  // `source` drawn over this picture through `m` (from the source's pixels
+  // to these), its colours changed by `c` (when given), only within `clip`:
+  // each pixel takes the source pixel its centre falls on.
+  void Draw(const BitmapPixels& source, const Matrix& m, const ColorTransform* c, PixelRect clip);
+  // A picture of this one's size (premultiplied) drawn over it within `clip`.
+  void Composite(const std::vector<std::uint32_t>& picture, PixelRect clip);
   // Moves the pixels by (dx, dy); what is uncovered stays as it was.
   void Scroll(int dx, int dy);
   // The smallest rectangle holding every pixel whose colour under `mask`

@@ -11,7 +11,8 @@ DisplayObject::DisplayObject(const DisplayObject& o)
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
       buttonState(o.buttonState), placedAt(o.placedAt), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
       opaqueBackground(o.opaqueBackground), scrollRect(o.scrollRect),
-      sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field) {}
+      sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field),
+      bitmap(o.bitmap), smoothing(o.smoothing) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);

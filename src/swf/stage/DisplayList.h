@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "swf/file/SwfMovie.h"
+#include "swf/stage/BitmapPixels.h"
 #include "swf/stage/Drawing.h"
 #include "swf/stage/FieldText.h"
 
@@ -84,6 +85,10 @@ struct DisplayObject {
   // Which text field script object is this one's (0: none yet); copies
   // get none, since a copy is a picture and not the field.
   std::uint64_t serial = 0;
+  // A BitmapData a script attached (kind Bitmap, character 0): its pixels
+  // as they are when drawn, none once the picture is disposed.
+  std::weak_ptr<const BitmapPixels> bitmap;
+  bool smoothing = false;
 
   DisplayObject() = default;
   DisplayObject(const DisplayObject& o);

@@ -19,6 +19,7 @@
 #include "qtglue/QtGuiApp.h"
 #include "swf/file/SwfListing.h"
 #include "swf/player/MoviePlayer.h"
+#include "swf/ui/SwfClipDrawer.h"
 #include "swf/ui/SwfRenderer.h"
 #include "swf/ui/SwfTextMeasure.h"
 
@@ -314,6 +315,7 @@ int RunRenderSwfCommand(const QStringList& args) {
     return Usage(Mode::Render, U8("La película tiene %1 fotogramas; no existe el fotograma %2.")
                            .arg(movie->FrameCount())
                            .arg(*o.frame));
+  UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
   player.Seek(*o.frame);
   if (!SaveStage(movie, player.State(), o, o.quality)) return 1;
@@ -339,6 +341,7 @@ int RunRunSwfCommand(const QStringList& args) {
     if (!at.isValid()) return Usage(Mode::Run, U8("Valor inválido para --clock: %1").arg(o.clock));
     clock = static_cast<double>(at.toMSecsSinceEpoch());
   }
+  UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
   if (!o.clock.isEmpty()) player.SetWallClock(clock);
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));

@@ -14,6 +14,7 @@
 #include "qtglue/QtKeys.h"
 #include "swf/player/MoviePlayer.h"
 #include "swf/ui/SwfMovieWorker.h"
+#include "swf/ui/SwfClipDrawer.h"
 #include "swf/ui/SwfRenderer.h"
 #include "swf/ui/SwfSoundOutput.h"
 #include "swf/ui/SwfTextMeasure.h"
@@ -98,6 +99,7 @@ bool SwfMovieWidget::LoadBytes(const QByteArray& bytes) {
         [this] { QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection); });
   // Made here (no script runs yet); from now on the worker runs it. Its
   // trace lines and problems wait in messages_ until the work is handed back.
+  UseRendererForClipDrawing();
   player_ = std::make_unique<swf::MoviePlayer>(movie_);
   player_->SetTextMeasure(std::make_shared<EditTextMeasure>(movie_));
   player_->SetProblemHandler([this](const std::string& message) { messages_.emplace_back(false, message); });

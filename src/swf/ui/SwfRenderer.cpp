@@ -384,6 +384,10 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
       PaintEditText(p, o, t, c);
       return;
     case swf::CharacterKind::Bitmap: {
+      if (o.character == 0) {
+        PaintAttachedBitmap(p, o, t, c);
+        return;
+      }
       // A bitmap placed directly: its pixels at twenty twips each.
       const QImage img = Picture(o.character, c);
       if (img.isNull()) return;
@@ -456,6 +460,11 @@ QRectF SwfRenderer::DeviceBounds(const swf::DisplayObject& o, const QTransform& 
       }
       return {};
     case swf::CharacterKind::Bitmap:
+      if (o.character == 0) {
+        const auto pixels = o.bitmap.lock();
+        return pixels ? twips({0, pixels->Width() * swf::kTwipsPerPixel, 0, pixels->Height() * swf::kTwipsPerPixel})
+                      : QRectF();
+      }
       if (const auto it = movie_->bitmaps.find(o.character); it != movie_->bitmaps.end())
         return twips({0, it->second.width * swf::kTwipsPerPixel, 0, it->second.height * swf::kTwipsPerPixel});
       return {};
@@ -504,6 +513,29 @@ QRectF SwfRenderer::DeviceBounds(const swf::DisplayObject& o, const QTransform& 
       return {};
   }
   return QRectF(-1e6, -1e6, 2e6, 2e6);  // a kind without bounds: everywhere
+}
+
+void SwfRenderer::PaintAttachedBitmap(QPainter& p, const swf::DisplayObject& o, const QTransform& t,
+                                      const ColorTransform& c) {
+  const auto pixels = o.bitmap.lock();
+  if (!pixels) return;
+  QImage img(reinterpret_cast<const uchar*>(pixels->Premultiplied().data()), pixels->Width(), pixels->Height(),
+             pixels->Width() * 4, QImage::Format_ARGB32_Premultiplied);
+  if (!c.IsIdentity()) {
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const swf::Rgba v = c.Apply({static_cast<std::uint8_t>(qRed(row[x])), static_cast<std::uint8_t>(qGreen(row[x])),
+                                     static_cast<std::uint8_t>(qBlue(row[x])), static_cast<std::uint8_t>(qAlpha(row[x]))});
+        row[x] = qRgba(v.r, v.g, v.b, v.a);
+      }
+    }
+  }
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, o.smoothing && quality_ != swf::Quality::Low);
+  DrawImage(p, img, QTransform::fromScale(swf::kTwipsPerPixel, swf::kTwipsPerPixel) * t);
+  p.restore();
 }
 
 void SwfRenderer::PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t) {

@@ -114,6 +114,8 @@ class SwfRenderer {
   // those inside a sprite).
   QRectF DeviceBounds(const swf::DisplayObject& o, const QTransform& t, int nesting) const;
   void PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t);
+  // The pixels of a BitmapData a script attached to a clip.
+  void PaintAttachedBitmap(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c);
   // The area an object masks, in device pixels.
   void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
 
