@@ -51,6 +51,24 @@ Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb) {
   return ramp;
 }
 
+std::array<bool, kRampSize> RampSteps(const std::vector<GradientStop>& stops) {
+  std::array<bool, kRampSize> step{};
+  int previous = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const int ratio = stops[k].ratio;
+    int at = ratio;
+    if (k > 0 && ratio >= stops[k - 1].ratio) at = std::max(ratio, previous + 1);
+    if (k > 0 && at > previous) {
+      for (int i = previous; i < std::min(at, kRampSize); ++i) step[static_cast<std::size_t>(i)] = at - previous == 1;
+    } else if (k > 0 && at > 0) {
+      step[static_cast<std::size_t>(at - 1)] = true;
+    }
+    for (int i = at; i < kRampSize; ++i) step[static_cast<std::size_t>(i)] = false;
+    previous = at;
+  }
+  return step;
+}
+
 double GradientPosition(FillKind kind, double focal, double x, double y) {
   if (kind == FillKind::Linear) return (x + kHalf) / (2 * kHalf);
   if (kind != FillKind::Focal || focal == 0) return std::sqrt(x * x + y * y) / kHalf;
