@@ -8,6 +8,7 @@ namespace zodi::swf {
 namespace {
 
 constexpr double kHalf = 16384.0;
+constexpr double kFocalLimit = 0.98;
 
 double ToLinear(std::uint8_t c) {
   const double v = c / 255.0;
@@ -73,7 +74,10 @@ double GradientPosition(FillKind kind, double focal, double x, double y) {
   if (kind == FillKind::Linear) return (x + kHalf) / (2 * kHalf);
   if (kind != FillKind::Focal || focal == 0) return std::sqrt(x * x + y * y) / kHalf;
   // The ray from the focal point F through P meets the circle at F + s·(P - F).
-  const double fx = focal * kHalf;
+  // The ratio counts in steps of 1/256 toward zero (as a shape record holds
+  // it) and Flash Player draws the focal point no nearer the circle than
+  // 0.98 of the radius.
+  const double fx = std::clamp(std::trunc(focal * 256) / 256, -kFocalLimit, kFocalLimit) * kHalf;
   const double dx = x - fx, dy = y;
   const double dd = dx * dx + dy * dy;
   if (dd == 0) return 0;

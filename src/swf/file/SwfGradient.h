@@ -34,7 +34,8 @@ std::array<bool, kRampSize> RampSteps(const std::vector<GradientStop>& stops);
 // The position along the ramp (0 at the first entry, 1 past the last) of a
 // point of the gradient square: x for linear gradients, the distance from
 // the centre for radial ones, and for focal ones the share of the way from
-// the focal point to the circle.
+// the focal point to the circle (the focal ratio taken in steps of 1/256
+// toward zero and at most 0.98 either way).
 double GradientPosition(FillKind kind, double focal, double x, double y);
 
 // A position under a spread mode (0 pad, 1 reflect, 2 repeat): past either

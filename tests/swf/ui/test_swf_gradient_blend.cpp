@@ -1,12 +1,14 @@
 // Between the entries of a gradient's ramp: a pixel whose position falls
 // between two entries takes a blend of both (each entry standing at the
 // middle of its step), so a ramp squeezed into few pixels still changes
-// smoothly; where the ramp jumps at a stop the colour jumps too.
+// smoothly; where the ramp jumps at a stop the colour jumps too. And the
+// focal point of a focal gradient, kept off the circle.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "swf/SwfTestMovies.h"
+#include "swf/file/SwfGradient.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -49,5 +51,41 @@ TEST(SwfGradientBlend, AJumpAtARepeatedStopStaysSharp) {
   for (int x = 0; x < 100; ++x) {
     const QRgb expected = EntryAt(x) < 100.5 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     EXPECT_EQ(At(img, x, 2), expected) << x;
+  }
+}
+
+TEST(SwfGradientBlend, FocalPointStaysOffTheCircle) {
+  // Focal gradients side by side, ratios from the edge inward: those past
+  // 0.98 draw as 0.98 does, one further in differs.
+  const std::vector<double> focals = {1.0, 0.99, 0.98, 0.95};
+  SwfWriter w(60 * static_cast<int>(focals.size()), 60, 12);
+  ShapeBuilder s;
+  for (std::size_t i = 0; i < focals.size(); ++i) {
+    const double x = 60.0 * static_cast<double>(i);
+    s.Rectangle(x, 0, 60, 60, s.AddFill(Fill::Radial(x, 0, 60, 60, {{0, kBlack}, {255, kWhite}}, focals[i])));
+  }
+  w.Root().Place(1, {w.DefineShape(s)});
+  w.Root().ShowFrame();
+  const QImage img = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  auto same = [&img](int a, int b) {
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (At(img, 60 * a + x, y) != At(img, 60 * b + x, y)) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(0, 2));
+  EXPECT_TRUE(same(1, 2));
+  EXPECT_FALSE(same(3, 2));
+}
+
+TEST(SwfGradientBlend, FocalRatioCountsInSteps) {
+  // A ratio from a script lands on the 1/256 step below it, toward zero.
+  for (const double y : {0.0, 3000.0}) {
+    for (const double x : {-12000.0, -2000.0, 9000.0}) {
+      EXPECT_EQ(swf::GradientPosition(swf::FillKind::Focal, 0.5 + 0.9 / 256, x, y),
+                swf::GradientPosition(swf::FillKind::Focal, 0.5, x, y));
+      EXPECT_EQ(swf::GradientPosition(swf::FillKind::Focal, -0.5 - 0.9 / 256, x, y),
+                swf::GradientPosition(swf::FillKind::Focal, -0.5, x, y));
+    }
   }
 }
