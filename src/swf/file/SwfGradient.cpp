@@ -8,6 +8,7 @@ namespace zodi::swf {
 namespace {
 
 constexpr double kHalf = 16384.0;
+constexpr double kFocalLimit = 0.98;
 
 double ToLinear(std::uint8_t c) {
   const double v = c / 255.0;
@@ -51,11 +52,32 @@ Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb) {
   return ramp;
 }
 
+std::array<bool, kRampSize> RampSteps(const std::vector<GradientStop>& stops) {
+  std::array<bool, kRampSize> step{};
+  int previous = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const int ratio = stops[k].ratio;
+    int at = ratio;
+    if (k > 0 && ratio >= stops[k - 1].ratio) at = std::max(ratio, previous + 1);
+    if (k > 0 && at > previous) {
+      for (int i = previous; i < std::min(at, kRampSize); ++i) step[static_cast<std::size_t>(i)] = at - previous == 1;
+    } else if (k > 0 && at > 0) {
+      step[static_cast<std::size_t>(at - 1)] = true;
+    }
+    for (int i = at; i < kRampSize; ++i) step[static_cast<std::size_t>(i)] = false;
+    previous = at;
+  }
+  return step;
+}
+
 double GradientPosition(FillKind kind, double focal, double x, double y) {
   if (kind == FillKind::Linear) return (x + kHalf) / (2 * kHalf);
   if (kind != FillKind::Focal || focal == 0) return std::sqrt(x * x + y * y) / kHalf;
   // The ray from the focal point F through P meets the circle at F + s·(P - F).
-  const double fx = focal * kHalf;
+  // The ratio counts in steps of 1/256 toward zero (as a shape record holds
+  // it) and Flash Player draws the focal point no nearer the circle than
+  // 0.98 of the radius.
+  const double fx = std::clamp(std::trunc(focal * 256) / 256, -kFocalLimit, kFocalLimit) * kHalf;
   const double dx = x - fx, dy = y;
   const double dd = dx * dx + dy * dy;
   if (dd == 0) return 0;

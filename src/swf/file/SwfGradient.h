@@ -25,17 +25,26 @@ using Ramp = std::array<Rgba, kRampSize>;
 // when `linearRgb`, in linear light (alpha always straight).
 Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb);
 
+// For every entry, true when the next entry does not go on from it: the
+// two lie on either side of a stop that the ramp reaches in one step (a
+// repeated ratio, ratios one apart, a stop whose ratio is lower than the
+// previous one's), so the colour jumps there instead of changing smoothly.
+std::array<bool, kRampSize> RampSteps(const std::vector<GradientStop>& stops);
+
 // The position along the ramp (0 at the first entry, 1 past the last) of a
 // point of the gradient square: x for linear gradients, the distance from
 // the centre for radial ones, and for focal ones the share of the way from
-// the focal point to the circle.
+// the focal point to the circle (the focal ratio taken in steps of 1/256
+// toward zero and at most 0.98 either way).
 double GradientPosition(FillKind kind, double focal, double x, double y);
 
-// The ramp entry for a position under a spread mode (0 pad, 1 reflect,
-// 2 repeat): the position's 1/256 step, the steps past either end those of
-// the ends (pad), of the ramp run back and forth (reflect) or again
-// (repeat).
-inline int RampIndex(double position, int spread) {
+// A position under a spread mode (0 pad, 1 reflect, 2 repeat): past either
+// end it stays as it is (pad, for the ends to take), runs back and forth
+// over the ramp (reflect) or over it again (repeat).
+//
+// The ramp entry for a position under a spread mode: the position's 1/256
+// step, the steps past either end those of the ends.
+inline double SpreadPosition(double position, int spread) {
   if (spread == 2) {
     position -= std::floor(position);
   } else if (spread == 1) {
@@ -43,9 +52,29 @@ inline int RampIndex(double position, int spread) {
     position -= 2 * std::floor(position * 0.5);
     if (position > 1) position = 2 - position;
   }
+  return position;
+}
+
+inline int RampIndex(double position, int spread) {
+  position = SpreadPosition(position, spread);
   if (!(position > 0)) return 0;  // also a position that is no number
   if (position >= 1) return kRampSize - 1;
   return static_cast<int>(position * kRampSize);
+}
+
+// Between entries the colour is drawn from the two nearest entries, each
+// entry standing at the middle of its 1/256 step (the first entry's colour
+// before the first middle, the last's after the last): a ramp with few
+// entries between its stops still changes smoothly from pixel to pixel.
+// The blend is looked up in a finer table of kFineSteps steps per entry;
+// this gives the index into it for a position under a spread mode.
+inline constexpr int kFineSteps = 16;
+inline constexpr int kFineRampSize = kRampSize * kFineSteps;
+inline int FineRampIndex(double position, int spread) {
+  position = SpreadPosition(position, spread);
+  if (!(position > 0)) return 0;
+  if (position >= 1) return kFineRampSize - 1;
+  return static_cast<int>(position * kFineRampSize);
 }
 
 }  // namespace zodi::swf

@@ -83,9 +83,11 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
     lp.setRenderHints(p.renderHints());
     double fx = 0, fy = 0;
     if (r.cacheAsBitmap) {
-      // A cached picture sits on whole pixels.
-      fx = std::round(r.transform.dx()) - r.transform.dx();
-      fy = std::round(r.transform.dy()) - r.transform.dy();
+      // A cached picture starts at the object's bounds and sits on whole
+      // pixels: the bounds' corner moves to the nearest pixel corner.
+      const QPointF from = r.bounds.isValid() ? r.bounds.topLeft() : QPointF(r.transform.dx(), r.transform.dy());
+      fx = std::round(from.x()) - from.x();
+      fy = std::round(from.y()) - from.y();
     }
     ++depth_;
     paint(lp, QTransform::fromTranslate(fx - area.left(), fy - area.top()));

@@ -2,7 +2,9 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zodi {
 
@@ -17,6 +19,25 @@ QRect PaintArea(QPainter& p, const QPainterPath& devicePath) {
   if (const QPaintDevice* d = p.device()) area &= QRect(0, 0, d->width(), d->height());
   if (p.hasClipping()) area &= p.clipBoundingRect().toAlignedRect();
   return area;
+}
+
+// The ramp blended between its entries (premultiplied channels), one value
+// per fine step at the step's middle.
+std::vector<QRgb> FineRamp(const PixelRamp& ramp, const std::array<bool, swf::kRampSize>& steps) {
+  std::vector<QRgb> fine(static_cast<std::size_t>(swf::kFineRampSize));
+  for (int j = 0; j < swf::kFineRampSize; ++j) {
+    // The step's middle in entries, measured from the first entry's middle.
+    const double at = (j + 0.5) / swf::kFineSteps - 0.5;
+    const int i0 = std::clamp(static_cast<int>(std::floor(at)), 0, swf::kRampSize - 1);
+    const int i1 = std::min(i0 + 1, swf::kRampSize - 1);
+    double t = std::clamp(at - i0, 0.0, 1.0);
+    if (steps[static_cast<std::size_t>(i0)]) t = t < 0.5 ? 0 : 1;
+    const QRgb a = ramp[static_cast<std::size_t>(i0)], b = ramp[static_cast<std::size_t>(i1)];
+    auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    fine[static_cast<std::size_t>(j)] = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)),
+                                              mix(qBlue(a), qBlue(b)), mix(qAlpha(a), qAlpha(b)));
+  }
+  return fine;
 }
 
 }  // namespace
@@ -51,6 +72,7 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     return;
   }
   QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+  const std::vector<QRgb> fine = FineRamp(ramp, swf::RampSteps(fill.stops));
   const int spread = fill.spread;
   const bool radial = fill.kind == swf::FillKind::Radial || (fill.kind == swf::FillKind::Focal && fill.focal == 0);
   for (int y = 0; y < area.height(); ++y) {
@@ -63,13 +85,14 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     const int n = area.width();
     if (fill.kind == swf::FillKind::Linear) {
       const double from = (gx + 16384.0) / 32768.0, step = sx / 32768.0;
-      for (int x = 0; x < n; ++x) row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(from + x * step, spread))];
+      for (int x = 0; x < n; ++x) row[x] = fine[static_cast<std::size_t>(swf::FineRampIndex(from + x * step, spread))];
     } else if (radial) {
       for (int x = 0; x < n; ++x, gx += sx, gy += sy)
-        row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(std::sqrt(gx * gx + gy * gy) / 16384.0, spread))];
+        row[x] = fine[static_cast<std::size_t>(swf::FineRampIndex(std::sqrt(gx * gx + gy * gy) / 16384.0, spread))];
     } else {
       for (int x = 0; x < n; ++x, gx += sx, gy += sy)
-        row[x] = ramp[static_cast<std::size_t>(swf::RampIndex(swf::GradientPosition(fill.kind, fill.focal, gx, gy), spread))];
+        row[x] = fine[static_cast<std::size_t>(
+            swf::FineRampIndex(swf::GradientPosition(fill.kind, fill.focal, gx, gy), spread))];
     }
   }
   QBrush brush(img);

@@ -346,10 +346,17 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       }
       if (o.opaqueBackground) {
         const QColor fill = ToQt(*o.opaqueBackground);
+        QTransform bt = ot;
+        if (o.cacheAsBitmap && !o.scrollRect) {
+          // The background is part of the cached picture, whose corner moves
+          // to the nearest pixel corner (SwfEffectLayer).
+          const QRectF d = ot.mapRect(window.boundingRect());
+          bt = ot * QTransform::fromTranslate(std::round(d.left()) - d.left(), std::round(d.top()) - d.top());
+        }
         if (quality_ == swf::Quality::Low) {
-          PaintAliased(p, window, ot, [&](const QPainterPath& box) { p.fillPath(box, fill); });
+          PaintAliased(p, window, bt, [&](const QPainterPath& box) { p.fillPath(box, fill); });
         } else {
-          p.setTransform(ot);
+          p.setTransform(bt);
           p.fillPath(window, fill);
         }
       }
