@@ -230,6 +230,46 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
     StartSprite(s, *o, nesting, collect);
     if (o->sprite) o->sprite->clipActions = op.clipActions;
   }
+  if (newCharacter && o->kind == CharacterKind::Button) ShowButtonParts(s, *o, nesting, collect);
+}
+
+void MoviePlayer::ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
+  const auto def = movie_->buttons.find(o.character);
+  if (def == movie_->buttons.end()) return;
+  if (!o.sprite) {
+    o.sprite = std::make_unique<TimelineState>();
+    o.sprite->parent = &parent;
+    o.sprite->depth = o.depth;
+    o.sprite->frame = 0;
+    o.sprite->playing = false;
+  }
+  TimelineState& s = *o.sprite;
+  if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
+  const auto& records = def->second.records;
+  auto shown = [&](const DisplayObject& part) {
+    return std::any_of(records.begin(), records.end(), [&](const ButtonRecord& r) {
+      return (r.states & o.buttonState) && r.depth == part.depth && r.character == part.character;
+    });
+  };
+  // The parts of the state left go (those in both states stay as they are).
+  for (auto it = s.objects.begin(); it != s.objects.end();) {
+    if (shown(*it)) {
+      ++it;
+      continue;
+    }
+    if (collect) Unloading(*it);
+    it = s.objects.erase(it);
+  }
+  for (const auto& r : records) {
+    if (!(r.states & o.buttonState) || s.Find(r.depth)) continue;
+    PlaceOp op;
+    op.depth = r.depth;
+    op.character = r.character;
+    op.matrix = r.matrix;
+    op.color = r.color;
+    Place(s, op, nesting + 1, collect);
+  }
+  Recount(s);
 }
 
 void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
@@ -333,11 +373,16 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
       if (n.sprite) {
         n.sprite->parent = &s;
-        loaded_.push_back(ScriptOf(*n.sprite));
-        pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), nullptr, nullptr, true});
-        if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
-          if (const Frame* f0 = st->second.At(n.sprite->frame))
-            pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
+        auto made = [this](TimelineState& c, std::uint16_t character) {
+          loaded_.push_back(ScriptOf(c));
+          pending_.push_back({ScriptOf(c), &c, nullptr, nullptr, true});
+          if (auto st = movie_->sprites.find(character); st != movie_->sprites.end())
+            if (const Frame* f0 = st->second.At(c.frame)) pending_.push_back({ScriptOf(c), &c, &st->second, f0});
+        };
+        if (n.kind != CharacterKind::Button) made(*n.sprite, n.character);
+        else
+          for (auto& part : n.sprite->objects)
+            if (part.sprite && part.kind == CharacterKind::Sprite) made(*part.sprite, part.character);
       }
       merged.push_back(std::move(n));
     }
@@ -414,7 +459,8 @@ void MoviePlayer::Seek(int frame) {
 void MoviePlayer::CollectClips(TimelineState& s, std::vector<ClipObject*>& out) {
   for (auto& o : s.objects)
     if (o.sprite) {
-      out.push_back(ScriptOf(*o.sprite));
+      // A button's parts are no clip themselves; the clips among them are.
+      if (o.kind != CharacterKind::Button) out.push_back(ScriptOf(*o.sprite));
       CollectClips(*o.sprite, out);
     }
 }
@@ -766,6 +812,9 @@ Rect MoviePlayer::BoundsOf(const DisplayObject& o, const Matrix& m, int nesting)
         return Transform({0, it->second.width * kTwipsPerPixel, 0, it->second.height * kTwipsPerPixel}, full);
       break;
     case CharacterKind::Sprite:
+      if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
+      break;
+    case CharacterKind::Button:  // the parts of the state it shows
       if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
       break;
     default: break;

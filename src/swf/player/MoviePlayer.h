@@ -180,6 +180,10 @@ class MoviePlayer final : public PlayingMovie {
   // A timeline's new sprite is constructed in turn with the frames
   // entered; one made by script is constructed by its maker.
   void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect, bool timeline = true);
+  // A button's parts: the characters of the records of the state it shows,
+  // as children of its own (`o.sprite`), clips among them with names and
+  // timelines; the parts of another state go when the state changes.
+  void ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
   void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
   static void Recount(TimelineState& s);
   int Nesting(const TimelineState& s) const;
