@@ -181,7 +181,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
                              [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
   const bool exists = at != s.objects.end() && at->depth == depth;
   if (op.remove) {
-    if (exists) {
+    if (exists && !(collect && KeepLeaving(s, at))) {
       if (collect) Unloading(*at);
       s.objects.erase(at);
     }
@@ -276,13 +276,25 @@ void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int
   s.frame = frame;
   if (const Frame* f = t.At(frame)) {
     // A parent's frame actions run before those of the children it places.
+    std::size_t entry = pending_.size();
     if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
     const std::size_t placed = pending_.size();
-    for (const auto& op : f->ops) Place(s, op, nesting, collect);
+    for (std::size_t i = 0; i < f->ops.size(); ++i) {
+      const std::size_t before = pending_.size();
+      Place(s, f->ops[i], nesting, collect);
+      // The unload events of a removal before the frame's first DoAction
+      // run before its actions.
+      if (collect && own && f->ops[i].remove && i < f->opsBeforeActions && pending_.size() > before &&
+          !f->actions.empty()) {
+        std::rotate(pending_.begin() + static_cast<std::ptrdiff_t>(entry),
+                    pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
+        entry += pending_.size() - before;
+      }
+    }
     // The clips a frame places are constructed (and those they place in
     // turn) before any of their own frames runs.
     if (collect)
-      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(placed), pending_.end(),
+      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(collect && own ? entry + 1 : placed), pending_.end(),
                             [](const Pending& p) { return p.construct; });
   }
   Recount(s);
@@ -407,6 +419,7 @@ void MoviePlayer::Adopt(TimelineState& s, int nesting) {
 
 void MoviePlayer::Seek(int frame) {
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  leaving_.clear();
   pending_.clear();
   loaded_.clear();
   // Frames the header promises beyond the file's are never reached.
@@ -488,6 +501,10 @@ void MoviePlayer::RunPending(TickResult& result) {
         Construct(*p.state, nullptr);
         continue;
       }
+      if (p.unload) {
+        ClipEvent(p.clip, avm1::kEventUnload, "onUnload");
+        continue;
+      }
       for (const auto& [sprite, code] : p.frame->initActions)
         if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
       result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
@@ -520,6 +537,62 @@ void MoviePlayer::Unloading(DisplayObject& o, int nesting) {
   for (auto& child : s.objects) Unloading(child, nesting + 1);
 }
 
+void MoviePlayer::QueueUnloads(DisplayObject& o, int nesting) {
+  if (!o.sprite || nesting > kMaxSpriteNesting || pending_.size() >= kMaxObjects) return;
+  TimelineState& s = *o.sprite;
+  if (s.script) {
+    ClipObject* clip = ExistingScript(s);
+    bool handlers = std::any_of(s.clipActions.begin(), s.clipActions.end(),
+                                [](const ClipActionRecord& r) { return (r.events & avm1::kEventUnload) != 0; });
+    if (!handlers) {
+      const avm1::Value handler = vm_->Get(clip, "onUnload");
+      handlers = handler.IsObject() && handler.o->kind == avm1::ObjectKind::Function;
+    }
+    if (handlers) {
+      Pending p{clip, &s, nullptr, nullptr};
+      p.unload = true;
+      pending_.push_back(p);
+    }
+  }
+  for (auto& child : s.objects) QueueUnloads(child, nesting + 1);
+}
+
+bool MoviePlayer::KeepLeaving(TimelineState& s, std::vector<DisplayObject>::iterator at) {
+  if (!at->sprite || at->depth < 0) return false;
+  const std::size_t before = pending_.size();
+  QueueUnloads(*at, 0);
+  if (pending_.size() == before) return false;
+  const std::int32_t depth = -1 - at->depth;
+  DisplayObject leaving = std::move(*at);
+  s.objects.erase(at);
+  if (DisplayObject* there = s.Find(depth)) {
+    Unloading(*there);
+    s.objects.erase(s.objects.begin() + (there - s.objects.data()));
+  }
+  leaving.depth = depth;
+  leaving.sprite->depth = depth;
+  leaving_.push_back(ScriptOf(*leaving.sprite));
+  auto to = std::lower_bound(s.objects.begin(), s.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  s.objects.insert(to, std::move(leaving));
+  return true;
+}
+
+void MoviePlayer::RemoveLeaving() {
+  const std::vector<ClipObject*> leaving = std::move(leaving_);
+  leaving_.clear();
+  for (ClipObject* c : leaving) {
+    TimelineState* s = c->State();
+    if (!s || !s->parent || s->depth >= 0) continue;
+    TimelineState* parent = s->parent;
+    if (DisplayObject* o = parent->Find(s->depth); o && o->sprite.get() == s) {
+      if (fields_->FocusIn(*parent, s->depth)) fields_->SetFocusObject(nullptr);
+      parent->objects.erase(parent->objects.begin() + (o - parent->objects.data()));
+      RecountUp(parent);
+    }
+  }
+}
+
 void MoviePlayer::RunUnloads() {
   // The clip has left the stage: its handlers run on the plain object.
   for (int round = 0; round < 8 && !unloads_.empty(); ++round) {
@@ -545,6 +618,7 @@ void MoviePlayer::MaybeCollect() {
   CollectClips(root_, clips);
   roots.insert(roots.end(), clips.begin(), clips.end());
   for (const auto& u : unloads_) roots.push_back(u.clip);
+  roots.insert(roots.end(), leaving_.begin(), leaving_.end());
   for (const auto& ss : scriptSounds_) roots.push_back(ss.owner);
   for (const auto& [target, channel] : soundChannels_) roots.push_back(target);
   for (const auto& [sprite, ctor] : classes_) roots.push_back(ctor);
@@ -590,6 +664,7 @@ TickResult MoviePlayer::Tick() {
   vm_->BeginFrame();
   const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
   elapsedMs_ += 1000.0 / rate;
+  RemoveLeaving();  // the clips that left with the last frame go
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
   // Every timeline steps, the newest clip first and the root last; clips
   // on stage before they moved get their enterFrame events in that order.

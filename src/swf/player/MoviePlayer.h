@@ -165,6 +165,7 @@ class MoviePlayer final : public PlayingMovie {
     const Timeline* timeline;
     const Frame* frame;
     bool construct = false;  // the clip's construction (Construct), not a frame
+    bool unload = false;     // the clip's unload events (it is leaving the stage)
   };
   class Host;
 
@@ -194,6 +195,13 @@ class MoviePlayer final : public PlayingMovie {
   // the clips in it are queued (they run once it has gone).
   void Unloading(DisplayObject& o, int nesting = 0);
   void RunUnloads();
+  // A clip the timeline removes while it (or a clip in it) has unload
+  // handlers stays on stage for the rest of the frame at depth -1 - depth
+  // (a script depth of -16385 - its file depth), its unload events queued
+  // with the frame's actions; it goes with the next frame.
+  bool KeepLeaving(TimelineState& s, std::vector<DisplayObject>::iterator at);
+  void QueueUnloads(DisplayObject& o, int nesting);
+  void RemoveLeaving();
   void QueueSound(SoundCommand c);
   // Sounds started by Sound objects that have not ended: their
   // onSoundComplete runs when their time is up.
@@ -241,6 +249,7 @@ class MoviePlayer final : public PlayingMovie {
     std::vector<avm1::Code> code;  // its onClipEvent(unload) blocks
   };
   std::vector<Unload> unloads_;
+  std::vector<ClipObject*> leaving_;  // clips kept on stage for their unload events
   std::vector<SoundCommand> soundCommands_;
   struct ScriptSound {
     SoundObject* owner;
