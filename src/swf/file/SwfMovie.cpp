@@ -171,6 +171,7 @@ class MovieReader {
         return;
       }
       case kDoAction:
+        if (pending.actions.empty()) pending.opsBeforeActions = pending.ops.size();
         pending.actions.push_back(CodeOf(r.Here(), r.Remaining()));
         return;
       case kDoInitAction: {

@@ -183,7 +183,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
                              [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
   const bool exists = at != s.objects.end() && at->depth == depth;
   if (op.remove) {
-    if (exists) {
+    if (exists && !(collect && KeepLeaving(s, at))) {
       if (collect) Unloading(*at);
       s.objects.erase(at);
     }
@@ -237,19 +237,71 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
     StartSprite(s, *o, nesting, collect);
     if (o->sprite) o->sprite->clipActions = op.clipActions;
   }
+  if (newCharacter && o->kind == CharacterKind::Button) ShowButtonParts(s, *o, nesting, collect);
+}
+
+void MoviePlayer::ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect) {
+  const auto def = movie_->buttons.find(o.character);
+  if (def == movie_->buttons.end()) return;
+  if (!o.sprite) {
+    o.sprite = std::make_unique<TimelineState>();
+    o.sprite->parent = &parent;
+    o.sprite->depth = o.depth;
+    o.sprite->frame = 0;
+    o.sprite->playing = false;
+  }
+  TimelineState& s = *o.sprite;
+  if (nesting + 1 >= kMaxSpriteNesting) return;  // too deep: shown empty
+  const auto& records = def->second.records;
+  auto shown = [&](const DisplayObject& part) {
+    return std::any_of(records.begin(), records.end(), [&](const ButtonRecord& r) {
+      return (r.states & o.buttonState) && r.depth == part.depth && r.character == part.character;
+    });
+  };
+  // The parts of the state left go (those in both states stay as they are).
+  for (auto it = s.objects.begin(); it != s.objects.end();) {
+    if (shown(*it)) {
+      ++it;
+      continue;
+    }
+    if (collect) Unloading(*it);
+    it = s.objects.erase(it);
+  }
+  for (const auto& r : records) {
+    if (!(r.states & o.buttonState) || s.Find(r.depth)) continue;
+    PlaceOp op;
+    op.depth = r.depth;
+    op.character = r.character;
+    op.matrix = r.matrix;
+    op.color = r.color;
+    Place(s, op, nesting + 1, collect);
+  }
+  Recount(s);
 }
 
 void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
   s.frame = frame;
   if (const Frame* f = t.At(frame)) {
     // A parent's frame actions run before those of the children it places.
+    std::size_t entry = pending_.size();
     if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
     const std::size_t placed = pending_.size();
-    for (const auto& op : f->ops) Place(s, op, nesting, collect);
+    for (std::size_t i = 0; i < f->ops.size(); ++i) {
+      const std::size_t before = pending_.size();
+      Place(s, f->ops[i], nesting, collect);
+      // The unload events of a removal before the frame's first DoAction
+      // run before its actions.
+      if (collect && own && f->ops[i].remove && i < f->opsBeforeActions && pending_.size() > before &&
+          !f->actions.empty()) {
+        std::rotate(pending_.begin() + static_cast<std::ptrdiff_t>(entry),
+                    pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
+        entry += pending_.size() - before;
+      }
+    }
     // The clips a frame places are constructed (and those they place in
     // turn) before any of their own frames runs.
     if (collect)
-      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(placed), pending_.end(),
+      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(collect && own ? entry + 1 : placed), pending_.end(),
                             [](const Pending& p) { return p.construct; });
   }
   Recount(s);
@@ -340,11 +392,16 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
       if (n.sprite) {
         n.sprite->parent = &s;
-        loaded_.push_back(ScriptOf(*n.sprite));
-        pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), nullptr, nullptr, true});
-        if (auto st = movie_->sprites.find(n.character); st != movie_->sprites.end())
-          if (const Frame* f0 = st->second.At(n.sprite->frame))
-            pending_.push_back({ScriptOf(*n.sprite), n.sprite.get(), &st->second, f0});
+        auto made = [this](TimelineState& c, std::uint16_t character) {
+          loaded_.push_back(ScriptOf(c));
+          pending_.push_back({ScriptOf(c), &c, nullptr, nullptr, true});
+          if (auto st = movie_->sprites.find(character); st != movie_->sprites.end())
+            if (const Frame* f0 = st->second.At(c.frame)) pending_.push_back({ScriptOf(c), &c, &st->second, f0});
+        };
+        if (n.kind != CharacterKind::Button) made(*n.sprite, n.character);
+        else
+          for (auto& part : n.sprite->objects)
+            if (part.sprite && part.kind == CharacterKind::Sprite) made(*part.sprite, part.character);
       }
       merged.push_back(std::move(n));
     }
@@ -369,6 +426,7 @@ void MoviePlayer::Adopt(TimelineState& s, int nesting) {
 
 void MoviePlayer::Seek(int frame) {
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+  leaving_.clear();
   pending_.clear();
   loaded_.clear();
   // Frames the header promises beyond the file's are never reached.
@@ -421,7 +479,8 @@ void MoviePlayer::Seek(int frame) {
 void MoviePlayer::CollectClips(TimelineState& s, std::vector<ClipObject*>& out) {
   for (auto& o : s.objects)
     if (o.sprite) {
-      out.push_back(ScriptOf(*o.sprite));
+      // A button's parts are no clip themselves; the clips among them are.
+      if (o.kind != CharacterKind::Button) out.push_back(ScriptOf(*o.sprite));
       CollectClips(*o.sprite, out);
     }
 }
@@ -447,6 +506,10 @@ void MoviePlayer::RunPending(TickResult& result) {
       if (!p.clip || p.clip->State() != p.state) continue;
       if (p.construct) {
         Construct(*p.state, nullptr);
+        continue;
+      }
+      if (p.unload) {
+        ClipEvent(p.clip, avm1::kEventUnload, "onUnload");
         continue;
       }
       for (const auto& [sprite, code] : p.frame->initActions)
@@ -482,6 +545,62 @@ void MoviePlayer::Unloading(DisplayObject& o, int nesting) {
   for (auto& child : s.objects) Unloading(child, nesting + 1);
 }
 
+void MoviePlayer::QueueUnloads(DisplayObject& o, int nesting) {
+  if (!o.sprite || nesting > kMaxSpriteNesting || pending_.size() >= kMaxObjects) return;
+  TimelineState& s = *o.sprite;
+  if (s.script) {
+    ClipObject* clip = ExistingScript(s);
+    bool handlers = std::any_of(s.clipActions.begin(), s.clipActions.end(),
+                                [](const ClipActionRecord& r) { return (r.events & avm1::kEventUnload) != 0; });
+    if (!handlers) {
+      const avm1::Value handler = vm_->Get(clip, "onUnload");
+      handlers = handler.IsObject() && handler.o->kind == avm1::ObjectKind::Function;
+    }
+    if (handlers) {
+      Pending p{clip, &s, nullptr, nullptr};
+      p.unload = true;
+      pending_.push_back(p);
+    }
+  }
+  for (auto& child : s.objects) QueueUnloads(child, nesting + 1);
+}
+
+bool MoviePlayer::KeepLeaving(TimelineState& s, std::vector<DisplayObject>::iterator at) {
+  if (!at->sprite || at->depth < 0) return false;
+  const std::size_t before = pending_.size();
+  QueueUnloads(*at, 0);
+  if (pending_.size() == before) return false;
+  const std::int32_t depth = -1 - at->depth;
+  DisplayObject leaving = std::move(*at);
+  s.objects.erase(at);
+  if (DisplayObject* there = s.Find(depth)) {
+    Unloading(*there);
+    s.objects.erase(s.objects.begin() + (there - s.objects.data()));
+  }
+  leaving.depth = depth;
+  leaving.sprite->depth = depth;
+  leaving_.push_back(ScriptOf(*leaving.sprite));
+  auto to = std::lower_bound(s.objects.begin(), s.objects.end(), depth,
+                             [](const DisplayObject& o, std::int32_t d) { return o.depth < d; });
+  s.objects.insert(to, std::move(leaving));
+  return true;
+}
+
+void MoviePlayer::RemoveLeaving() {
+  const std::vector<ClipObject*> leaving = std::move(leaving_);
+  leaving_.clear();
+  for (ClipObject* c : leaving) {
+    TimelineState* s = c->State();
+    if (!s || !s->parent || s->depth >= 0) continue;
+    TimelineState* parent = s->parent;
+    if (DisplayObject* o = parent->Find(s->depth); o && o->sprite.get() == s) {
+      if (fields_->FocusIn(*parent, s->depth)) fields_->SetFocusObject(nullptr);
+      parent->objects.erase(parent->objects.begin() + (o - parent->objects.data()));
+      RecountUp(parent);
+    }
+  }
+}
+
 void MoviePlayer::RunUnloads() {
   // The clip has left the stage: its handlers run on the plain object.
   for (int round = 0; round < 8 && !unloads_.empty(); ++round) {
@@ -507,6 +626,7 @@ void MoviePlayer::MaybeCollect() {
   CollectClips(root_, clips);
   roots.insert(roots.end(), clips.begin(), clips.end());
   for (const auto& u : unloads_) roots.push_back(u.clip);
+  roots.insert(roots.end(), leaving_.begin(), leaving_.end());
   for (const auto& ss : scriptSounds_) roots.push_back(ss.owner);
   for (const auto& [target, channel] : soundChannels_) roots.push_back(target);
   for (const auto& [sprite, ctor] : classes_) roots.push_back(ctor);
@@ -552,6 +672,7 @@ TickResult MoviePlayer::Tick() {
   vm_->BeginFrame();
   const double rate = movie_->header.frameRate > 0 ? movie_->header.frameRate : 12;
   elapsedMs_ += 1000.0 / rate;
+  RemoveLeaving();  // the clips that left with the last frame go
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
   // Every timeline steps, the newest clip first and the root last; clips
   // on stage before they moved get their enterFrame events in that order.
@@ -774,6 +895,9 @@ Rect MoviePlayer::BoundsOf(const DisplayObject& o, const Matrix& m, int nesting)
         return Transform({0, it->second.width * kTwipsPerPixel, 0, it->second.height * kTwipsPerPixel}, full);
       break;
     case CharacterKind::Sprite:
+      if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
+      break;
+    case CharacterKind::Button:  // the parts of the state it shows
       if (o.sprite && nesting < kMaxSpriteNesting + 4) return StateBounds(*o.sprite, full, nesting + 1);
       break;
     default: break;

@@ -169,6 +169,7 @@ class MoviePlayer final : public PlayingMovie {
     const Timeline* timeline;
     const Frame* frame;
     bool construct = false;  // the clip's construction (Construct), not a frame
+    bool unload = false;     // the clip's unload events (it is leaving the stage)
   };
   class Host;
 
@@ -184,6 +185,10 @@ class MoviePlayer final : public PlayingMovie {
   // A timeline's new sprite is constructed in turn with the frames
   // entered; one made by script is constructed by its maker.
   void StartSprite(TimelineState& parent, DisplayObject& o, int nesting, bool collect, bool timeline = true);
+  // A button's parts: the characters of the records of the state it shows,
+  // as children of its own (`o.sprite`), clips among them with names and
+  // timelines; the parts of another state go when the state changes.
+  void ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
   void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
   static void Recount(TimelineState& s);
   int Nesting(const TimelineState& s) const;
@@ -194,6 +199,13 @@ class MoviePlayer final : public PlayingMovie {
   // the clips in it are queued (they run once it has gone).
   void Unloading(DisplayObject& o, int nesting = 0);
   void RunUnloads();
+  // A clip the timeline removes while it (or a clip in it) has unload
+  // handlers stays on stage for the rest of the frame at depth -1 - depth
+  // (a script depth of -16385 - its file depth), its unload events queued
+  // with the frame's actions; it goes with the next frame.
+  bool KeepLeaving(TimelineState& s, std::vector<DisplayObject>::iterator at);
+  void QueueUnloads(DisplayObject& o, int nesting);
+  void RemoveLeaving();
   void QueueSound(SoundCommand c);
   // Sounds started by Sound objects that have not ended: their
   // onSoundComplete runs when their time is up.
@@ -245,6 +257,7 @@ class MoviePlayer final : public PlayingMovie {
     std::vector<avm1::Code> code;  // its onClipEvent(unload) blocks
   };
   std::vector<Unload> unloads_;
+  std::vector<ClipObject*> leaving_;  // clips kept on stage for their unload events
   std::vector<SoundCommand> soundCommands_;
   struct ScriptSound {
     SoundObject* owner;

@@ -94,7 +94,12 @@ void MoviePlayer::PointerEvent(const Target& t, std::uint32_t clipEvent, const c
   TimelineState* owner = t.owner ? t.owner->State() : nullptr;
   DisplayObject* o = owner ? owner->Find(t.depth) : nullptr;
   if (!o || o->kind != CharacterKind::Button) return;
-  o->buttonState = state;
+  if (o->buttonState != state) {
+    o->buttonState = state;
+    budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
+    ShowButtonParts(*owner, *o, Nesting(*owner), true);
+    RecountUp(owner);
+  }
   const auto def = movie_->buttons.find(o->character);
   if (def == movie_->buttons.end()) return;
   // DefineButtonSound: roll out, roll over, press, release.

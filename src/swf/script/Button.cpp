@@ -22,6 +22,11 @@ DisplayObject* ButtonObject::Placed() const {
 
 avm1::Object* ButtonObject::ParentObject() { return Placed() ? owner_ : nullptr; }
 
+avm1::Object* ButtonObject::ChildObject(const std::string& name) {
+  DisplayObject* o = Placed();
+  return o && o->sprite ? player_.ScriptOf(*o->sprite)->ChildObject(name) : nullptr;
+}
+
 Value ButtonObject::GetClipProperty(int index) {
   DisplayObject* o = Placed();
   if (!o) return {};

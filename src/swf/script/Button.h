@@ -27,6 +27,8 @@ class ButtonObject final : public avm1::Object, public avm1::StillClip {
 
   bool OnStage() const override { return Placed() != nullptr; }
   avm1::Object* ParentObject() override;
+  // Its parts by instance name (the clips of the state it shows).
+  avm1::Object* ChildObject(const std::string& name) override;
   avm1::Value GetClipProperty(int index) override;
   void SetClipProperty(int index, const avm1::Value& v) override;
   std::string TargetPath(bool slash) override;

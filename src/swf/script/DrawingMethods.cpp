@@ -39,11 +39,12 @@ Drawing& DrawingOf(ClipObject* c) {
 
 Value Arg(Args a, int n, int i) { return i < n ? a[i] : Value(); }
 
-// A coordinate in pixels to twips; false when it is no finite number.
+// A coordinate in pixels to whole twips, as Flash keeps what scripts draw;
+// false when it is no finite number.
 bool Twips(Vm& vm, const Value& v, double& out) {
   const double d = vm.ToNumber(v);
   if (!std::isfinite(d)) return false;
-  out = std::clamp(d * kTwipsPerPixel, -kMaxTwips, kMaxTwips);
+  out = std::round(std::clamp(d * kTwipsPerPixel, -kMaxTwips, kMaxTwips));
   return true;
 }
 

@@ -26,7 +26,11 @@ ClipObject::ClipObject(avm1::Object* proto, PlayingMovie& player, TimelineState*
 
 avm1::Object* ClipObject::ParentObject() {
   if (!state_ || !state_->parent) return nullptr;
-  return player_.ScriptOf(*state_->parent);
+  // The parts of a button are its children: their parent is the button.
+  TimelineState* p = state_->parent;
+  if (const DisplayObject* o = p->parent ? p->parent->Find(p->depth) : nullptr; o && o->kind == CharacterKind::Button)
+    return player_.ScriptOf(*p->parent)->ButtonAt(p->depth);
+  return player_.ScriptOf(*p);
 }
 
 avm1::Object* ClipObject::ChildObject(const std::string& name) {
@@ -45,8 +49,8 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
   for (auto& o : state_->objects) {
     if (o.name.empty() ? !generated || !same("instance" + std::to_string(o.depth), name) : !same(o.name, name))
       continue;
-    if (o.sprite) return player_.ScriptOf(*o.sprite);
     if (o.kind == CharacterKind::Button) return ButtonAt(o.depth);
+    if (o.sprite) return player_.ScriptOf(*o.sprite);
   }
   // Text fields are objects from version 6 on (before, only their variables).
   if (player_.Script().Version() >= 6)
@@ -382,8 +386,8 @@ Value ClipInstanceAtDepth(Vm& vm, const Value& self, Args a, int n, avm1::Object
   if (!std::isfinite(d) || std::abs(d) > 1e9) return {};
   DisplayObject* o = c->State()->Find(static_cast<std::int32_t>(d) + kScriptDepthBase);
   if (!o) return {};
-  if (o->sprite) return Value(static_cast<avm1::Object*>(c->Player()->ScriptOf(*o->sprite)));
   if (o->kind == CharacterKind::Button) return Value(static_cast<avm1::Object*>(c->ButtonAt(o->depth)));
+  if (o->sprite) return Value(static_cast<avm1::Object*>(c->Player()->ScriptOf(*o->sprite)));
   if (o->kind == CharacterKind::EditText && vm.Version() >= 6)
     return Value(static_cast<avm1::Object*>(c->Player()->Fields().FieldOf(*c->State(), *o)));
   // Shapes, texts and the like have no object of their own: their clip answers.

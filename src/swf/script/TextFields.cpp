@@ -460,8 +460,9 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
   for (std::size_t i = 0; i < s.objects.size(); ++i) {
     DisplayObject& o = s.objects[i];
     if (!o.visible) continue;
-    TimelineState* child = o.sprite.get();
-    const bool button = !child && o.kind == CharacterKind::Button;
+    // A button's parts (its state's clips) are no stops of their own.
+    const bool button = o.kind == CharacterKind::Button;
+    TimelineState* child = button ? nullptr : o.sprite.get();
     avm1::Object* object = nullptr;
     bool input = false;
     Rect at;

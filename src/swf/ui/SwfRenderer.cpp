@@ -406,6 +406,12 @@ void SwfRenderer::PaintObject(QPainter& p, const swf::DisplayObject& o, const QT
       PaintVideo(p, o, t);
       return;
     case swf::CharacterKind::Button:
+      // The parts of the state shown, as the player made them (clips with
+      // their own frames).
+      if (o.sprite) {
+        if (nesting + 1 < swf::kMaxSpriteNesting) PaintList(p, *o.sprite, t, c, nesting + 1);
+        return;
+      }
       // The records of the state shown, each a character of its own.
       if (const auto it = movie_->buttons.find(o.character); it != movie_->buttons.end() && nesting + 1 < swf::kMaxSpriteNesting)
         for (const auto& rec : it->second.records) {
@@ -501,6 +507,14 @@ QRectF SwfRenderer::DeviceBounds(const swf::DisplayObject& o, const QTransform& 
     case swf::CharacterKind::Button: {
       // The records of the state shown.
       QRectF all;
+      if (o.sprite) {
+        if (nesting + 1 >= swf::kMaxSpriteNesting) return all;
+        for (const auto& child : o.sprite->objects) {
+          const QRectF b = DeviceBounds(child, ToQt(child.matrix) * t, nesting + 1);
+          if (b.isValid()) all = all.isValid() ? all.united(b) : b;
+        }
+        return all;
+      }
       const auto it = movie_->buttons.find(o.character);
       if (it == movie_->buttons.end() || nesting + 1 >= swf::kMaxSpriteNesting) return all;
       for (const auto& rec : it->second.records) {

@@ -404,7 +404,8 @@ TEST(SwfScript, UnloadEventsRunWhenClipsLeaveTheStage) {
   p.Start();
   p.Tick();
   p.Tick();
-  EXPECT_EQ(lines, Lines({"segundo", "quitado", "descarga a", "onUnload b"}));
+  // The removal comes before the frame's DoAction: its unload event runs first.
+  EXPECT_EQ(lines, Lines({"descarga a", "segundo", "quitado", "onUnload b"}));
 }
 
 TEST(SwfScript, MenuButtonsTakeOverAPressCarriedOntoThem) {
