@@ -5,7 +5,9 @@
 // copies of the filter objects in it (anything else in it is left out).
 // opaqueBackground reads as the colour the clip's bounds are filled with
 // (undefined for none); undefined and null take it away, anything else is a
-// colour number.
+// colour number. scrollRect reads as a new flash.geom.Rectangle (undefined
+// for none) and takes any object's x, y, width and height; anything else
+// takes it away.
 #include "swf/script/ClipLook.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "swf/script/Filters.h"
+#include "swf/script/GeomRectangle.h"
 #include "swf/script/ScriptHelpers.h"
 
 namespace zodi::swf {
@@ -28,11 +31,16 @@ constexpr const char* kModeNames[] = {"normal",     "normal", "layer",  "multipl
                                       "invert",     "alpha",  "erase",  "overlay",  "hardlight"};
 constexpr int kModes = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
 
-enum Part { kBlend, kCache, kFilters, kBackground };
+enum Part { kBlend, kCache, kFilters, kBackground, kScrollRect };
 
 Value LookGet(Vm& vm, const Value& self, Args, int, Object* f) {
   DisplayObject* o = ObjectOfClip(ClipOf(self));
   if (Magic(f) == kCache) return o ? Value(o->cacheAsBitmap) : Value();
+  if (Magic(f) == kScrollRect) {
+    if (!o || !o->scrollRect) return {};
+    const auto& r = *o->scrollRect;
+    return Value(NewRectangle(vm, r.x, r.y, r.width, r.height));
+  }
   if (Magic(f) == kBackground)
     return o && o->opaqueBackground ? Value(static_cast<double>(*o->opaqueBackground)) : Value();
   if (Magic(f) == kFilters) {
@@ -54,6 +62,19 @@ Value LookSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
   const Value v = Arg(a, n, 0);
   if (Magic(f) == kCache) {
     o->cacheAsBitmap = vm.ToBoolean(v);
+    return {};
+  }
+  if (Magic(f) == kScrollRect) {
+    Object* r = v.AsObject();
+    if (!r) {
+      o->scrollRect.reset();
+      return {};
+    }
+    auto num = [&](const char* name) {
+      const double d = vm.ToNumber(vm.Get(r, name));
+      return std::isfinite(d) ? d : 0.0;
+    };
+    o->scrollRect = DisplayObject::ScrollRect{num("x"), num("y"), num("width"), num("height")};
     return {};
   }
   if (Magic(f) == kBackground) {
@@ -101,6 +122,7 @@ void InstallClipLook(Vm& vm, Object* clipProto) {
   Getter(vm, clipProto, "cacheAsBitmap", LookGet, LookSet, kCache);
   Getter(vm, clipProto, "filters", LookGet, LookSet, kFilters);
   Getter(vm, clipProto, "opaqueBackground", LookGet, LookSet, kBackground);
+  Getter(vm, clipProto, "scrollRect", LookGet, LookSet, kScrollRect);
 }
 
 }  // namespace zodi::swf

@@ -11,7 +11,8 @@ DisplayObject::DisplayObject(const DisplayObject& o)
       cacheAsBitmap(o.cacheAsBitmap), visible(o.visible), scripted(o.scripted),
       buttonState(o.buttonState), scaled(o.scaled), scaledMatrix(o.scaledMatrix),
       sprite(o.sprite ? std::make_unique<TimelineState>(*o.sprite) : nullptr), text(o.text), field(o.field),
-      bitmap(o.bitmap), smoothing(o.smoothing), opaqueBackground(o.opaqueBackground) {}
+      bitmap(o.bitmap), smoothing(o.smoothing), opaqueBackground(o.opaqueBackground),
+      scrollRect(o.scrollRect) {}
 
 DisplayObject& DisplayObject::operator=(const DisplayObject& o) {
   if (this != &o) *this = DisplayObject(o);

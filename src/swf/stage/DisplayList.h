@@ -77,6 +77,12 @@ struct DisplayObject {
   // opaqueBackground: the colour (0xRRGGBB) the object's bounds are filled
   // with beneath it.
   std::optional<std::uint32_t> opaqueBackground;
+  // scrollRect, in pixels of the object's space: only that part of it is
+  // shown, its top left corner at the object's origin.
+  struct ScrollRect {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<ScrollRect> scrollRect;
 
   DisplayObject() = default;
   DisplayObject(const DisplayObject& o);

@@ -320,10 +320,23 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
       ClipTo(p, area);
     }
     if (o.opaqueBackground) PaintOpaqueBackground(p, o, ot, nesting);
+    QTransform shown = ot;
+    if (o.scrollRect) {
+      // Only the rectangle shows, moved to the object's origin.
+      const auto& r = *o.scrollRect;
+      QPainterPath area;
+      area.addPolygon(ot.map(QRectF(0, 0, r.width * swf::kTwipsPerPixel, r.height * swf::kTwipsPerPixel)));
+      area.closeSubpath();
+      p.save();
+      p.setTransform(QTransform());
+      ClipTo(p, area);
+      shown = QTransform::fromTranslate(-r.x * swf::kTwipsPerPixel, -r.y * swf::kTwipsPerPixel) * ot;
+    }
     if ((o.filters && !o.filters->empty()) || o.blend != swf::BlendMode::Normal || o.cacheAsBitmap)
-      PaintWithEffects(p, o, ot, oc, nesting);
+      PaintWithEffects(p, o, shown, oc, nesting);
     else
-      PaintObject(p, o, ot, oc, nesting);
+      PaintObject(p, o, shown, oc, nesting);
+    if (o.scrollRect) p.restore();
     if (mask) p.restore();
   }
   while (!clips.empty()) {
