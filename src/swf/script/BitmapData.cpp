@@ -466,7 +466,7 @@ Value ApplyScriptFilter(Vm& vm, BitmapPixels* p, Args a, int n) {
   const FilterMargins m = MarginsOf({*f}, 1);
   const int w = from.width + m.left + m.right, h = from.height + m.top + m.bottom;
   const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (w <= 0 || h <= 0 || area > (std::size_t{1} << 26)) return Value(0);
+  if (w <= 0 || h <= 0 || area > (std::size_t{1} << 24)) return Value(0);
   vm.Spend(static_cast<std::int64_t>(FilterCost(*f, area) / 16 + 1));
   std::vector<std::uint32_t> picture(area, 0);
   for (int j = 0; j < from.height; ++j)

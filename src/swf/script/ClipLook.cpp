@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "swf/script/Filters.h"
+#include "swf/script/GeomRectangle.h"
 #include "swf/script/ScriptHelpers.h"
 
 namespace zodi::swf {

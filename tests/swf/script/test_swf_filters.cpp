@@ -442,3 +442,25 @@ TEST(PictureScript, OpaqueBackgroundFillsTheClipsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureScript, ScrollRectShowsOnlyItsPartAtTheOrigin) {
+  ActionAssembler a;
+  RedSquareClip(a, 30, 30);  // the square covers (0, 0) to (20, 20) of the clip
+  TraceMember(a, "mc", "scrollRect");  // none
+  New(a, "r", "flash.geom", "Rectangle", {10, 5, 30, 30});
+  SetMember(a, "mc", "scrollRect", Str("@r"));
+  TraceMember(a, "mc", "scrollRect");
+  Stage s(a);
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"undefined", "(x=10, y=5, w=30, h=30)"}));
+  const QImage img = s.Picture();
+  // The square's part from (10, 5) shows at the clip's origin (30, 30).
+  EXPECT_EQ(At(img, 31, 31), 0xFFFF0000u);
+  EXPECT_EQ(At(img, 39, 44), 0xFFFF0000u);
+  EXPECT_EQ(At(img, 41, 35), 0xFFFFFFFFu);
+  EXPECT_EQ(At(img, 35, 46), 0xFFFFFFFFu);
+  EXPECT_EQ(At(img, 29, 35), 0xFFFFFFFFu);
+}
+
+}  // namespace
