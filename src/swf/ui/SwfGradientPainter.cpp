@@ -22,21 +22,31 @@ QRect PaintArea(QPainter& p, const QPainterPath& devicePath) {
 }
 
 // The ramp blended between its entries (premultiplied channels), one value
-// per fine step at the step's middle.
+// per fine step at the step's middle: the middle of fine step k past the
+// middle of entry i lies (2k + 1) / (2 kFineSteps) of the way to entry
+// i + 1. Before the first entry's middle and after the last's the ends hold.
 std::vector<QRgb> FineRamp(const PixelRamp& ramp, const std::array<bool, swf::kRampSize>& steps) {
+  constexpr int kHalf = swf::kFineSteps / 2, kParts = 2 * swf::kFineSteps;
   std::vector<QRgb> fine(static_cast<std::size_t>(swf::kFineRampSize));
-  for (int j = 0; j < swf::kFineRampSize; ++j) {
-    // The step's middle in entries, measured from the first entry's middle.
-    const double at = (j + 0.5) / swf::kFineSteps - 0.5;
-    const int i0 = std::clamp(static_cast<int>(std::floor(at)), 0, swf::kRampSize - 1);
-    const int i1 = std::min(i0 + 1, swf::kRampSize - 1);
-    double t = std::clamp(at - i0, 0.0, 1.0);
-    if (steps[static_cast<std::size_t>(i0)]) t = t < 0.5 ? 0 : 1;
-    const QRgb a = ramp[static_cast<std::size_t>(i0)], b = ramp[static_cast<std::size_t>(i1)];
-    auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-    fine[static_cast<std::size_t>(j)] = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)),
-                                              mix(qBlue(a), qBlue(b)), mix(qAlpha(a), qAlpha(b)));
+  QRgb* out = fine.data();
+  std::fill(out, out + kHalf, ramp.front());
+  out += kHalf;
+  for (int i = 0; i + 1 < swf::kRampSize; ++i) {
+    const QRgb a = ramp[static_cast<std::size_t>(i)], b = ramp[static_cast<std::size_t>(i + 1)];
+    if (a == b || steps[static_cast<std::size_t>(i)]) {
+      std::fill(out, out + kHalf, a);
+      std::fill(out + kHalf, out + swf::kFineSteps, b);
+    } else {
+      for (int k = 0; k < swf::kFineSteps; ++k) {
+        const int m = 2 * k + 1, n = kParts - m;
+        auto mix = [m, n](int x, int y) { return (x * n + y * m + kParts / 2) / kParts; };
+        out[k] = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
+                       mix(qAlpha(a), qAlpha(b)));
+      }
+    }
+    out += swf::kFineSteps;
   }
+  std::fill(out, fine.data() + fine.size(), ramp.back());
   return fine;
 }
 
