@@ -21,39 +21,10 @@ QRect PaintArea(QPainter& p, const QPainterPath& devicePath) {
   return area;
 }
 
-// The ramp blended between its entries (premultiplied channels), one value
-// per fine step at the step's middle: the middle of fine step k past the
-// middle of entry i lies (2k + 1) / (2 kFineSteps) of the way to entry
-// i + 1. Before the first entry's middle and after the last's the ends hold.
-std::vector<QRgb> FineRamp(const PixelRamp& ramp, const std::array<bool, swf::kRampSize>& steps) {
-  constexpr int kHalf = swf::kFineSteps / 2, kParts = 2 * swf::kFineSteps;
-  std::vector<QRgb> fine(static_cast<std::size_t>(swf::kFineRampSize));
-  QRgb* out = fine.data();
-  std::fill(out, out + kHalf, ramp.front());
-  out += kHalf;
-  for (int i = 0; i + 1 < swf::kRampSize; ++i) {
-    const QRgb a = ramp[static_cast<std::size_t>(i)], b = ramp[static_cast<std::size_t>(i + 1)];
-    if (a == b || steps[static_cast<std::size_t>(i)]) {
-      std::fill(out, out + kHalf, a);
-      std::fill(out + kHalf, out + swf::kFineSteps, b);
-    } else {
-      for (int k = 0; k < swf::kFineSteps; ++k) {
-        const int m = 2 * k + 1, n = kParts - m;
-        auto mix = [m, n](int x, int y) { return (x * n + y * m + kParts / 2) / kParts; };
-        out[k] = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
-                       mix(qAlpha(a), qAlpha(b)));
-      }
-    }
-    out += swf::kFineSteps;
-  }
-  std::fill(out, fine.data() + fine.size(), ramp.back());
-  return fine;
-}
-
 }  // namespace
 
-PixelRamp ToPixelRamp(const swf::Ramp& ramp, const swf::ColorTransform& c) {
-  PixelRamp out;
+PixelRamp ToPixelRamp(const swf::FineRamp& ramp, const swf::ColorTransform& c) {
+  PixelRamp out(ramp.size());
   const bool identity = c.IsIdentity();
   for (std::size_t i = 0; i < ramp.size(); ++i) {
     const swf::Rgba v = identity ? ramp[i] : c.Apply(ramp[i]);
@@ -82,7 +53,8 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     return;
   }
   QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
-  const std::vector<QRgb> fine = FineRamp(ramp, swf::RampSteps(fill.stops));
+  if (ramp.size() != static_cast<std::size_t>(swf::kFineRampSize)) return;
+  const PixelRamp& fine = ramp;
   const int spread = fill.spread;
   const bool radial = fill.kind == swf::FillKind::Radial || (fill.kind == swf::FillKind::Focal && fill.focal == 0);
   for (int y = 0; y < area.height(); ++y) {
