@@ -23,6 +23,14 @@ std::uint8_t FromLinear(double v) {
 
 std::uint8_t Mix(int a, int b, int k, int d) { return static_cast<std::uint8_t>((a * (d - k) + b * k + d / 2) / d); }
 
+std::uint8_t MixAt(int a, int b, double t) { return static_cast<std::uint8_t>(std::floor(a + (b - a) * t + 0.5)); }
+
+Rgba InterpolateAt(Rgba a, Rgba b, double t, bool linearRgb) {
+  if (!linearRgb) return {MixAt(a.r, b.r, t), MixAt(a.g, b.g, t), MixAt(a.b, b.b, t), MixAt(a.a, b.a, t)};
+  auto ch = [t](std::uint8_t x, std::uint8_t y) { return FromLinear(ToLinear(x) + (ToLinear(y) - ToLinear(x)) * t); };
+  return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), MixAt(a.a, b.a, t)};
+}
+
 Rgba Interpolate(Rgba a, Rgba b, int k, int d, bool linearRgb) {
   if (!linearRgb)
     return {Mix(a.r, b.r, k, d), Mix(a.g, b.g, k, d), Mix(a.b, b.b, k, d), Mix(a.a, b.a, k, d)};
@@ -50,6 +58,51 @@ Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb) {
     previous = at;
   }
   return ramp;
+}
+
+FineRamp BuildFineRamp(const std::vector<GradientStop>& stops, bool linearRgb) {
+  const Ramp ramp = BuildRamp(stops, linearRgb);
+  const std::array<bool, kRampSize> steps = RampSteps(stops);
+  // The stretch that laid each entry last: from stop `a` at entry `from`
+  // over `length` entries to the next stop (a < 0: a held colour).
+  struct Stretch {
+    int a = -1, from = 0, length = 1;
+  };
+  std::array<Stretch, kRampSize> laid{};
+  int previous = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const int ratio = stops[k].ratio;
+    int at = ratio;
+    if (k > 0 && ratio >= stops[k - 1].ratio) at = std::max(ratio, previous + 1);
+    if (k > 0 && at > previous)
+      for (int i = previous; i <= std::min(at, kRampSize - 1); ++i)
+        laid[static_cast<std::size_t>(i)] = {static_cast<int>(k) - 1, previous, at - previous};
+    for (int i = std::max(at + (k > 0 && at > previous ? 1 : 0), 0); i < kRampSize; ++i) laid[static_cast<std::size_t>(i)] = {};
+    previous = at;
+  }
+  FineRamp fine(static_cast<std::size_t>(kFineRampSize));
+  for (int j = 0; j < kFineRampSize; ++j) {
+    const double e = (j + 0.5) / kFineSteps - 0.5;
+    Rgba& out = fine[static_cast<std::size_t>(j)];
+    if (e <= 0) {
+      out = ramp.front();
+      continue;
+    }
+    if (e >= kRampSize - 1) {
+      out = ramp.back();
+      continue;
+    }
+    const int i = static_cast<int>(e);
+    const Stretch& s = laid[static_cast<std::size_t>(i)];
+    if (steps[static_cast<std::size_t>(i)] || s.a < 0) {
+      out = ramp[static_cast<std::size_t>(e - i < 0.5 ? i : i + 1)];
+      continue;
+    }
+    const double t = std::clamp((e - s.from) / s.length, 0.0, 1.0);
+    out = InterpolateAt(stops[static_cast<std::size_t>(s.a)].color, stops[static_cast<std::size_t>(s.a) + 1].color, t,
+                        linearRgb);
+  }
+  return fine;
 }
 
 std::array<bool, kRampSize> RampSteps(const std::vector<GradientStop>& stops) {

@@ -25,6 +25,15 @@ using Ramp = std::array<Rgba, kRampSize>;
 // when `linearRgb`, in linear light (alpha always straight).
 Ramp BuildRamp(const std::vector<GradientStop>& stops, bool linearRgb);
 
+// The ramp at kFineSteps steps an entry, each step's colour taken at its
+// middle, each entry standing at the middle of its own 1/256 step: between
+// two entries of one stretch from stop to stop, the colour of the stops
+// interpolated at that very place (not a blend of the two rounded
+// entries); where the ramp jumps at a stop, the nearer entry; before the
+// first entry's middle and after the last's, the ends.
+using FineRamp = std::vector<Rgba>;
+FineRamp BuildFineRamp(const std::vector<GradientStop>& stops, bool linearRgb);
+
 // For every entry, true when the next entry does not go on from it: the
 // two lie on either side of a stop that the ramp reaches in one step (a
 // repeated ratio, ratios one apart, a stop whose ratio is lower than the
@@ -62,12 +71,9 @@ inline int RampIndex(double position, int spread) {
   return static_cast<int>(position * kRampSize);
 }
 
-// Between entries the colour is drawn from the two nearest entries, each
-// entry standing at the middle of its 1/256 step (the first entry's colour
-// before the first middle, the last's after the last): a ramp with few
-// entries between its stops still changes smoothly from pixel to pixel.
-// The blend is looked up in a finer table of kFineSteps steps per entry;
-// this gives the index into it for a position under a spread mode.
+// The index into a fine ramp (BuildFineRamp) for a position under a spread
+// mode: a ramp with few entries between its stops still changes smoothly
+// from pixel to pixel.
 inline constexpr int kFineSteps = 16;
 inline constexpr int kFineRampSize = kRampSize * kFineSteps;
 inline int FineRampIndex(double position, int spread) {

@@ -21,29 +21,10 @@ QRect PaintArea(QPainter& p, const QPainterPath& devicePath) {
   return area;
 }
 
-// The ramp blended between its entries (premultiplied channels), one value
-// per fine step at the step's middle.
-std::vector<QRgb> FineRamp(const PixelRamp& ramp, const std::array<bool, swf::kRampSize>& steps) {
-  std::vector<QRgb> fine(static_cast<std::size_t>(swf::kFineRampSize));
-  for (int j = 0; j < swf::kFineRampSize; ++j) {
-    // The step's middle in entries, measured from the first entry's middle.
-    const double at = (j + 0.5) / swf::kFineSteps - 0.5;
-    const int i0 = std::clamp(static_cast<int>(std::floor(at)), 0, swf::kRampSize - 1);
-    const int i1 = std::min(i0 + 1, swf::kRampSize - 1);
-    double t = std::clamp(at - i0, 0.0, 1.0);
-    if (steps[static_cast<std::size_t>(i0)]) t = t < 0.5 ? 0 : 1;
-    const QRgb a = ramp[static_cast<std::size_t>(i0)], b = ramp[static_cast<std::size_t>(i1)];
-    auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-    fine[static_cast<std::size_t>(j)] = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)),
-                                              mix(qBlue(a), qBlue(b)), mix(qAlpha(a), qAlpha(b)));
-  }
-  return fine;
-}
-
 }  // namespace
 
-PixelRamp ToPixelRamp(const swf::Ramp& ramp, const swf::ColorTransform& c) {
-  PixelRamp out;
+PixelRamp ToPixelRamp(const swf::FineRamp& ramp, const swf::ColorTransform& c) {
+  PixelRamp out(ramp.size());
   const bool identity = c.IsIdentity();
   for (std::size_t i = 0; i < ramp.size(); ++i) {
     const swf::Rgba v = identity ? ramp[i] : c.Apply(ramp[i]);
@@ -72,7 +53,8 @@ void FillGradient(QPainter& p, const QPainterPath& path, const swf::FillStyle& f
     return;
   }
   QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
-  const std::vector<QRgb> fine = FineRamp(ramp, swf::RampSteps(fill.stops));
+  if (ramp.size() != static_cast<std::size_t>(swf::kFineRampSize)) return;
+  const PixelRamp& fine = ramp;
   const int spread = fill.spread;
   const bool radial = fill.kind == swf::FillKind::Radial || (fill.kind == swf::FillKind::Focal && fill.focal == 0);
   for (int y = 0; y < area.height(); ++y) {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTransform>
 #include <array>
+#include <vector>
 
 #include "swf/file/SwfGradient.h"
 #include "swf/file/SwfTypes.h"
@@ -14,9 +15,10 @@ class QPainter;
 
 namespace zodi {
 
-// A ramp as premultiplied pixels after a colour transform.
-using PixelRamp = std::array<QRgb, swf::kRampSize>;
-PixelRamp ToPixelRamp(const swf::Ramp& ramp, const swf::ColorTransform& c);
+// A fine ramp (swf::BuildFineRamp) as premultiplied pixels after a colour
+// transform.
+using PixelRamp = std::vector<QRgb>;
+PixelRamp ToPixelRamp(const swf::FineRamp& ramp, const swf::ColorTransform& c);
 // True when every entry is opaque after the colour transform.
 bool RampOpaque(const swf::Ramp& ramp, const swf::ColorTransform& c);
 

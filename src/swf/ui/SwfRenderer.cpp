@@ -183,8 +183,11 @@ SwfRenderer::Outline SwfRenderer::BuildOutline(const swf::ShapeDef& def) {
     Layer layer;
     std::vector<std::size_t> fillAt(def.groups[g].fills.size(), SIZE_MAX);  // style -> layer index
     for (const auto& f : geometry[g].fills) {
-      StyledFill sf{ToPath(f.contours, true, def.nonZero), def.groups[g].fills[f.style], {}, {}, {}};
-      if (IsGradient(sf.style)) sf.ramp = swf::BuildRamp(sf.style.stops, sf.style.linearRgb);
+      StyledFill sf{ToPath(f.contours, true, def.nonZero), def.groups[g].fills[f.style], {}, {}, {}, {}};
+      if (IsGradient(sf.style)) {
+        sf.ramp = swf::BuildRamp(sf.style.stops, sf.style.linearRgb);
+        sf.fine = swf::BuildFineRamp(sf.style.stops, sf.style.linearRgb);
+      }
       fillAt[f.style] = layer.fills.size();
       layer.fills.push_back(std::move(sf));
     }
@@ -201,9 +204,12 @@ SwfRenderer::Outline SwfRenderer::BuildOutline(const swf::ShapeDef& def) {
       under.coveredBy.push_back(fillAt[b]);
     }
     for (const auto& l : geometry[g].lines) {
-      StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}, {}};
+      StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}, {}, {}};
       if (sl.style.startCap != sl.style.endCap && sl.style.width > 0) sl.capped = CappedOutline(sl.path, sl.style);
-      if (sl.style.hasFill && IsGradient(sl.style.fill)) sl.ramp = swf::BuildRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
+      if (sl.style.hasFill && IsGradient(sl.style.fill)) {
+        sl.ramp = swf::BuildRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
+        sl.fine = swf::BuildFineRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
+      }
       layer.lines.push_back(std::move(sl));
     }
     out.layers.push_back(std::move(layer));
@@ -655,7 +661,7 @@ void SwfRenderer::PaintOutline(QPainter& p, const Outline& outline, const QTrans
         if (f.style.kind == FillKind::Solid)
           p.fillPath(path, QBrush(ToQt(c.Apply(f.style.color))));
         else
-          FillGradient(p, path, f.style, ToPixelRamp(f.ramp, c));
+          FillGradient(p, path, f.style, ToPixelRamp(f.fine, c));
       };
       if (antialiased)
         fill(extend ? f.extended : f.path);
@@ -721,7 +727,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
       const QPainterPath box = cosmetic ? back.map(area) : area;
       p.setTransform(t);
       if (gradient)
-        FillGradient(p, box, style.fill, ToPixelRamp(l.ramp, c));
+        FillGradient(p, box, style.fill, ToPixelRamp(l.fine, c));
       else if (style.hasFill && style.fill.kind == FillKind::Bitmap)
         FillBitmap(p, box, style.fill, t, c);
       else
@@ -732,7 +738,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
   if (!cosmetic && !l.capped.isEmpty()) {
     // Ends with caps of their own: the outline made for them, filled.
     if (gradient)
-      FillGradient(p, l.capped, style.fill, ToPixelRamp(l.ramp, c));
+      FillGradient(p, l.capped, style.fill, ToPixelRamp(l.fine, c));
     else if (style.hasFill && style.fill.kind == FillKind::Bitmap)
       FillBitmap(p, l.capped, style.fill, t, c);
     else
@@ -754,7 +760,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
   if (cosmetic) stroker.setWidth(scale > 0 ? deviceWidth / scale : 0);
   QPainterPath outline = stroker.createStroke(l.path);
   outline.setFillRule(Qt::WindingFill);
-  FillGradient(p, outline, style.fill, ToPixelRamp(l.ramp, c));
+  FillGradient(p, outline, style.fill, ToPixelRamp(l.fine, c));
 }
 
 void SwfRenderer::PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const ColorTransform& c) {

@@ -54,6 +54,7 @@ class SwfRenderer {
     QPainterPath path;
     swf::FillStyle style;
     swf::Ramp ramp{};  // gradients
+    swf::FineRamp fine;
     // The path with the areas of the later fills that share an edge with
     // it, painted under them so that no background shows along the edge
     // when those fills are opaque (empty when no fill meets it).
@@ -64,6 +65,7 @@ class SwfRenderer {
     QPainterPath path;
     swf::LineStyle style;
     swf::Ramp ramp{};  // gradient-filled lines
+    swf::FineRamp fine;
     // When the two ends have different caps: the stroke's outline at its
     // width with each cap of its own (empty otherwise).
     QPainterPath capped;

@@ -65,7 +65,8 @@ TEST(SwfGradient, StopsTakeTheirPlacesOnTheRamp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage img = Strip(RampFill(c.stops));
-    for (const auto& [x, colour] : c.expected) EXPECT_EQ(At(img, x, 2), colour) << x;
+    // Within a level: a pixel takes the stops interpolated at its own place.
+    for (const auto& [x, colour] : c.expected) EXPECT_LE(Distance(At(img, x, 2), colour), 1) << x;
   }
 }
 
