@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "swf/avm1/Value.h"
 
@@ -44,6 +45,9 @@ class DisplayClip {
   // A child of this clip by instance name (names compare as the movie's
   // version says), nullptr when there is none.
   virtual Object* ChildObject(const std::string& name) = 0;
+  // The instance names of the children scripts reach by name, by depth
+  // (for-in lists them with the clip's own properties).
+  virtual std::vector<std::string> ChildNames() { return {}; }
   virtual Value GetClipProperty(int index) = 0;
   virtual void SetClipProperty(int index, const Value& v) = 0;
   // "_level0.a.b" (dot) or "/a/b" (slash).

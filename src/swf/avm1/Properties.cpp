@@ -313,6 +313,12 @@ std::vector<std::string> Vm::EnumerableNames(Object* o) {
   std::vector<std::string> out;
   std::set<std::string> seen;
   int depth = 0;
+  // A clip's children by name come before its own properties.
+  if (o && o->clip)
+    for (auto& name : o->clip->ChildNames()) {
+      Spend(1);
+      if (seen.insert(Key(name)).second) out.push_back(std::move(name));
+    }
   for (Object* p = o; p && depth < 256; p = p->proto, ++depth) {
     if (p->kind == ObjectKind::Array && !static_cast<ArrayObject*>(p)->sparse) {
       // The elements of a dense array are its oldest properties.

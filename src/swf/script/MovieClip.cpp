@@ -62,6 +62,17 @@ avm1::Object* ClipObject::ChildObject(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> ClipObject::ChildNames() {
+  std::vector<std::string> out;
+  if (!state_) return out;
+  const bool fields = player_.Script().Version() >= 6;
+  for (const auto& o : state_->objects)
+    if (!o.name.empty() &&
+        (o.sprite || o.kind == CharacterKind::Button || (fields && o.kind == CharacterKind::EditText)))
+      out.push_back(o.name);
+  return out;
+}
+
 ButtonObject* ClipObject::ButtonAt(std::int32_t depth) {
   const DisplayObject* o = state_ ? state_->Find(depth) : nullptr;
   if (!o || o->kind != CharacterKind::Button) return nullptr;

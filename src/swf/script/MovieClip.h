@@ -29,6 +29,7 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   bool OnStage() const override { return state_ != nullptr; }
   avm1::Object* ParentObject() override;
   avm1::Object* ChildObject(const std::string& name) override;
+  std::vector<std::string> ChildNames() override;
   avm1::Value GetClipProperty(int index) override;
   void SetClipProperty(int index, const avm1::Value& v) override;
   std::string TargetPath(bool slash) override;
