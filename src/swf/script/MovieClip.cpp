@@ -501,16 +501,31 @@ Value ClipHitTest(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return Value(false);
   PlayingMovie* p = c->Player();
+  // Boxes on the stage (the box round each clip as the stage shows it).
   const Rect mine = p->StateBounds(*c->State(), p->StageMatrix(*c->State()));
   if (mine.xmin > mine.xmax) return Value(false);
   if (n >= 2) {
-    const double x = vm.ToNumber(a[0]) * kTwipsPerPixel, y = vm.ToNumber(a[1]) * kTwipsPerPixel;
+    // The point is in the root's coordinates: its own transform takes it
+    // to the stage.
+    Matrix rootMatrix;
+    if (ClipObject* root = p->RootObject(); root && root->State())
+      if (const DisplayObject* self = p->ObjectOf(*root->State())) rootMatrix = self->matrix;
+    const double px = vm.ToNumber(a[0]) * kTwipsPerPixel, py = vm.ToNumber(a[1]) * kTwipsPerPixel;
+    const double x = rootMatrix.a * px + rootMatrix.c * py + rootMatrix.tx;
+    const double y = rootMatrix.b * px + rootMatrix.d * py + rootMatrix.ty;
     // With the shape flag: what is drawn there, not the bounds.
     if (n >= 3 && vm.ToBoolean(a[2]))
       return Value(StateContains(p->GetMovie(), *c->State(), p->StageMatrix(*c->State()), x, y));
     return Value(x >= mine.xmin && x <= mine.xmax && y >= mine.ymin && y <= mine.ymax);
   }
-  auto* other = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject());
+  // The other clip, or its target path from this clip.
+  const Value target = Arg(a, n, 0);
+  avm1::Object* found = target.AsObject();
+  if (!found && target.IsString()) {
+    const std::string path = vm.ToString(target);
+    if (!path.empty()) found = vm.ResolvePath(c, path);
+  }
+  auto* other = dynamic_cast<ClipObject*>(found);
   if (!other || !other->State()) return Value(false);
   const Rect theirs = p->StateBounds(*other->State(), p->StageMatrix(*other->State()));
   if (theirs.xmin > theirs.xmax) return Value(false);

@@ -1,5 +1,6 @@
-// What scripts draw is kept in whole twips: a square too small for one
-// twip has no size, and _width/_height cannot scale a clip of no size.
+// Bounds as scripts see them: what scripts draw is kept in whole twips (a
+// square too small for one twip has no size, and _width/_height cannot
+// scale a clip of no size); hitTest's points and targets.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -66,5 +67,45 @@ TEST(SwfDrawnBounds, DrawingsKeepWholeTwips) {
   TracingPlayer(w.Finish(), out)->Start();
   std::vector<std::string> expected;
   for (const auto& c : cases) expected.insert(expected.end(), {c.drawn, c.set});
+  EXPECT_EQ(out, expected);
+}
+
+// hitTest: a point is in the root's coordinates (its own transform takes it
+// to the stage); another clip may be given by its target path.
+TEST(SwfDrawnBounds, HitTestTakesRootPointsAndTargetPaths) {
+  SwfWriter w(400, 100, 10, 8);
+  const auto square = SolidRect(w, 0, 0, 10, 10, {255, 0, 0, 255});
+  swfwriter::TimelineWriter inner;
+  inner.Place(1, {square});
+  inner.ShowFrame();
+  const auto clip = w.DefineSprite(inner);
+  Placement a{clip}, b{clip, Translate(5, 5)}, c{clip, Translate(50, 50)};
+  a.name = "a", b.name = "b", c.name = "c";
+  w.Root().Place(1, a);
+  w.Root().Place(2, b);
+  w.Root().Place(3, c);
+  const std::vector<std::pair<std::vector<PushValue>, const char*>> cases = {
+      {{5, 5}, "true"},      // on the stage at (105, 5)
+      {{105, 5}, "false"},   // on the stage at (205, 5)
+      {{Str("../b")}, "true"},  // from the clip; boxes overlap
+      {{Str("../c")}, "false"},
+      {{Str("b")}, "false"},    // a.b: none
+      {{Str("/")}, "true"},  // the root holds it
+      {{Str("_root.b")}, "true"},
+      {{Str("")}, "false"},
+      {{Str("nothing")}, "false"},
+  };
+  ActionAssembler s;
+  s.GetVar("_root").Push({Str("_x"), 100}).Do(Op::SetMember);
+  for (const auto& [args, expected] : cases) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) s.Push({*it});
+    s.Push({static_cast<int>(args.size())}).GetVar("a").Push({Str("hitTest")}).Do(Op::CallMethod).Do(Op::Trace);
+  }
+  w.Root().DoAction(s);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  TracingPlayer(w.Finish(), out)->Start();
+  std::vector<std::string> expected;
+  for (const auto& c : cases) expected.push_back(c.second);
   EXPECT_EQ(out, expected);
 }
