@@ -129,7 +129,12 @@ void TextFieldObject::ListenToItself() {
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para, nullptr, def.multiline));
+    // A break it ends with is kept (an empty last line); a single line has none.
+    bool ended = false;
+    std::vector<TextParagraph> paragraphs =
+        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline);
+    if (ended) paragraphs.push_back({paragraphs.back().format, {}});
+    text.SetParagraphs(paragraphs);
   } else {
     text = FieldText();
     text.Replace(0, 0, Utf8ToCodePoints(utf8), newFormat);

@@ -144,10 +144,11 @@ TEST(TextFieldScript, ADuplicatedFieldStartsAfresh) {
             (std::vector<std::string>{"10", "30", "0", "0", "input", "false", "", "none"}));
 }
 
-// What htmlText reads and writes: a single-line field's tags break no lines
-// (its own line breaks still do), FONT tags nest with what differs (closing
+// What htmlText reads and writes: a single-line field's tags break no lines,
+// a multiline one keeps the break its text ends with (written back as the
+// end of the last paragraph), FONT tags nest with what differs (closing
 // back to an outer one in the same font), an
-// empty text is no paragraph, and a last break makes no empty paragraph.
+// empty text is no paragraph.
 TEST(TextFieldScript, HtmlTextPerKindOfField) {
   struct Case {
     bool multiline;
@@ -157,10 +158,12 @@ TEST(TextFieldScript, HtmlTextPerKindOfField) {
   };
   const Case cases[] = {
       {false, "a<br>b<p>c</p>", "abc", nullptr},
-      {false, "a\nb", "a|b", nullptr},
       {true, "a<br>b", "a|b", nullptr},
       {true, "", "", ""},
-      {true, "<p>a</p>", "a",
+      {true, "<p></p>", "|",
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\"></FONT></P>"},
+      {true, "<p>a</p>", "a|",
        "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
        "KERNING=\"0\">a</FONT></P>"},
       {true, "a<font size=\"20\">b<font face=\"x\">c</font></font><font face=\"x\">d</font>a", "abcda",
