@@ -533,8 +533,10 @@ Value CreateTextField(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   const double depth = vm.ToNumber(a[1]);
   const auto stored = static_cast<std::int32_t>(std::clamp(std::isfinite(depth) ? depth : 0.0, -16384.0, 2130690045.0)) +
                       kScriptDepthBase;
-  TextFieldObject* f = c->Player()->Fields().Create(*c->State(), vm.ToString(a[0]), stored, vm.ToNumber(a[2]),
-                                                    vm.ToNumber(a[3]), vm.ToNumber(a[4]), vm.ToNumber(a[5]));
+  // Whole pixels (cut toward zero); a negative size is the same size the other way.
+  auto whole = [&vm](const Value& v) { return static_cast<double>(avm1::ToInt32(vm.ToNumber(v))); };
+  TextFieldObject* f = c->Player()->Fields().Create(*c->State(), vm.ToString(a[0]), stored, whole(a[2]), whole(a[3]),
+                                                    std::abs(whole(a[4])), std::abs(whole(a[5])));
   if (!f || vm.Version() < 8) return {};
   return Value(static_cast<avm1::Object*>(f));
 }

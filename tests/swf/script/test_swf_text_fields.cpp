@@ -225,3 +225,31 @@ TEST(TextFieldScript, AFieldsOwnTextKeepsItsLastBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// createTextField takes whole pixels, cut toward zero; a negative size is
+// the same size.
+TEST(TextFieldScript, CreateTextFieldTakesWholePixels) {
+  struct Case {
+    double x, y, width, height;
+    const char* read;  // _x _y _width _height
+  };
+  const Case cases[] = {{2.1, 3.95, 2.1, 3.95, "2 3 2 3"}, {-2.9, -2.9, -2.9, -2.9, "-2 -2 2 2"}, {0.1, 0, 50, 0, "0 0 50 0"}};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  for (const Case& c : cases) {
+    a.Push({c.height, c.width, c.y, c.x, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")});
+    a.Do(Op::CallMethod).Do(Op::Pop);
+    a.GetVar("t").Push({Str("_x")}).Do(Op::GetMember);
+    for (const char* p : {"_y", "_width", "_height"})
+      a.Push({Str(" ")}).Do(Op::Add2).GetVar("t").Push({Str(p)}).Do(Op::GetMember).Do(Op::Add2);
+    a.Do(Op::Trace);
+  }
+  a.Do(Op::Stop);
+  std::vector<std::string> want;
+  for (const Case& c : cases) want.push_back(c.read);
+  EXPECT_EQ(RunMovie(w, a), want);
+}
+
+}  // namespace
