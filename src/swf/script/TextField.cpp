@@ -409,9 +409,9 @@ Value SetProp(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
       else f->restrict = Utf8ToCodePoints(FromScript(vm, vm.ToString(v)));
       return {};
     case kScroll: {
-      const double line = vm.ToNumber(v);
-      if (!std::isfinite(line)) return {};
-      f->scroll = static_cast<int>(std::clamp(line, 1.0, static_cast<double>(f->MaxScroll())));
+      // A 32-bit line number made 0-based (wrapping), then kept in range.
+      const auto line = static_cast<std::int32_t>(static_cast<std::uint32_t>(avm1::ToInt32(vm.ToNumber(v))) - 1u);
+      f->scroll = std::clamp(line, 0, std::max(0, f->MaxScroll() - 1)) + 1;
       break;
     }
     case kCondenseWhite: f->condenseWhite = vm.ToBoolean(v); return {};

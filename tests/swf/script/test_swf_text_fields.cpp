@@ -253,3 +253,38 @@ TEST(TextFieldScript, CreateTextFieldTakesWholePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// scroll takes a 32-bit line number (wrapping) that counts from 0 once one
+// is taken off, kept between the first line and maxscroll.
+TEST(TextFieldScript, ScrollTakesAWrappedLineNumber) {
+  struct Case {
+    PushValue value;
+    bool last;       // maxscroll
+    const char* at;  // else this line
+  };
+  const Case cases[] = {{2, false, "2"},        {100, true, ""},           {swfwriter::kNull, false, "1"},
+                        {1.5, false, "1"},      {Str("2"), false, "2"},     {-10, false, "1"},
+                        {767100486418432.0, true, ""}, {767100486418433.0, false, "1"}};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop);
+  a.GetVar("t").Push({Str("multiline"), true}).Do(Op::SetMember);
+  a.GetVar("t").Push({Str("text"), Str("a\rb\rc\rd\re\rf")}).Do(Op::SetMember);
+  TraceMember(a, "t", "maxscroll");
+  for (const Case& c : cases) {
+    a.GetVar("t").Push({Str("scroll"), c.value}).Do(Op::SetMember);
+    TraceMember(a, "t", "scroll");
+  }
+  a.Do(Op::Stop);
+  const std::vector<std::string> lines = RunMovie(w, a);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0], "1");  // the text does not fit
+  std::vector<std::string> want = {lines[0]};
+  for (const Case& c : cases) want.push_back(c.last ? lines[0] : c.at);
+  EXPECT_EQ(lines, want);
+}
+
+}  // namespace
