@@ -288,3 +288,26 @@ TEST(TextFieldScript, ScrollTakesAWrappedLineNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field keeps paragraph spacing as large as it is given.
+TEST(TextFieldScript, LargeIndentsAreKept) {
+  const double values[] = {64010, -5000, 1.5};
+  const char* reads[] = {"64010", "-5000", "2"};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  MakeField(a);
+  a.GetVar("t").Push({Str("text"), Str("x")}).Do(Op::SetMember);
+  for (double v : values) {
+    a.Push({Str("f"), 0, Str("TextFormat")}).Do(Op::NewObject).Do(Op::SetVariable);
+    a.GetVar("f").Push({Str("indent"), v}).Do(Op::SetMember);
+    a.GetVar("f").Push({1}).GetVar("t").Push({Str("setTextFormat")}).Do(Op::CallMethod).Do(Op::Pop);
+    a.Push({0}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod).Push({Str("indent")});
+    a.Do(Op::GetMember).Do(Op::Trace);
+  }
+  a.Do(Op::Stop);
+  EXPECT_EQ(RunMovie(w, a), (std::vector<std::string>(std::begin(reads), std::end(reads))));
+}
+
+}  // namespace
