@@ -137,8 +137,9 @@ class ParagraphBuilder {
   }
 
   // Ends the paragraph; the next one takes the paragraph format in force.
+  // An empty one keeps the text format in force (for its line break).
   void Break() {
-    Current();
+    if (Current().spans.empty()) Current().spans.push_back({std::u32string(), Top().text});
     open_ = false;
   }
 

@@ -129,7 +129,12 @@ void TextFieldObject::ListenToItself() {
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    text.SetParagraphs(TextParagraphs(utf8, true, newFormat.text, newFormat.para, nullptr, def.multiline));
+    // A break it ends with is kept (an empty last line); a single line has none.
+    bool ended = false;
+    std::vector<TextParagraph> paragraphs =
+        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline);
+    if (ended) paragraphs.push_back({paragraphs.back().format, {}});
+    text.SetParagraphs(paragraphs);
   } else {
     text = FieldText();
     text.Replace(0, 0, Utf8ToCodePoints(utf8), newFormat);
@@ -404,9 +409,9 @@ Value SetProp(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
       else f->restrict = Utf8ToCodePoints(FromScript(vm, vm.ToString(v)));
       return {};
     case kScroll: {
-      const double line = vm.ToNumber(v);
-      if (!std::isfinite(line)) return {};
-      f->scroll = static_cast<int>(std::clamp(line, 1.0, static_cast<double>(f->MaxScroll())));
+      // A 32-bit line number made 0-based (wrapping), then kept in range.
+      const auto line = static_cast<std::int32_t>(static_cast<std::uint32_t>(avm1::ToInt32(vm.ToNumber(v))) - 1u);
+      f->scroll = std::clamp(line, 0, std::max(0, f->MaxScroll() - 1)) + 1;
       break;
     }
     case kCondenseWhite: f->condenseWhite = vm.ToBoolean(v); return {};
@@ -528,8 +533,10 @@ Value CreateTextField(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   const double depth = vm.ToNumber(a[1]);
   const auto stored = static_cast<std::int32_t>(std::clamp(std::isfinite(depth) ? depth : 0.0, -16384.0, 2130690045.0)) +
                       kScriptDepthBase;
-  TextFieldObject* f = c->Player()->Fields().Create(*c->State(), vm.ToString(a[0]), stored, vm.ToNumber(a[2]),
-                                                    vm.ToNumber(a[3]), vm.ToNumber(a[4]), vm.ToNumber(a[5]));
+  // Whole pixels (cut toward zero); a negative size is the same size the other way.
+  auto whole = [&vm](const Value& v) { return static_cast<double>(avm1::ToInt32(vm.ToNumber(v))); };
+  TextFieldObject* f = c->Player()->Fields().Create(*c->State(), vm.ToString(a[0]), stored, whole(a[2]), whole(a[3]),
+                                                    std::abs(whole(a[4])), std::abs(whole(a[5])));
   if (!f || vm.Version() < 8) return {};
   return Value(static_cast<avm1::Object*>(f));
 }

@@ -181,7 +181,7 @@ FormatPatch PatchOf(Vm& vm, avm1::Object* o) {
   auto twips = [&](const char* name, std::optional<double>& out) {
     const Value v = get(name);
     const double d = vm.ToNumber(v);
-    if (!v.IsNullish() && std::isfinite(d)) out = std::clamp(d, -4000.0, 4000.0) * kTwipsPerPixel;
+    if (!v.IsNullish() && std::isfinite(d)) out = std::clamp(d, -1e7, 1e7) * kTwipsPerPixel;
   };
   auto flag = [&](const char* name, std::optional<bool>& out) {
     const Value v = get(name);

@@ -314,7 +314,7 @@ std::string FieldText::Html(const CharFormat& fallback) const {
   // The text's last line break ends its last paragraph: no empty one after it.
   std::size_t count = paragraphs.size();
   if (count > 1 && empty(paragraphs.back())) --count;
-  if (count == 1 && empty(paragraphs.front())) return out;  // no text: no paragraph either
+  if (paragraphs.size() == 1 && empty(paragraphs.front())) return out;  // no text: no paragraph either
   for (std::size_t i = 0; i < count; ++i) {
     const TextParagraph& p = paragraphs[i];
     const ParagraphFormat& pf = p.format;

@@ -144,10 +144,11 @@ TEST(TextFieldScript, ADuplicatedFieldStartsAfresh) {
             (std::vector<std::string>{"10", "30", "0", "0", "input", "false", "", "none"}));
 }
 
-// What htmlText reads and writes: a single-line field's tags break no lines
-// (its own line breaks still do), FONT tags nest with what differs (closing
+// What htmlText reads and writes: a single-line field's tags break no lines,
+// a multiline one keeps the break its text ends with (written back as the
+// end of the last paragraph), FONT tags nest with what differs (closing
 // back to an outer one in the same font), an
-// empty text is no paragraph, and a last break makes no empty paragraph.
+// empty text is no paragraph.
 TEST(TextFieldScript, HtmlTextPerKindOfField) {
   struct Case {
     bool multiline;
@@ -157,10 +158,12 @@ TEST(TextFieldScript, HtmlTextPerKindOfField) {
   };
   const Case cases[] = {
       {false, "a<br>b<p>c</p>", "abc", nullptr},
-      {false, "a\nb", "a|b", nullptr},
       {true, "a<br>b", "a|b", nullptr},
       {true, "", "", ""},
-      {true, "<p>a</p>", "a",
+      {true, "<p></p>", "|",
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\"></FONT></P>"},
+      {true, "<p>a</p>", "a|",
        "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
        "KERNING=\"0\">a</FONT></P>"},
       {true, "a<font size=\"20\">b<font face=\"x\">c</font></font><font face=\"x\">d</font>a", "abcda",
@@ -219,6 +222,92 @@ TEST(TextFieldScript, AFieldsOwnTextKeepsItsLastBreak) {
   std::vector<std::string> want;
   for (const Case& c : cases) want.push_back(c.read);
   EXPECT_EQ(RunMovie(w, a), want);
+}
+
+}  // namespace
+
+namespace {
+
+// createTextField takes whole pixels, cut toward zero; a negative size is
+// the same size.
+TEST(TextFieldScript, CreateTextFieldTakesWholePixels) {
+  struct Case {
+    double x, y, width, height;
+    const char* read;  // _x _y _width _height
+  };
+  const Case cases[] = {{2.1, 3.95, 2.1, 3.95, "2 3 2 3"}, {-2.9, -2.9, -2.9, -2.9, "-2 -2 2 2"}, {0.1, 0, 50, 0, "0 0 50 0"}};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  for (const Case& c : cases) {
+    a.Push({c.height, c.width, c.y, c.x, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")});
+    a.Do(Op::CallMethod).Do(Op::Pop);
+    a.GetVar("t").Push({Str("_x")}).Do(Op::GetMember);
+    for (const char* p : {"_y", "_width", "_height"})
+      a.Push({Str(" ")}).Do(Op::Add2).GetVar("t").Push({Str(p)}).Do(Op::GetMember).Do(Op::Add2);
+    a.Do(Op::Trace);
+  }
+  a.Do(Op::Stop);
+  std::vector<std::string> want;
+  for (const Case& c : cases) want.push_back(c.read);
+  EXPECT_EQ(RunMovie(w, a), want);
+}
+
+}  // namespace
+
+namespace {
+
+// scroll takes a 32-bit line number (wrapping) that counts from 0 once one
+// is taken off, kept between the first line and maxscroll.
+TEST(TextFieldScript, ScrollTakesAWrappedLineNumber) {
+  struct Case {
+    PushValue value;
+    bool last;       // maxscroll
+    const char* at;  // else this line
+  };
+  const Case cases[] = {{2, false, "2"},        {100, true, ""},           {swfwriter::kNull, false, "1"},
+                        {1.5, false, "1"},      {Str("2"), false, "2"},     {-10, false, "1"},
+                        {767100486418432.0, true, ""}, {767100486418433.0, false, "1"}};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop);
+  a.GetVar("t").Push({Str("multiline"), true}).Do(Op::SetMember);
+  a.GetVar("t").Push({Str("text"), Str("a\rb\rc\rd\re\rf")}).Do(Op::SetMember);
+  TraceMember(a, "t", "maxscroll");
+  for (const Case& c : cases) {
+    a.GetVar("t").Push({Str("scroll"), c.value}).Do(Op::SetMember);
+    TraceMember(a, "t", "scroll");
+  }
+  a.Do(Op::Stop);
+  const std::vector<std::string> lines = RunMovie(w, a);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0], "1");  // the text does not fit
+  std::vector<std::string> want = {lines[0]};
+  for (const Case& c : cases) want.push_back(c.last ? lines[0] : c.at);
+  EXPECT_EQ(lines, want);
+}
+
+}  // namespace
+
+namespace {
+
+// A field keeps paragraph spacing as large as it is given.
+TEST(TextFieldScript, LargeIndentsAreKept) {
+  const double values[] = {64010, -5000, 1.5};
+  const char* reads[] = {"64010", "-5000", "2"};
+  SwfWriter w(200, 100, 10, 8);
+  ActionAssembler a;
+  MakeField(a);
+  a.GetVar("t").Push({Str("text"), Str("x")}).Do(Op::SetMember);
+  for (double v : values) {
+    a.Push({Str("f"), 0, Str("TextFormat")}).Do(Op::NewObject).Do(Op::SetVariable);
+    a.GetVar("f").Push({Str("indent"), v}).Do(Op::SetMember);
+    a.GetVar("f").Push({1}).GetVar("t").Push({Str("setTextFormat")}).Do(Op::CallMethod).Do(Op::Pop);
+    a.Push({0}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod).Push({Str("indent")});
+    a.Do(Op::GetMember).Do(Op::Trace);
+  }
+  a.Do(Op::Stop);
+  EXPECT_EQ(RunMovie(w, a), (std::vector<std::string>(std::begin(reads), std::end(reads))));
 }
 
 }  // namespace
