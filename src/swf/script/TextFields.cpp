@@ -505,7 +505,9 @@ void TextFields::TabStops(TimelineState& s, int nesting, std::vector<TabStop>& o
 
 Rect TextFields::ButtonArea(const DisplayObject& o, const Matrix& parentToStage) {
   const Matrix full = o.matrix.Then(parentToStage);
-  Rect at{full.tx, full.tx, full.ty, full.ty};
+  auto twips = [](double d) { return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -2e9, 2e9)) : 0; };
+  const std::int32_t x = twips(full.tx), y = twips(full.ty);
+  Rect at{x, x, y, y};
   const Movie& movie = player_.GetMovie();
   const auto def = movie.buttons.find(o.character);
   if (def == movie.buttons.end()) return at;
