@@ -222,9 +222,10 @@ void Vm::ObjectAction(Step& step) {
     }
     // --- SWF 6 and 7 ---
     case Op::InstanceOf: {
-      Object* ctor = step.Pop().AsObject();
-      Object* o = step.Pop().AsObject();
-      step.Push(Value(InstanceOf(o, ctor)));
+      const Value ctor = step.Pop();
+      const Value o = step.Pop();
+      // A primitive is never an instance (and is not boxed to find out).
+      step.Push(Value(o.IsObject() && InstanceOfOperands(o.o, ctor)));
       break;
     }
     case Op::Extends: {
@@ -240,9 +241,15 @@ void Vm::ObjectAction(Step& step) {
       break;
     }
     case Op::CastOp: {
-      Object* o = step.Pop().AsObject();
-      Object* ctor = step.Pop().AsObject();
-      step.Push(InstanceOf(o, ctor) ? Value(o) : Value::Null());
+      const Value o = step.Pop();
+      const Value ctor = step.Pop();
+      // A primitive is boxed first, and the box is of no class.
+      if (!o.IsObject()) {
+        BoxThroughGlobal(o);
+        step.Push(Value::Null());
+      } else {
+        step.Push(InstanceOfOperands(o.o, ctor) ? o : Value::Null());
+      }
       break;
     }
     case Op::ImplementsOp: {

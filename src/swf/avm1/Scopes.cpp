@@ -134,6 +134,9 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
       // timeline under the name.
       return a.original ? Value(a.original) : Value();
     }
+    // A timeline's own variable named `this` (SetVariable) shadows it.
+    if (a.target)
+      if (Property* p = a.target->FindOwn(Key("this"))) return p->value;
     return a.self ? Value(a.self) : Value();
   }
   if (l == "_global" && version_ >= 6) return Value(global);

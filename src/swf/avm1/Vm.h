@@ -190,6 +190,8 @@ class Vm {
   // once is not given again), clip children.
   std::vector<std::string> EnumerableNames(Object* o);
   bool InstanceOf(Object* o, Object* ctor);
+  Object* BoxThroughGlobal(const Value& v);
+  bool InstanceOfOperands(Object* o, const Value& ctorValue);
 
   // --- running --------------------------------------------------------------
   // Runs an action block with `clip` as this and target: frame actions,
