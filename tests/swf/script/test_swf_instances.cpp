@@ -120,3 +120,16 @@ TEST(SwfInstances, ThisAsAVariable) {
   a.Push({0, Str("outer")}).Do(Op::CallFunction).Do(Op::Pop);
   EXPECT_EQ(RunJoined(a), "_level0|timeline|12|_level0|12");
 }
+
+// ASSetNative's names may start with the version they are for: a name for
+// a later version than the movie's is made but hidden from its reads; one
+// the object has already is set as it is.
+TEST(SwfInstances, NativeNamesForLaterVersions) {
+  ActionAssembler a;
+  a.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  a.GetVar("o").Push({Str("late"), Str("x")}).Do(Op::SetMember);
+  a.Push({Str("6now,8late,9hidden"), 200}).GetVar("o").Push({3, Str("ASSetNative")}).Do(Op::CallFunction).Do(Op::Pop);
+  for (const char* name : {"now", "late", "hidden"})
+    a.GetVar("o").Push({Str(name)}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
+  EXPECT_EQ(RunJoined(a, 7), "function|function|undefined");
+}
