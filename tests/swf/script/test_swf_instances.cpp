@@ -133,3 +133,29 @@ TEST(SwfInstances, NativeNamesForLaterVersions) {
     a.GetVar("o").Push({Str(name)}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
   EXPECT_EQ(RunJoined(a, 7), "function|function|undefined");
 }
+
+// attachMovie copies its init object oldest property first (the reverse of
+// for-in's order), through the setters the clip has.
+TEST(SwfInstances, InitObjectCopiedOldestFirst) {
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter inner;
+  inner.ShowFrame();
+  w.Export(w.DefineSprite(inner), "s");
+  ActionAssembler a;
+  ActionAssembler setter;
+  setter.GetVar("v").Do(Op::Trace);
+  for (const char* name : {"a", "b", "c"}) {
+    a.DefineFunction("", {"v"}, setter).DefineFunction("", {}, ActionAssembler()).Push({Str(name), 3}).GetVar("MovieClip");
+    a.Push({Str("prototype")}).Do(Op::GetMember).Push({Str("addProperty")}).Do(Op::CallMethod).Do(Op::Pop);
+  }
+  a.Push({Str("init"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+  for (const char* name : {"b", "c", "a"}) a.GetVar("init").Push({Str(name), Str(name)}).Do(Op::SetMember);
+  a.GetVar("init").Push({1, Str("m"), Str("s"), 4, Str("_root")}).Do(Op::GetVariable);
+  a.Push({Str("attachMovie")}).Do(Op::CallMethod).Do(Op::Pop);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto p = TracingPlayer(w.Finish(), lines);
+  p->Start();
+  EXPECT_EQ(lines, (std::vector<std::string>{"b", "c", "a"}));
+}
