@@ -39,7 +39,11 @@ void Vm::ObjectAction(Step& step) {
       const std::string name = step.PopString();
       Object* owner = nullptr;
       std::string last;
-      if (SplitVariablePath(a, name, owner, last)) {
+      Value ownerValue;
+      if (SplitVariablePath(a, name, owner, last, &ownerValue)) {
+        // Flash's debug player warns of a path that ends on a primitive.
+        if (ownerValue.type == Type::String || ownerValue.type == Type::Number || ownerValue.type == Type::Boolean)
+          host_.Trace("Parameters of primitive types are no longer coerced into the required type - Object.");
         step.Push(Value(owner ? Delete(owner, last) : false));
         break;
       }

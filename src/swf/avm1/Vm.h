@@ -321,7 +321,8 @@ class Vm {
   Object* FindVariableHolder(Activation& a, const std::string& name);
   // A variable name with a path: the object it names and the last name;
   // false for a plain name.
-  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last);
+  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last,
+                         Value* holderValue = nullptr);
   Value GetSpecial(Activation& a, const std::string& name, bool& found);
   Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
                          std::uint32_t codeSize, bool v2);

@@ -159,3 +159,30 @@ TEST(SwfInstances, InitObjectCopiedOldestFirst) {
   p->Start();
   EXPECT_EQ(lines, (std::vector<std::string>{"b", "c", "a"}));
 }
+
+// Flash's debug player warns on the trace output when a delete's dotted
+// path ends on a primitive; the delete fails either way.
+TEST(SwfInstances, DeleteThroughAPrimitiveWarns) {
+  const std::string warning = "Parameters of primitive types are no longer coerced into the required type - Object.";
+  struct Case {
+    const char* what;
+    std::function<void(ActionAssembler&)> value;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"a string", [](ActionAssembler& a) { a.Push({Str("s")}); }, true},
+      {"a number", [](ActionAssembler& a) { a.Push({2}); }, true},
+      {"a boolean", [](ActionAssembler& a) { a.Push({true}); }, true},
+      {"null", [](ActionAssembler& a) { a.Push({kNull}); }, false},
+      {"undefined", [](ActionAssembler& a) { a.Push({swfwriter::kUndefined}); }, false},
+  };
+  for (const Case& c : cases) {
+    ActionAssembler a;
+    a.Push({Str("o"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+    a.GetVar("o").Push({Str("t")});
+    c.value(a);
+    a.Do(Op::SetMember);
+    a.Push({Str("o.t.y")}).Do(Op::Delete2).Do(Op::Trace);
+    EXPECT_EQ(RunJoined(a), c.warns ? warning + "|false" : "false") << c.what;
+  }
+}
