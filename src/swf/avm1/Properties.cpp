@@ -532,7 +532,7 @@ bool Vm::InstanceOf(Object* o, Object* ctor) {
   return false;
 }
 
-void Vm::Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags) {
+void Vm::Hidden(Object* o, const std::string& name, const Value& v, std::uint16_t flags) {
   o->Put(Key(name), name, v, flags).flags = flags;
 }
 

@@ -167,7 +167,7 @@ class Vm {
   bool HasOwn(Object* o, const std::string& name);
   bool Delete(Object* o, const std::string& name);
   // A hidden own value (methods, constants of the built-ins).
-  void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
+  void Hidden(Object* o, const std::string& name, const Value& v, std::uint16_t flags = kDontEnum);
   // A member of any value. A name an object does not have is given to
   // the nearest function __resolve up its chain (with the object as this).
   Value GetMember(const Value& object, const Value& name);

@@ -117,8 +117,7 @@ Value AsSetNative(Vm& vm, const Value&, Args a, int n, Object* f) {
       } else {
         const std::uint16_t hide = v.version >= 10 ? kFromVersion10 : v.version == 9 ? kFromVersion9
                                    : v.version == 8 ? kFromVersion8 : v.version == 7 ? kFromVersion7 : kFromVersion6;
-        vm.Hidden(o, v.name, fn, 0);
-        if (Property* p = o->FindOwn(vm.Key(v.name))) p->flags = hide;
+        vm.Hidden(o, v.name, fn, hide);
       }
     }
     ++index;
