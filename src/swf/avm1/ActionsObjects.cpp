@@ -39,7 +39,11 @@ void Vm::ObjectAction(Step& step) {
       const std::string name = step.PopString();
       Object* owner = nullptr;
       std::string last;
-      if (SplitVariablePath(a, name, owner, last)) {
+      Value ownerValue;
+      if (SplitVariablePath(a, name, owner, last, &ownerValue)) {
+        // Flash's debug player warns of a path that ends on a primitive.
+        if (ownerValue.type == Type::String || ownerValue.type == Type::Number || ownerValue.type == Type::Boolean)
+          host_.Trace("Parameters of primitive types are no longer coerced into the required type - Object.");
         step.Push(Value(owner ? Delete(owner, last) : false));
         break;
       }
@@ -222,9 +226,10 @@ void Vm::ObjectAction(Step& step) {
     }
     // --- SWF 6 and 7 ---
     case Op::InstanceOf: {
-      Object* ctor = step.Pop().AsObject();
-      Object* o = step.Pop().AsObject();
-      step.Push(Value(InstanceOf(o, ctor)));
+      const Value ctor = step.Pop();
+      const Value o = step.Pop();
+      // A primitive is never an instance (and is not boxed to find out).
+      step.Push(Value(o.IsObject() && InstanceOfOperands(o.o, ctor)));
       break;
     }
     case Op::Extends: {
@@ -240,9 +245,15 @@ void Vm::ObjectAction(Step& step) {
       break;
     }
     case Op::CastOp: {
-      Object* o = step.Pop().AsObject();
-      Object* ctor = step.Pop().AsObject();
-      step.Push(InstanceOf(o, ctor) ? Value(o) : Value::Null());
+      const Value o = step.Pop();
+      const Value ctor = step.Pop();
+      // A primitive is boxed first, and the box is of no class.
+      if (!o.IsObject()) {
+        BoxThroughGlobal(o);
+        step.Push(Value::Null());
+      } else {
+        step.Push(InstanceOfOperands(o.o, ctor) ? o : Value::Null());
+      }
       break;
     }
     case Op::ImplementsOp: {

@@ -478,6 +478,36 @@ void Vm::MakeSparse(ArrayObject* a) {
   a->holes = 0;
 }
 
+// A primitive made an object by the class _global names for its type now
+// (a script may have replaced String, Number or Boolean).
+Object* Vm::BoxThroughGlobal(const Value& v) {
+  const char* cls = v.type == Type::String ? "String" : v.type == Type::Number ? "Number"
+                    : v.type == Type::Boolean ? "Boolean" : nullptr;
+  if (!cls) return v.AsObject();
+  const Value ctor = Get(global, cls);
+  if (Object* f = ctor.AsObject(); f && f->kind == ObjectKind::Function) return Construct(ctor, &v, 1).AsObject();
+  return ToObject(v);
+}
+
+// The operands of instanceof and of a cast: a primitive class is boxed, its
+// own `prototype` is read as stored (no getter, whatever the version flags),
+// a primitive there is boxed too, and a removed clip is of no class and has
+// no prototype; a clip is no prototype either.
+bool Vm::InstanceOfOperands(Object* o, const Value& ctorValue) {
+  Object* ctor = ctorValue.IsObject() ? ctorValue.o : BoxThroughGlobal(ctorValue);
+  if (!ctor || (ctor->clip && !ctor->clip->OnStage())) return false;
+  Property* p = ctor->FindOwn(Key("prototype"));
+  if (!p || p->getter) return false;
+  const Value protoValue = p->value;
+  if (!protoValue.IsObject()) {
+    BoxThroughGlobal(protoValue);
+    return false;
+  }
+  // A clip is no prototype to match.
+  if (protoValue.o->clip || !o || (o->clip && !o->clip->OnStage())) return false;
+  return InstanceOf(o, ctor);
+}
+
 bool Vm::InstanceOf(Object* o, Object* ctor) {
   if (!o || !ctor) return false;
   const Value protoValue = Get(ctor, "prototype");
@@ -502,7 +532,7 @@ bool Vm::InstanceOf(Object* o, Object* ctor) {
   return false;
 }
 
-void Vm::Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags) {
+void Vm::Hidden(Object* o, const std::string& name, const Value& v, std::uint16_t flags) {
   o->Put(Key(name), name, v, flags).flags = flags;
 }
 

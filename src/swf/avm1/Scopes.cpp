@@ -134,6 +134,9 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
       // timeline under the name.
       return a.original ? Value(a.original) : Value();
     }
+    // A timeline's own variable named `this` (SetVariable) shadows it.
+    if (a.target)
+      if (Property* p = a.target->FindOwn(Key("this"))) return p->value;
     return a.self ? Value(a.self) : Value();
   }
   if (l == "_global" && version_ >= 6) return Value(global);
@@ -149,16 +152,19 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
   return {};
 }
 
-bool Vm::SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last) {
+bool Vm::SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last,
+                           Value* holderValue) {
   // "o.a", "o:a", "/clip:a": the object is what the part before the last
   // colon or dot names.
   const std::size_t at = name.find_last_of(version_ >= 5 ? ":." : ":");
   if (at == std::string::npos || at == 0 || at + 1 >= name.size()) return false;
   const std::string path = name.substr(0, at);
   last = name.substr(at + 1);
-  if (path.find_first_of("/:") == std::string::npos && version_ >= 5)
-    holder = GetVariable(a, path).AsObject();
-  else
+  if (path.find_first_of("/:") == std::string::npos && version_ >= 5) {
+    const Value v = GetVariable(a, path);
+    holder = v.AsObject();
+    if (holderValue) *holderValue = v;
+  } else
     holder = ResolvePath(a.target, path);
   return true;
 }

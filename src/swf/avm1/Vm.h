@@ -167,7 +167,7 @@ class Vm {
   bool HasOwn(Object* o, const std::string& name);
   bool Delete(Object* o, const std::string& name);
   // A hidden own value (methods, constants of the built-ins).
-  void Hidden(Object* o, const std::string& name, const Value& v, std::uint8_t flags = kDontEnum);
+  void Hidden(Object* o, const std::string& name, const Value& v, std::uint16_t flags = kDontEnum);
   // A member of any value. A name an object does not have is given to
   // the nearest function __resolve up its chain (with the object as this).
   Value GetMember(const Value& object, const Value& name);
@@ -190,6 +190,8 @@ class Vm {
   // once is not given again), clip children.
   std::vector<std::string> EnumerableNames(Object* o);
   bool InstanceOf(Object* o, Object* ctor);
+  Object* BoxThroughGlobal(const Value& v);
+  bool InstanceOfOperands(Object* o, const Value& ctorValue);
 
   // --- running --------------------------------------------------------------
   // Runs an action block with `clip` as this and target: frame actions,
@@ -319,7 +321,8 @@ class Vm {
   Object* FindVariableHolder(Activation& a, const std::string& name);
   // A variable name with a path: the object it names and the last name;
   // false for a plain name.
-  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last);
+  bool SplitVariablePath(Activation& a, const std::string& name, Object*& holder, std::string& last,
+                         Value* holderValue = nullptr);
   Value GetSpecial(Activation& a, const std::string& name, bool& found);
   Function* MakeFunction(Activation& a, const std::uint8_t* body, std::uint32_t length, std::uint32_t codeStart,
                          std::uint32_t codeSize, bool v2);

@@ -837,10 +837,10 @@ void MoviePlayer::Construct(TimelineState& s, avm1::Object* init) {
   if (ctor)
     if (const avm1::Value proto = vm_->Get(ctor, "prototype"); proto.IsObject()) clip->proto = proto.o;
   if (init) {
-    // In the order the init object was given (for-in goes newest first),
-    // through the class's setters.
+    // Oldest property first (the reverse of for-in's order), through the
+    // class's setters.
     const auto names = vm_->EnumerableNames(init);
-    for (auto it = names.rbegin(); it != names.rend() && clip->State() == &s; ++it)
+    for (auto it = names.begin(); it != names.end() && clip->State() == &s; ++it)
       vm_->Set(clip, *it, vm_->Get(init, *it));
   }
   ClipEvent(clip, avm1::kEventInitialize, nullptr);

@@ -107,9 +107,18 @@ Value AsSetNative(Vm& vm, const Value&, Args a, int n, Object* f) {
     std::size_t j = names.find(',', i);
     if (j == std::string::npos) j = names.size();
     const VersionedName v = WithoutVersion(names.substr(i, j - i));
-    if (!v.name.empty() && (v.version <= vm.Version() || vm.HasOwn(o, v.name))) {
+    if (!v.name.empty()) {
       const Value fn = Native(vm, TableOf(f), cls, static_cast<std::int32_t>(index));
-      if (!fn.IsUndefined()) vm.Set(o, v.name, fn);
+      // A name for a later version than the movie's is still made, hidden
+      // from the movie's reads (one it already has is simply set).
+      if (fn.IsUndefined()) {
+      } else if (v.version <= vm.Version() || vm.HasOwn(o, v.name)) {
+        vm.Set(o, v.name, fn);
+      } else {
+        const std::uint16_t hide = v.version >= 10 ? kFromVersion10 : v.version == 9 ? kFromVersion9
+                                   : v.version == 8 ? kFromVersion8 : v.version == 7 ? kFromVersion7 : kFromVersion6;
+        vm.Hidden(o, v.name, fn, hide);
+      }
     }
     ++index;
     i = j + 1;
