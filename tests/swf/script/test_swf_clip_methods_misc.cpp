@@ -1,0 +1,74 @@
+// Player objects' smaller rules: what setMask answers for each kind of
+// argument, and the order in which a menu item's properties are listed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "swf/SwfTestMovies.h"
+#include "swf/avm1/Vm.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+using swf::avm1::Op;
+using swfwriter::ActionAssembler;
+using swfwriter::kNull;
+using swfwriter::kUndefined;
+using swfwriter::Reg;
+using swfwriter::Str;
+
+namespace {
+
+// The trace lines of a one-frame movie (SWF 8) running `code`.
+std::vector<std::string> TraceRun(const ActionAssembler& code) {
+  SwfWriter w(100, 100, 10, 8);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  return out;
+}
+
+// name = _root.createEmptyMovieClip(name, depth)
+void NewClip(ActionAssembler& a, const std::string& name, int depth) {
+  a.Push({Str(name), depth, Str(name), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod);
+  a.Do(Op::SetVariable);
+}
+
+struct MaskCase {
+  std::function<void(ActionAssembler&)> args;  // pushes the arguments and their count
+  const char* result;
+};
+
+}  // namespace
+
+TEST(ClipMethodsMisc, SetMaskAnswersByArgument) {
+  const std::vector<MaskCase> cases = {
+      {[](ActionAssembler& a) { a.GetVar("m").Push({1}); }, "true"},
+      {[](ActionAssembler& a) { a.Push({Str("m"), 1}); }, "true"},          // a path from the script's target
+      {[](ActionAssembler& a) { a.Push({Str("_root.m"), 1}); }, "true"},
+      {[](ActionAssembler& a) { a.Push({Str("nothing"), 1}); }, "false"},   // names no clip
+      {[](ActionAssembler& a) { a.Push({0}).Do(Op::InitObject).Push({1}); }, "false"},  // no clip
+      {[](ActionAssembler& a) { a.Push({kNull, 1}); }, "true"},             // takes the mask away
+      {[](ActionAssembler& a) { a.Push({kUndefined, 1}); }, "true"},
+      {[](ActionAssembler& a) { a.Push({0}); }, "undefined"},               // no argument
+  };
+  for (const MaskCase& c : cases) {
+    ActionAssembler a;
+    NewClip(a, "clip", 1);
+    NewClip(a, "m", 2);
+    c.args(a);
+    a.GetVar("clip").Push({Str("setMask")}).Do(Op::CallMethod).Do(Op::Trace);
+    EXPECT_EQ(TraceRun(a), (std::vector<std::string>{c.result})) << c.result;
+  }
+}
+
+TEST(ClipMethodsMisc, MenuItemListsVisibleFirst) {
+  ActionAssembler a;
+  a.Push({Str("item"), Str("f"), Str("caption"), 2, Str("ContextMenuItem")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.GetVar("item").Do(Op::Enumerate2);
+  a.Label("next").StoreRegister(0).Push({kNull}).Do(Op::Equals2).If("done");
+  a.Push({Reg(0)}).Do(Op::Trace).Jump("next");
+  a.Label("done");
+  EXPECT_EQ(TraceRun(a), (std::vector<std::string>{"visible", "enabled", "separatorBefore", "onSelect", "caption"}));
+}
