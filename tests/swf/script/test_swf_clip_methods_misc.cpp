@@ -1,7 +1,9 @@
 // Player objects' smaller rules: what setMask answers for each kind of
-// argument, and the order in which a menu item's properties are listed.
+// argument, the order in which a menu item's properties are listed, and
+// which values of a button's enabled keep it from being pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "swf/SwfTestMovies.h"
@@ -71,4 +73,42 @@ TEST(ClipMethodsMisc, MenuItemListsVisibleFirst) {
   a.Push({Reg(0)}).Do(Op::Trace).Jump("next");
   a.Label("done");
   EXPECT_EQ(TraceRun(a), (std::vector<std::string>{"visible", "enabled", "separatorBefore", "onSelect", "caption"}));
+}
+
+TEST(ClipMethodsMisc, ButtonEnabledIsListedAndOnlyFalseValuesDisable) {
+  ActionAssembler names;
+  names.GetVar("Button").Push({Str("prototype")}).Do(Op::GetMember).Do(Op::Enumerate2);
+  names.Label("next").StoreRegister(0).Push({kNull}).Do(Op::Equals2).If("done");
+  names.Push({Reg(0)}).Do(Op::Trace).Jump("next");
+  names.Label("done");
+  const std::vector<std::string> listed = TraceRun(names);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "enabled"), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "useHandCursor"), listed.end());
+
+  struct Case {
+    swfwriter::PushValue enabled;
+    bool pressed;
+  };
+  const std::vector<Case> cases = {{true, true}, {kUndefined, true}, {false, false}, {0, false}, {Str(""), false}};
+  for (const Case& c : cases) {
+    SwfWriter w(60, 40, 10, 8);
+    const auto up = SolidRect(w, 0, 0, 20, 20, {255, 0, 0, 255});
+    ActionAssembler press;
+    press.Trace(Str("press"));
+    const auto button = w.DefineButton2({{1 | 2 | 4 | 8, up, 1, {}, {}}}, {{swf::kButtonPress, press.Finish()}});
+    Placement b{button, Translate(10, 10)};
+    b.name = "b";
+    w.Root().Place(1, b);
+    ActionAssembler set;
+    set.GetVar("b").Push({Str("enabled"), c.enabled}).Do(Op::SetMember).Do(Op::Stop);
+    w.Root().DoAction(set);
+    w.Root().ShowFrame();
+    std::vector<std::string> out;
+    const auto p = TracingPlayer(w.Finish(), out);
+    p->Start();
+    p->PointerMove(15 * 20, 15 * 20);
+    p->PointerDown();
+    p->PointerUp();
+    EXPECT_EQ(out, c.pressed ? std::vector<std::string>{"press"} : std::vector<std::string>{}) << c.pressed;
+  }
 }
