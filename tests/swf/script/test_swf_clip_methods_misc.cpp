@@ -1,6 +1,7 @@
 // Player objects' smaller rules: what setMask answers for each kind of
 // argument, the order in which a menu item's properties are listed, and
-// which values of a button's enabled keep it from being pressed.
+// which values of a button's enabled keep it from being pressed, and the
+// text snapshot's methods, which SWF 5 movies list but cannot call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +21,9 @@ using swfwriter::Str;
 
 namespace {
 
-// The trace lines of a one-frame movie (SWF 8) running `code`.
-std::vector<std::string> TraceRun(const ActionAssembler& code) {
-  SwfWriter w(100, 100, 10, 8);
+// The trace lines of a one-frame movie (SWF 8 unless told) running `code`.
+std::vector<std::string> TraceRun(const ActionAssembler& code, int version = 8) {
+  SwfWriter w(100, 100, 10, version);
   w.Root().DoAction(code);
   w.Root().ShowFrame();
   std::vector<std::string> out;
@@ -110,5 +111,27 @@ TEST(ClipMethodsMisc, ButtonEnabledIsListedAndOnlyFalseValuesDisable) {
     p->PointerDown();
     p->PointerUp();
     EXPECT_EQ(out, c.pressed ? std::vector<std::string>{"press"} : std::vector<std::string>{}) << c.pressed;
+  }
+}
+
+TEST(ClipMethodsMisc, TextSnapshotMethodsFromSwf6) {
+  const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+      {5, {"undefined", "getCount", "test", "undefined"}},
+      {6, {"function", "getCount", "test", "function"}},
+  };
+  for (const auto& [version, lines] : cases) {
+    ActionAssembler a;
+    a.Push({Str("o"), 0, Str("TextSnapshot")}).Do(Op::NewObject).Do(Op::SetVariable);
+    a.GetVar("o").Push({Str("getCount")}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
+    a.GetVar("o").Do(Op::Enumerate2);
+    a.Label("next").StoreRegister(0).Push({kNull}).Do(Op::Equals2).If("done");
+    a.Push({Reg(0), Str("getCount")}).Do(Op::Equals2).Do(Op::Not).If("next");
+    a.Push({Reg(0)}).Do(Op::Trace).Jump("next");
+    a.Label("done");
+    a.GetVar("o").Push({Str("getCount"), Str("test")}).Do(Op::SetMember);
+    a.GetVar("o").Push({Str("getCount")}).Do(Op::GetMember).Do(Op::Trace);
+    a.GetVar("o").Push({Str("getCount")}).Do(Op::Delete).Do(Op::Pop);
+    a.GetVar("o").Push({Str("getCount")}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
+    EXPECT_EQ(TraceRun(a, version), lines) << version;
   }
 }
