@@ -56,8 +56,11 @@ MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y,
     if (it->kind == CharacterKind::Button) {
       const auto def = movie_->buttons.find(it->character);
       if (def == movie_->buttons.end()) continue;
-      if (ButtonObject* b = ScriptOf(s)->ExistingButton(it->depth); b && !vm_->ToBoolean(vm_->Get(b, "enabled")))
-        continue;
+      // A button set to enabled = undefined still takes the pointer.
+      if (ButtonObject* b = ScriptOf(s)->ExistingButton(it->depth); b) {
+        const avm1::Value enabled = vm_->Get(b, "enabled");
+        if (!enabled.IsUndefined() && !vm_->ToBoolean(enabled)) continue;
+      }
       // Its hit area as drawn, not the box round it.
       DisplayObject hit;
       hit.character = it->character;

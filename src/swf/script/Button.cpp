@@ -73,7 +73,8 @@ void InstallButtonClass(Vm& vm) {
   vm.DefineClass(
       vm.global, "Button", [](Vm&, const Value& self, const Value*, int, avm1::Object*) { return self; }, proto);
   vm.Method(proto, "getDepth", ButtonGetDepth);
-  vm.Hidden(proto, "enabled", Value(true));
+  // enabled is listed by for..in over a button; useHandCursor is not.
+  vm.Set(proto, "enabled", Value(true));
   vm.Hidden(proto, "useHandCursor", Value(true));
 }
 

@@ -69,11 +69,12 @@ Value MenuCopy(Vm& vm, const Value& self, Args, int, Object*) {
 Value ItemCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
   Object* o = self.AsObject();
   if (!o) return {};
-  vm.Set(o, "visible", n > 4 ? a[4] : Value(true));
-  vm.Set(o, "enabled", n > 3 ? a[3] : Value(true));
-  vm.Set(o, "separatorBefore", n > 2 ? a[2] : Value(false));
-  vm.Set(o, "onSelect", Arg(a, n, 1));
+  // Set in this order, so that for..in lists visible first and caption last.
   vm.Set(o, "caption", Arg(a, n, 0));
+  vm.Set(o, "onSelect", Arg(a, n, 1));
+  vm.Set(o, "separatorBefore", n > 2 ? a[2] : Value(false));
+  vm.Set(o, "enabled", n > 3 ? a[3] : Value(true));
+  vm.Set(o, "visible", n > 4 ? a[4] : Value(true));
   return {};
 }
 

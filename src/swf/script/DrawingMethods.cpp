@@ -218,14 +218,28 @@ Value DrawCurveTo(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
 }
 
 // setMask(clip) makes `clip` this clip's mask (leaving the clip it masked
-// before, and this clip's mask before); setMask(null) takes it away.
-Value ClipSetMask(Vm&, const Value& self, Args a, int n, avm1::Object*) {
+// before, and this clip's mask before); setMask(null) takes it away. The
+// mask may be named by a target path (from the script's target); a path
+// that names no clip, or an object that is no clip, gives false, and a call
+// without an argument gives undefined.
+Value ClipSetMask(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return Value(false);
+  if (n < 1) return {};
+  const Value v = a[0];
+  ClipObject* m = nullptr;
+  if (!v.IsNullish()) {
+    if (v.AsObject()) {
+      m = This(v);
+    } else {
+      avm1::Object* from = vm.CurrentTarget() ? vm.CurrentTarget() : c;
+      m = This(Value(vm.ResolvePath(from, vm.ToString(v))));
+    }
+    if (!m) return Value(false);
+  }
   TimelineState& s = *c->State();
   if (s.mask && s.mask->State() && s.mask->State()->maskOf == c) s.mask->State()->maskOf = nullptr;
   s.mask = nullptr;
-  ClipObject* m = This(Arg(a, n, 0));
   if (!m || m == c) return Value(true);
   TimelineState& ms = *m->State();
   if (ms.maskOf && ms.maskOf->State() && ms.maskOf->State()->mask == m) ms.maskOf->State()->mask = nullptr;

@@ -216,10 +216,12 @@ Value GetTextSnapshot(Vm& vm, const Value& self, Args, int, Object*) {
 void InstallTextSnapshot(Vm& vm, Object* clipProto) {
   Object* proto = vm.NewObject();
   vm.DefineClass(vm.global, "TextSnapshot", SnapshotCtor, proto);
-  // Scripts see the methods in for-in, newest first.
+  // Scripts see the methods in for-in, newest first; movies older than SWF 6
+  // list them but cannot reach them.
   static const char* const kNames[] = {"getCount", "setSelected", "getSelected", "getText", "getSelectedText",
                                        "hitTestTextNearPos", "findText", "setSelectColor", "getTextRunInfo"};
-  for (int i = 0; i <= kRunInfo; ++i) vm.Hidden(proto, kNames[i], Value(static_cast<Object*>(vm.NewNative(SnapshotMethod, i))), 0);
+  for (int i = 0; i <= kRunInfo; ++i)
+    vm.Hidden(proto, kNames[i], Value(static_cast<Object*>(vm.NewNative(SnapshotMethod, i))), avm1::kFromVersion6);
   vm.Method(clipProto, "getTextSnapshot", GetTextSnapshot);
 }
 
