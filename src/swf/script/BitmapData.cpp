@@ -71,6 +71,21 @@ bool PointArg(Vm& vm, const Value& v, int& x, int& y) {
   return true;
 }
 
+// The source picture, rectangle and point most methods start with; the
+// answer Flash gives for the first of them at fault, 0 when all will do.
+struct SourceArgs {
+  BitmapPixels* source = nullptr;
+  PixelRect rect;
+  int x = 0, y = 0;
+};
+int ReadSource(Vm& vm, Args a, SourceArgs& s) {
+  s.source = PixelsOf(a[0]);
+  if (!s.source) return kBadArgument;
+  if (!RectArg(vm, a[1], s.rect)) return -3;
+  if (!PointArg(vm, a[2], s.x, s.y)) return -4;
+  return 0;
+}
+
 void Work(Vm& vm, PixelRect r) { vm.Spend(static_cast<std::int64_t>(r.width) * r.height / 16 + 1); }
 
 int MaxSide(Vm& vm) { return vm.Version() >= 10 ? 8191 : 2880; }
@@ -250,12 +265,11 @@ Value Threshold(Vm& vm, BitmapPixels* p, Args a, int n) {
 
 Value PaletteMap(Vm& vm, BitmapPixels* p, Args a, int n) {
   if (n < 3) return Value(kNoPicture);
-  BitmapPixels* source = PixelsOf(a[0]);
-  if (!source) return Value(kBadArgument);
-  PixelRect r;
-  int x, y;
-  if (!RectArg(vm, a[1], r)) return Value(-3);
-  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  SourceArgs src;
+  if (const int fault = ReadSource(vm, a, src)) return Value(fault);
+  BitmapPixels* source = src.source;
+  const PixelRect r = src.rect;
+  const int x = src.x, y = src.y;
   // Each channel's table (256 colours) or none: the channel stays.
   std::uint32_t tables[4][256];
   bool given[4] = {};
@@ -284,12 +298,11 @@ Value PaletteMap(Vm& vm, BitmapPixels* p, Args a, int n) {
 
 Value Merge(Vm& vm, BitmapPixels* p, Args a, int n) {
   if (n < 7) return Value(kNoPicture);
-  BitmapPixels* source = PixelsOf(a[0]);
-  if (!source) return Value(kBadArgument);
-  PixelRect r;
-  int x, y;
-  if (!RectArg(vm, a[1], r)) return Value(-3);
-  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  SourceArgs src;
+  if (const int fault = ReadSource(vm, a, src)) return Value(fault);
+  BitmapPixels* source = src.source;
+  const PixelRect r = src.rect;
+  const int x = src.x, y = src.y;
   const std::uint32_t mult[4] = {static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[3]), 0, 256)),
                                  static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[4]), 0, 256)),
                                  static_cast<std::uint32_t>(std::clamp(IntOf(vm, a[5]), 0, 256)),
@@ -450,12 +463,11 @@ Value AttachBitmap(Vm& vm, const Value& self, Args a, int n, Object*) {
 // the point, with what the filter adds round it; 0 when it was applied.
 Value ApplyScriptFilter(Vm& vm, BitmapPixels* p, Args a, int n) {
   if (n < 4) return Value(kNoPicture);
-  BitmapPixels* source = PixelsOf(a[0]);
-  if (!source) return Value(kBadArgument);
-  PixelRect r;
-  int x, y;
-  if (!RectArg(vm, a[1], r)) return Value(-3);
-  if (!PointArg(vm, a[2], x, y)) return Value(-4);
+  SourceArgs src;
+  if (const int fault = ReadSource(vm, a, src)) return Value(fault);
+  BitmapPixels* source = src.source;
+  const PixelRect r = src.rect;
+  int x = src.x, y = src.y;
   if (!IsScriptFilter(a[3])) return Value(-5);
   const auto f = FilterFromScript(a[3]);
   if (!f) return Value(0);  // a filter without a picture of its own (displacement maps)
@@ -583,24 +595,22 @@ Value PictureMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
       return Value(NewPicture(vm, *p));
     case kCopyPixels: {
       if (n < 3) return Value(kNoPicture);
-      BitmapPixels* source = PixelsOf(a[0]);
-      PixelRect r;
-      int x, y;
-      if (!source) return Value(kBadArgument);
-      if (!RectArg(vm, a[1], r)) return Value(-3);
-      if (!PointArg(vm, a[2], x, y)) return Value(-4);
+      SourceArgs src;
+      if (const int fault = ReadSource(vm, a, src)) return Value(fault);
+      BitmapPixels* source = src.source;
+      const PixelRect r = src.rect;
+      const int x = src.x, y = src.y;
       Work(vm, source->Clip(r));
       p->CopyPixels(*source, r, x, y, n >= 6 && vm.ToBoolean(a[5]));
       return {};
     }
     case kCopyChannel: {
       if (n < 5) return Value(kNoPicture);
-      BitmapPixels* source = PixelsOf(a[0]);
-      PixelRect r;
-      int x, y;
-      if (!source) return Value(kBadArgument);
-      if (!RectArg(vm, a[1], r)) return Value(-3);
-      if (!PointArg(vm, a[2], x, y)) return Value(-4);
+      SourceArgs src;
+      if (const int fault = ReadSource(vm, a, src)) return Value(fault);
+      BitmapPixels* source = src.source;
+      const PixelRect r = src.rect;
+      const int x = src.x, y = src.y;
       Work(vm, source->Clip(r));
       const BitmapPixels from = *source;
       p->CopyChannel(from, r, x, y, IntOf(vm, a[3]), IntOf(vm, a[4]));
