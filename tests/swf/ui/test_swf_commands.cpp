@@ -7,23 +7,12 @@
 #include <QTemporaryDir>
 
 #include "swf/SwfTestMovies.h"
+#include "swf/ui/ProgramRun.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  QString out, err;
-};
-
-ProgramRun Program(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(ZODI_BINARY_DIR "/zodidavudozi"), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString Write(const QTemporaryDir& dir, const char* name, const Bytes& b) {
   const QString path = dir.filePath(QString::fromLatin1(name));
