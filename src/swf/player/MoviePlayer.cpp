@@ -534,13 +534,16 @@ void MoviePlayer::Unloading(DisplayObject& o, int nesting) {
   if (!o.sprite || nesting > kMaxSpriteNesting || unloads_.size() >= kMaxObjects) return;
   TimelineState& s = *o.sprite;
   if (s.script) {
-    ExistingScript(s)->KeepPath();
     Unload u{ExistingScript(s), {}};
     for (const auto& rec : s.clipActions)
       if (rec.events & avm1::kEventUnload) u.code.push_back(rec.code);
     const avm1::Value handler = vm_->Get(ExistingScript(s), "onUnload");
-    if (!u.code.empty() || (handler.IsObject() && handler.o->kind == avm1::ObjectKind::Function))
+    if (!u.code.empty() || (handler.IsObject() && handler.o->kind == avm1::ObjectKind::Function)) {
+      // A clip that hears its unload still prints as its path; one that
+      // does not is gone at once and prints as nothing.
+      ExistingScript(s)->KeepPath();
       unloads_.push_back(std::move(u));
+    }
   }
   for (auto& child : s.objects) Unloading(child, nesting + 1);
 }

@@ -368,6 +368,7 @@ TEST(SwfPaths, PreloadedParentOfALevel) {
 }
 
 // A removed clip still prints as its path, in its onUnload and after.
+// A removed clip that hears its unload prints as its path.
 TEST(SwfPaths, RemovedClipPrintsItsPath) {
   ActionAssembler code;
   code.Push({Str("c"), 5, Str("gone"), 2, Str("a")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")});
@@ -378,6 +379,13 @@ TEST(SwfPaths, RemovedClipPrintsItsPath) {
   code.Push({0, Str("c")}).Do(Op::GetVariable).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
   code.GetVar("c").Do(Op::Trace);
   EXPECT_EQ(PlayPaths(code, 8), (std::vector<std::string>{"_level0.a.gone", "_level0.a.gone"}));
+  // One that does not hear its unload is gone at once and prints as nothing.
+  ActionAssembler plain;
+  plain.Push({Str("c"), 5, Str("gone"), 2, Str("a")}).Do(Op::GetVariable).Push({Str("createEmptyMovieClip")});
+  plain.Do(Op::CallMethod).Do(Op::SetVariable);
+  plain.Push({0, Str("c")}).Do(Op::GetVariable).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  plain.GetVar("c").Do(Op::Trace);
+  EXPECT_EQ(PlayPaths(plain, 8), (std::vector<std::string>{""}));
 }
 
 // The unload actions of a removed clip run whole, calls and all.
