@@ -214,7 +214,8 @@ void Vm::MovieAction(Step& step) {
       Object* clip = a.target ? a.target : (target ? host_.Level(0) : nullptr);
       int frame = -1;
       if (f.IsNumber()) {
-        frame = FrameIndexOf(f.n);
+        // A frame number with a fraction names no frame.
+        if (f.n == std::trunc(f.n)) frame = FrameIndexOf(f.n);
       } else {
         std::string text = ToString(f);
         const std::size_t colon = text.rfind(':');
@@ -227,7 +228,7 @@ void Vm::MovieAction(Step& step) {
           if (frame < 0) frame = FrameIndexOf(StringToNumber(text, version_));
         }
       }
-      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage()) 
+      if (frame >= 0 && clip && clip->clip && clip->clip->OnStage())
         clip->clip->GotoFrame(static_cast<int>(std::min<std::int64_t>(std::int64_t{frame} + bias, INT32_MAX)), play);
       break;
     }

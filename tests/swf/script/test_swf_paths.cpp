@@ -408,3 +408,26 @@ TEST(SwfPaths, UnloadActionsOfARemovedClipRunWhole) {
   p->Tick();
   EXPECT_EQ(out, (std::vector<std::string>{"unload", "whole"}));
 }
+
+// The GotoFrame2 action (gotoAndStop(expression)): a number with a fraction
+// names no frame, a whole one does.
+TEST(SwfPaths, GotoFrame2TakesWholeFrameNumbers) {
+  SwfWriter w(40, 40, 10, 8);
+  swfwriter::TimelineWriter sprite;
+  for (int i = 0; i < 4; ++i) sprite.ShowFrame();
+  Placement clip{w.DefineSprite(sprite)};
+  clip.name = "clip";
+  w.Root().Place(1, clip);
+  ActionAssembler code;
+  code.SetTarget("clip");
+  for (const swfwriter::PushValue frame : {swfwriter::PushValue(2.0), swfwriter::PushValue(3.5), swfwriter::PushValue(4.0)}) {
+    code.Push({frame}).GotoFrame2(false).Push({Str(""), 4}).Do(Op::GetProperty).Do(Op::Trace);
+  }
+  code.SetTarget("").Do(Op::Stop);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto p = TracingPlayer(w.Finish(), out);
+  p->Start();
+  EXPECT_EQ(out, (std::vector<std::string>{"2", "2", "4"}));
+}
