@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionAssembler.h"
 #include "SwfWriter.h"
 #include "swf/file/SwfMovie.h"
 #include "swf/player/MoviePlayer.h"
@@ -33,6 +34,21 @@ inline std::unique_ptr<swf::MoviePlayer> TracingPlayer(std::shared_ptr<const swf
 }
 inline std::unique_ptr<swf::MoviePlayer> TracingPlayer(const Bytes& movie, std::vector<std::string>& lines) {
   return TracingPlayer(swf::ReadMovie(movie), lines);
+}
+
+// The trace lines of a one-frame movie of `version` that runs `code`, and
+// with `problems` the problems reported too ("!" first).
+inline std::vector<std::string> TraceCode(const swfwriter::ActionAssembler& code, int version, bool problems = false) {
+  SwfWriter w(40, 40, 10, version);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  swf::MoviePlayer p(Read(w.Finish()));
+  std::vector<std::string> out;
+  p.SetTraceHandler([&](const std::string& s) { out.push_back(s); });
+  if (problems) p.SetProblemHandler([&](const std::string& s) { out.push_back("!" + s); });
+  p.SetPlaying(true);
+  p.Start();
+  return out;
 }
 
 // Frame `frame` as shown from the start, at the movie's size or `size`.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "swf/script/ScriptHelpers.h"
 
 namespace zodi::swf {
@@ -34,19 +35,6 @@ SnapshotData* DataOf(const Value& v) {
   Object* o = v.AsObject();
   if (!o || o->kind != ObjectKind::Other || !o->primitive.IsObject()) return nullptr;
   return dynamic_cast<SnapshotData*>(o->primitive.o);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | ((c >> 12) & 0x0F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void Take(Vm& vm, SnapshotData* d, const Value& target) {
@@ -110,7 +98,7 @@ std::string TextOf(Vm& vm, SnapshotData* d, int start, int end, bool lineEndings
     const auto& c = d->chars[static_cast<std::size_t>(i)];
     if (selectedOnly && !c.selected) continue;
     if (lineEndings && c.lineStart && any) s += '\n';
-    AppendUtf8(s, c.code);
+    AppendUtf8(s, static_cast<char32_t>(c.code));
     any = true;
   }
   vm.SpendOnText(s.size());
@@ -121,19 +109,6 @@ std::uint32_t Fold(std::uint32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
   return c;
-}
-
-std::vector<std::uint32_t> CodesOf(const std::string& utf8) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    std::uint32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
-    for (int k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(c);
-    i += len;
-  }
-  return out;
 }
 
 enum Method { kGetCount, kSetSelected, kGetSelected, kGetText, kGetSelectedText, kHitTest, kFindText, kSelectColor, kRunInfo };
@@ -153,7 +128,7 @@ Value SnapshotMethod(Vm& vm, const Value& self, Args a, int n, Object* callee) {
     case kFindText: {
       if (n != 3) return {};
       const int start = IntArg(vm, a[0]);
-      const std::vector<std::uint32_t> want = CodesOf(FromScript(vm, vm.ToString(a[1])));
+      const std::u32string want = Utf8ToCodePoints(FromScript(vm, vm.ToString(a[1])));
       const bool exact = vm.ToBoolean(a[2]);
       if (start < 0 || want.empty()) return Value(-1);
       vm.Spend(count);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace zodi::swf {
 
 namespace {
@@ -12,24 +14,6 @@ bool AllSpace(std::string_view s) {
   for (char c : s)
     if (!IsSpace(c)) return false;
   return true;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // A character reference's digits ("#38", "#x26") as a code point, 0 when
@@ -273,7 +257,7 @@ std::string DecodeXmlEntities(std::string_view text) {
     else if (body == "gt") out += '>';
     else if (body == "quot") out += '"';
     else if (body == "apos") out += '\'';
-    else if (const std::uint32_t c = CharacterReference(body)) AppendUtf8(out, c);
+    else if (const std::uint32_t c = CharacterReference(body)) AppendUtf8(out, static_cast<char32_t>(c));
     else {
       out += '&';
       continue;

@@ -32,16 +32,10 @@ void Call(ActionAssembler& a, const char* object, const char* method, const std:
 }
 
 std::vector<std::string> RunMovie(int version, void (*build)(ActionAssembler&)) {
-  SwfWriter w(40, 40, 10, version);
   ActionAssembler a;
   build(a);
   a.Do(Op::Stop);
-  w.Root().DoAction(a);
-  w.Root().ShowFrame();
-  std::vector<std::string> lines;
-  auto p = TracingPlayer(w.Finish(), lines);
-  p->Start();
-  return lines;
+  return TraceCode(a, version);
 }
 
 TEST(BitmapDataScript, SizesBeyondFlashsLimitsMakeNothing) {

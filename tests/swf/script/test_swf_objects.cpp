@@ -16,18 +16,7 @@ using swfwriter::Str;
 
 namespace {
 
-std::vector<std::string> Play(const ActionAssembler& code, int version) {
-  SwfWriter w(40, 40, 10, version);
-  w.Root().DoAction(code);
-  w.Root().ShowFrame();
-  swf::MoviePlayer p(Read(w.Finish()));
-  std::vector<std::string> out;
-  p.SetTraceHandler([&](const std::string& s) { out.push_back(s); });
-  p.SetProblemHandler([&](const std::string& s) { out.push_back("!" + s); });
-  p.SetPlaying(true);
-  p.Start();
-  return out;
-}
+std::vector<std::string> Play(const ActionAssembler& code, int version) { return TraceCode(code, version, true); }
 
 // Small pieces of script.
 struct Script {

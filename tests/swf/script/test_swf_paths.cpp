@@ -420,7 +420,7 @@ TEST(SwfPaths, GotoFrame2TakesWholeFrameNumbers) {
   w.Root().Place(1, clip);
   ActionAssembler code;
   code.SetTarget("clip");
-  for (const swfwriter::PushValue frame : {swfwriter::PushValue(2.0), swfwriter::PushValue(3.5), swfwriter::PushValue(4.0)}) {
+  for (const swfwriter::PushValue& frame : {swfwriter::PushValue(2.0), swfwriter::PushValue(3.5), swfwriter::PushValue(4.0)}) {
     code.Push({frame}).GotoFrame2(false).Push({Str(""), 4}).Do(Op::GetProperty).Do(Op::Trace);
   }
   code.SetTarget("").Do(Op::Stop);

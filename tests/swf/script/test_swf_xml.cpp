@@ -76,17 +76,10 @@ TEST(XmlReader, KeepsTheDeclarationAndDoctypeAside) {
 // A one-frame movie whose script is built by `build`; its trace lines and
 // problems ("!" first).
 std::vector<std::string> RunScript(void (*build)(ActionAssembler&)) {
-  SwfWriter w(40, 40, 10, 8);
   ActionAssembler a;
   build(a);
   a.Do(Op::Stop);
-  w.Root().DoAction(a);
-  w.Root().ShowFrame();
-  std::vector<std::string> lines;
-  auto p = TracingPlayer(w.Finish(), lines);
-  p->SetProblemHandler([&lines](const std::string& s) { lines.push_back("!" + s); });
-  p->Start();
-  return lines;
+  return TraceCode(a, 8, true);
 }
 
 // name = new XML(text)
