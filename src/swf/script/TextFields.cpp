@@ -545,12 +545,6 @@ std::optional<Rect> TextFields::FocusRectangle() {
   return r;
 }
 
-void TextFields::TabKey(bool back) {
-  avm1::Object* next = nullptr;
-  Guarded([&] { next = TabTarget(back); });  // tabIndex may be a getter
-  if (next) SetFocusObject(next);
-}
-
 avm1::Object* TextFields::TabTarget(bool back) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
   if (!root) return nullptr;
@@ -589,10 +583,6 @@ avm1::Object* TextFields::TabTarget(bool back) {
 }
 
 void TextFields::KeyDown(int code, int ascii) {
-  if (code == kTab) {
-    Guarded([&] { TabKey(Script().input.keys[kShift]); });  // tabIndex may be a getter
-    return;
-  }
   TextFieldObject* f = Focus();
   if (!f || !f->IsInput()) return;
   blinkFrom_ = player_.Timer();

@@ -77,8 +77,6 @@ class TextFields {
   // Whether Selection.setFocus may give `o` the focus: a field, a button, or
   // a clip that acts as a button or has focusEnabled.
   bool Focusable(avm1::Object* o);
-  // Tab and Shift+Tab: the focus to the next or previous object in the tab order.
-  void TabKey(bool back);
   // The stage bounds (twips) of the focused button or clip, round which
   // the player draws its yellow focus rectangle; nullopt when the focus is
   // on a field or nowhere.
