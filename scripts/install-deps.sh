@@ -4,15 +4,15 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang
-  qt6-base-dev qt6-multimedia-dev libqt6svg6-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev
-  libzip-dev libsqlite3-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev liblzma-dev libmpg123-dev
+  libzip-dev libsqlite3-dev libjpeg-dev libgif-dev libpng-dev zlib1g-dev liblzma-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxrandr-dev
   fonts-wine fonts-liberation fonts-dejavu-core
   shared-mime-info hicolor-icon-theme adwaita-icon-theme
   xvfb xauth xdotool x11-utils openbox imagemagick tinyproxy zip unzip
-  qt6-translations-l10n desktop-file-utils appstream dpkg-dev
+  qt6-translations-l10n desktop-file-utils appstream dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -42,16 +42,37 @@ void RememberCourseFolder(const QString& folder) {
   state.sync();
 }
 
+QString InstalledDemoCourse(const QString& programFolder) {
+  const QDir bin(programFolder);
+  for (const char* place : {"../share/zodidavudozi/demo-course", "demo-course"}) {
+    const QString folder = QDir::cleanPath(bin.absoluteFilePath(QString::fromLatin1(place)));
+    if (HasCourseIndex(folder)) return folder;
+  }
+  return {};
+}
+
 QString DefaultFolderChooser(const QString& start) {
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Elija la carpeta del curso"), start);
+  QFileDialog dialog(nullptr, QStringLiteral("Elija la carpeta del curso"), start);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Mostrar:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
 }
 
 std::optional<QString> ResolveCourseFolder(const std::optional<QString>& argument, const QString& programFolder,
                                            const FolderChooser& choose) {
   if (argument) return CourseFolderOfArgument(*argument);
   if (HasCourseIndex(programFolder)) return programFolder;
+  // The last course opened, else (a first start) the demo course installed
+  // with the program, else the home folder.
   QString start = LastCourseFolder();
-  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
+  if (start.isEmpty() || !QFileInfo(start).isDir()) start = InstalledDemoCourse(programFolder);
+  if (start.isEmpty()) start = QDir::homePath();
   for (;;) {
     const QString chosen = choose ? choose(start) : QString();
     if (chosen.isEmpty()) return std::nullopt;

@@ -22,11 +22,18 @@ bool HasCourseIndex(const QString& folder);
 QString LastCourseFolder();
 void RememberCourseFolder(const QString& folder);
 
+// The demo course installed with the program (share/zodidavudozi/demo-course
+// beside the program's bin folder, or demo-course in a build folder), or empty.
+QString InstalledDemoCourse(const QString& programFolder);
+
 // Asks the user for a folder, starting at `start`; empty when cancelled.
+// Every text of the dialog is Spanish.
 using FolderChooser = std::function<QString(const QString& start)>;
 QString DefaultFolderChooser(const QString& start);
 
 // The course folder to play, or nullopt when the user cancelled the chooser.
+// The chooser starts at the last course opened, else at the installed demo
+// course, else at the home folder.
 // A chosen folder without a course index shows the missing-index message
 // and the chooser comes back.
 std::optional<QString> ResolveCourseFolder(const std::optional<QString>& argument, const QString& programFolder,

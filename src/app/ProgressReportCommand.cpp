@@ -6,6 +6,7 @@
 
 #include "app/LearnerProgress.h"
 #include "course/CourseIndex.h"
+#include "platform/CourseFiles.h"
 #include "progress/ProgressReport.h"
 
 namespace zodi {
@@ -26,6 +27,12 @@ int RunProgressReport(const std::string& courseFolder, bool progressEnabled, boo
     err << "El progreso de los alumnos está desactivado (--no-progress o Progress=0).\n";
     return 1;
   }
+  const QString folder = QString::fromStdString(courseFolder);
+  if (!QFileInfo(folder).isDir()) {
+    err << "No existe la carpeta del curso " << courseFolder << ".\n";
+    return 1;
+  }
+  const bool hasIndex = QFileInfo(CourseFilePath(folder, QString::fromLatin1(kCourseIndexFileName))).isFile();
   std::string courseId, courseTitle;
   if (!ProgressCourseOf(courseFolder, courseId, courseTitle)) {
     err << "No se puede leer el índice del curso de " << courseFolder << ".\n";
@@ -41,6 +48,12 @@ int RunProgressReport(const std::string& courseFolder, bool progressEnabled, boo
       return 1;
     }
     rows = store->Report(courseId, courseTitle);
+  }
+  // A folder without a course index is no course, unless lessons played on
+  // their own there left progress under its name.
+  if (!hasIndex && rows.empty()) {
+    err << "No se encuentra el índice del Curso en " << courseFolder << ".\n";
+    return 1;
   }
   if (csv)
     out << progress::ReportCsv(courseId, courseTitle, rows);

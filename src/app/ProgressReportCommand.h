@@ -1,8 +1,10 @@
 #pragma once
 // zodidavudozi --progress [COURSE_DIR] [--csv]: every learner's progress in
 // the course on this machine, one row per learner and lesson, as JSON or CSV
-// on `out`. Exit status 0; 1 when progress is switched off, the course index
-// cannot be read or the progress database cannot be read (said on `err`).
+// on `out`. Exit status 0; 1 when progress is switched off, the folder does
+// not exist, has no course index (and no progress of lessons played on their
+// own there), its index or the progress database cannot be read (said on
+// `err`).
 // Only reads: the database is never created, moved or migrated here.
 #include <iosfwd>
 #include <string>

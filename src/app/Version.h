@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Licence.h"
 namespace zodi {
 // The program's version: the project version of the build (ZODI_VERSION).
 inline constexpr const char* kViewerVersion = ZODI_VERSION;

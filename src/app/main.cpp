@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
       std::cout << UsageText();
       return 0;
     case CommandLine::Mode::Version:
-      std::cout << "zodidavudozi " << kViewerVersion << "\n";
+      std::cout << "zodidavudozi " << kViewerVersion << "\n" << kCopyrightLine << "\n" << kLicenceLine << "\n";
       return 0;
     case CommandLine::Mode::Inspect:
       return RunInspect(argc, argv, cl);

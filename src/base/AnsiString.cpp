@@ -57,20 +57,10 @@ AnsiString Utf8ToCp1252(std::string_view s) {
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
     char32_t cp = 0;
-    if (ok) {
-      cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-      for (int k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) { ok = false; break; }
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-    }
-    if (!ok) {  // not UTF-8: keep the byte as it is
-      out += static_cast<char>(c);
+    const std::size_t len = Utf8SequenceAt(s, i, cp);
+    if (len == 0) {  // not UTF-8: keep the byte as it is
+      out += s[i];
       ++i;
       continue;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Utf8.h"
+
 namespace zodi {
 
 Json& Json::Set(const std::string& key, Json value) {
@@ -41,9 +43,25 @@ std::string FormatShortestDouble(double d) {
 }
 
 namespace {
+// A text as a JSON string. Only well-formed UTF-8 goes out: a byte that
+// starts no well-formed sequence is written as U+FFFD, never as itself.
 void Escape(std::string& out, const std::string& s) {
   out += '"';
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      char32_t cp = 0;
+      const std::size_t n = Utf8SequenceAt(s, i, cp);
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(s, i, n);
+        i += n;
+      }
+      continue;
+    }
+    ++i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -1,7 +1,7 @@
 #pragma once
 // A small JSON value for the inspection output: objects keep their keys in
-// insertion order, texts are UTF-8, doubles print in the shortest form that
-// reads back to the same value.
+// insertion order, texts are UTF-8 (only well-formed UTF-8 is written out),
+// doubles print in the shortest form that reads back to the same value.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "base/IniFile.h"
+#include "base/XdgFolders.h"
 
 namespace zodi {
 
@@ -52,12 +53,7 @@ std::string CourseSettingsFile(const std::string& courseFolder) {
 }
 }  // namespace
 
-std::string UserSettingsFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return JoinPath(xdg, "zodidavudozi");
-  const char* home = std::getenv("HOME");
-  return JoinPath(JoinPath(home ? home : "", ".config"), "zodidavudozi");
-}
+std::string UserSettingsFolder() { return JoinPath(XdgConfigHome(), "zodidavudozi"); }
 
 std::optional<std::string> FindArchivePassword(const std::optional<std::string>& commandLine,
                                                const std::string& courseFolder) {
@@ -79,12 +75,7 @@ bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder)
   return true;
 }
 
-std::string UserDataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return JoinPath(xdg, "zodidavudozi");
-  const char* home = std::getenv("HOME");
-  return JoinPath(JoinPath(home ? home : "", ".local/share"), "zodidavudozi");
-}
+std::string UserDataFolder() { return JoinPath(XdgDataHome(), "zodidavudozi"); }
 
 std::optional<std::string> FindDisplayModeText(const std::optional<std::string>& commandLine,
                                                const std::string& courseFolder) {

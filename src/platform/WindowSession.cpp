@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+
+#include "base/XdgFolders.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -42,7 +45,9 @@ bool XServerAnswers(const std::string& name) {
 // The Wayland compositor's socket exists.
 bool WaylandAnswers(const std::string& name) {
   if (name.empty()) return false;
-  const std::string path = name[0] == '/' ? name : Env("XDG_RUNTIME_DIR") + "/" + name;
+  const std::string runtime = XdgRuntimeDir();
+  if (name[0] != '/' && runtime.empty()) return false;
+  const std::string path = name[0] == '/' ? name : runtime + "/" + name;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
@@ -111,9 +116,40 @@ void QuietDiagnostics() {
   }
 }
 
+namespace {
+
+// Texts of Qt's own dialogs that Debian's Spanish catalogue leaves in
+// English: the kinds of entries a file dialog lists.
+class MissingSpanishTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    Q_UNUSED(disambiguation);
+    Q_UNUSED(n);
+    if (!context || !source || std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"Folder", "Carpeta"}, {"Drive", "Unidad"}, {"File", "Archivo"},
+        {"Shortcut", "Acceso directo"}, {"Alias", "Alias"}, {"%1 File", "Archivo %1"},
+    };
+    for (const auto& [english, spanish] : kTexts)
+      if (std::strcmp(source, english) == 0) return QString::fromUtf8(spanish);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool LoadQtTranslations() {
   static QTranslator* translator = nullptr;
   if (translator) return true;
+  // Installed first, so that Qt's catalogue, installed after it, is asked
+  // first and ours only fills its gaps.
+  static bool gapsFilled = false;
+  if (!gapsFilled) {
+    QCoreApplication::installTranslator(new MissingSpanishTexts(QCoreApplication::instance()));
+    gapsFilled = true;
+  }
   auto* t = new QTranslator(QCoreApplication::instance());
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   if (!t->load(QStringLiteral("qt_es"), folder) && !t->load(QStringLiteral("qtbase_es"), folder)) {

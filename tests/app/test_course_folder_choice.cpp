@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 
 #include "app/CourseFolderChoice.h"
 #include "app/MessageBoxes.h"
+#include "platform/WindowSession.h"
 #include "support/TempDir.h"
 
 using namespace zodi;
@@ -81,4 +83,28 @@ TEST_F(CourseFolderChoice, WithoutACourseTheUserPicksOneAndTheLastOneIsRemembere
   starts.clear();
   EXPECT_FALSE(ResolveCourseFolder(std::nullopt, program, Answers({})));
   EXPECT_EQ(starts, QStringList{course});
+}
+
+TEST_F(CourseFolderChoice, AFirstStartOffersTheInstalledDemoCourse) {
+  // An installed program: bin/ beside share/zodidavudozi/demo-course.
+  const QString prefix = QString::fromStdString(emptyDir.Path());
+  const QString bin = prefix + QStringLiteral("/bin");
+  const QString demo = prefix + QStringLiteral("/share/zodidavudozi/demo-course");
+  QDir().mkpath(bin);
+  Touch(demo + QStringLiteral("/Index.DCD"));
+  EXPECT_EQ(InstalledDemoCourse(bin), demo);
+  EXPECT_EQ(ResolveCourseFolder(std::nullopt, bin, Answers({demo})).value_or(QString()), demo);
+  EXPECT_EQ(starts, QStringList{demo});
+  // Once a course was opened, the chooser starts there instead.
+  RememberCourseFolder(course);
+  starts.clear();
+  EXPECT_FALSE(ResolveCourseFolder(std::nullopt, bin, Answers({})));
+  EXPECT_EQ(starts, QStringList{course});
+  // No demo beside the program: the home folder.
+  EXPECT_TRUE(InstalledDemoCourse(program).isEmpty());
+}
+
+TEST_F(CourseFolderChoice, TheChooserListsFoldersInSpanish) {
+  LoadQtTranslations();
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(course)), QStringLiteral("Carpeta"));
 }

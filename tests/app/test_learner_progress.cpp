@@ -461,11 +461,15 @@ TEST_F(LearnerProgress, TheReportCommandPrintsTheCourseOrSaysWhyNot) {
   EXPECT_EQ(RunProgressReport(folder, false, false, off, offErr), 1);
   EXPECT_TRUE(off.str().empty());
   EXPECT_FALSE(offErr.str().empty());
-  // A course with no record prints an empty report.
+  // A folder that is no course (no index, nothing recorded there) and a
+  // folder that does not exist fail with a message.
   test::TempDir other;
-  std::ostringstream none;
-  EXPECT_EQ(RunProgressReport(other.Path(), true, false, none, err), 0);
-  EXPECT_EQ(none.str(), "[]\n");
+  for (const std::string& notACourse : {other.Path(), other.Path() + "/no/such/folder"}) {
+    std::ostringstream none, noneErr;
+    EXPECT_EQ(RunProgressReport(notACourse, true, false, none, noneErr), 1) << notACourse;
+    EXPECT_TRUE(none.str().empty()) << none.str();
+    EXPECT_NE(noneErr.str().find(notACourse), std::string::npos) << noneErr.str();
+  }
 }
 
 }  // namespace

@@ -24,13 +24,15 @@ for f in bin/zodidavudozi bin/zodidavudozi-build \
          share/icons/hicolor/scalable/apps/zodidavudozi.svg \
          share/icons/hicolor/16x16/apps/zodidavudozi.png share/icons/hicolor/48x48/apps/zodidavudozi.png \
          share/icons/hicolor/256x256/apps/zodidavudozi.png \
-         share/man/man1/zodidavudozi.1 share/man/man1/zodidavudozi-build.1 \
+         share/man/man1/zodidavudozi.1.gz share/man/man1/zodidavudozi-build.1.gz \
+         share/doc/zodidavudozi/copyright share/doc/zodidavudozi/changelog.gz \
+         share/doc/zodidavudozi/course-description.md share/lintian/overrides/zodidavudozi \
          share/zodidavudozi/demo-course/Index.DCD; do
   [ -s "$root/$f" ] || fail "not installed: $f"
 done
 [ -x "$root/bin/zodidavudozi" ] && [ -x "$root/bin/zodidavudozi-build" ] || fail "programs not executable"
-# Nothing but the programs, the desktop files and the demo course.
-extra=$(cd "$root" && find . -type f | grep -v -E '^\./(bin/zodidavudozi(-build)?|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|zodidavudozi/demo-course)/.*)$' || true)
+# Nothing but the programs, the desktop files, the documentation and the demo course.
+extra=$(cd "$root" && find . -type f | grep -v -E '^\./(bin/zodidavudozi(-build)?|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/zodidavudozi|lintian/overrides|zodidavudozi/demo-course)/.*)$' || true)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry"
@@ -51,8 +53,13 @@ echo "$magic" | grep -q 'P K 003 004' || fail "index header: $magic"
 [ "$(head -c 35 "$root/share/zodidavudozi/demo-course/Index.DCD" | tail -c 5)" = "Index" ] || fail "index entry name"
 
 for page in zodidavudozi zodidavudozi-build; do
-  head -1 "$root/share/man/man1/$page.1" | grep -q '^\.TH ' || fail "$page.1 is no manual page"
-  grep -q '@' "$root/share/man/man1/$page.1" && fail "$page.1 has unfilled fields"
+  zcat "$root/share/man/man1/$page.1.gz" | head -1 | grep -q '^\.TH ' || fail "$page.1 is no manual page"
+  zcat "$root/share/man/man1/$page.1.gz" | grep -q '@' && fail "$page.1 has unfilled fields"
 done
+first=$(zcat "$root/share/doc/zodidavudozi/changelog.gz" | sed -n 1p)
+[[ $first == "zodidavudozi ("* ]] || fail "changelog: $first"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/share/doc/zodidavudozi/copyright" || fail "copyright file"
 "$root/bin/zodidavudozi" --version | grep -q '^zodidavudozi [0-9]' || fail "installed program"
+"$root/bin/zodidavudozi" --version | grep -q 'GPLv3+' || fail "no licence in --version"
 echo "install staging: ok"

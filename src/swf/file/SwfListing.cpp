@@ -3,28 +3,12 @@
 #include <cstdio>
 
 #include "base/AnsiString.h"
+#include "base/Utf8.h"
 
 namespace zodi::swf {
 
-namespace {
-
-bool IsUtf8(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (n < 0 || i + static_cast<std::size_t>(n) >= s.size()) return false;
-    for (int k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) >> 6) != 2) return false;
-    i += static_cast<std::size_t>(n) + 1;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string MovieText(const std::string& text, int version) {
-  if (version >= 6 && IsUtf8(text)) return text;
+  if (version >= 6 && IsValidUtf8(text)) return text;
   return Cp1252ToUtf8(text);
 }
 

@@ -1,9 +1,14 @@
 #include "swf/file/SwfSound.h"
 
-#include <mpg123.h>
-
 #include <algorithm>
-#include <mutex>
+#include <cmath>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
+}
 
 #include "swf/file/Adpcm.h"
 #include "swf/file/SwfBits.h"
@@ -45,40 +50,88 @@ void DecodePcm(const SoundShape& shape, const std::uint8_t* data, std::size_t si
   }
 }
 
-void DecodeMp3(const std::uint8_t* data, std::size_t size, Pcm& out) {
-  static std::once_flag once;
-  std::call_once(once, [] { mpg123_init(); });
-  int err = 0;
-  mpg123_handle* h = mpg123_new(nullptr, &err);
-  if (!h) return;
-  mpg123_param(h, MPG123_FLAGS, MPG123_QUIET, 0.0);
-  mpg123_format_none(h);
-  for (long rate : {5512L, 11025L, 22050L, 44100L, 8000L, 16000L, 24000L, 32000L, 48000L, 12000L})
-    mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  if (mpg123_open_feed(h) == MPG123_OK && mpg123_feed(h, data, size) == MPG123_OK) {
-    std::vector<unsigned char> buf(16384);
-    int channels = 0;
-    for (;;) {
-      std::size_t done = 0;
-      const int r = mpg123_read(h, buf.data(), buf.size(), &done);
-      if (r == MPG123_NEW_FORMAT) {
-        long rate = 0;
-        int enc = 0;
-        mpg123_getformat(h, &rate, &channels, &enc);
-        if (out.samples.empty()) {
-          out.rate = static_cast<int>(rate);
-          out.channels = channels;
-        }
+// One decoded frame's samples appended as interleaved 16-bit, whatever
+// sample format the decoder gives.
+void AppendFrame(const AVFrame* f, int channels, Pcm& out) {
+  const auto fmt = static_cast<AVSampleFormat>(f->format);
+  const bool planar = av_sample_fmt_is_planar(fmt) != 0;
+  const AVSampleFormat packed = av_get_packed_sample_fmt(fmt);
+  auto sample = [&](int i, int c) -> std::int16_t {
+    const int plane = planar ? c : 0;
+    const int index = planar ? i : i * channels + c;
+    const std::uint8_t* p = f->extended_data[plane];
+    switch (packed) {
+      case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(p)[index];
+      case AV_SAMPLE_FMT_S32: return static_cast<std::int16_t>(reinterpret_cast<const std::int32_t*>(p)[index] >> 16);
+      case AV_SAMPLE_FMT_FLT: {
+        const float v = std::clamp(reinterpret_cast<const float*>(p)[index], -1.0f, 1.0f);
+        return static_cast<std::int16_t>(std::lrint(v * 32767.0f));
       }
-      if (channels == out.channels) {
-        const auto* s = reinterpret_cast<const std::int16_t*>(buf.data());
-        out.samples.insert(out.samples.end(), s, s + done / 2);
+      case AV_SAMPLE_FMT_DBL: {
+        const double v = std::clamp(reinterpret_cast<const double*>(p)[index], -1.0, 1.0);
+        return static_cast<std::int16_t>(std::lrint(v * 32767.0));
       }
-      if (out.Frames() >= kMaxSoundFrames) break;
-      if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
+      default: return 0;
     }
+  };
+  for (int i = 0; i < f->nb_samples && out.Frames() < kMaxSoundFrames; ++i)
+    for (int c = 0; c < channels; ++c) out.samples.push_back(sample(i, c));
+}
+
+// MP3 frames through libavcodec: the parser finds the frames (skipping tags
+// and junk between them), the decoder turns each into samples. The first
+// frame's rate and channels are the sound's; frames of other channel counts
+// are left out.
+void DecodeMp3(const std::uint8_t* data, std::size_t size, Pcm& out) {
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MP3);
+  if (!codec) return;
+  AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_MP3);
+  AVCodecContext* ctx = avcodec_alloc_context3(codec);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  if (parser && ctx && packet && frame && avcodec_open2(ctx, codec, nullptr) == 0) {
+    // The parser reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past what it is given.
+    std::vector<std::uint8_t> padded(data, data + size);
+    padded.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    bool first = true;
+    auto drain = [&] {
+      while (avcodec_receive_frame(ctx, frame) == 0) {
+        const int channels = frame->ch_layout.nb_channels;
+        if (first && channels > 0) {
+          out.rate = frame->sample_rate;
+          out.channels = channels;
+          first = false;
+        }
+        if (channels == out.channels && channels > 0) AppendFrame(frame, channels, out);
+        av_frame_unref(frame);
+      }
+    };
+    const std::uint8_t* p = padded.data();
+    std::size_t left = size;
+    bool flushed = false;
+    while (!flushed && out.Frames() < kMaxSoundFrames) {
+      flushed = left == 0;  // a last call with no input hands out the parser's last frame
+      std::uint8_t* frameData = nullptr;
+      int frameSize = 0;
+      const int used = av_parser_parse2(parser, ctx, &frameData, &frameSize, p, static_cast<int>(left),
+                                        AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+      if (used < 0) break;
+      p += used;
+      left -= static_cast<std::size_t>(used);
+      if (frameSize > 0) {
+        packet->data = frameData;
+        packet->size = frameSize;
+        if (avcodec_send_packet(ctx, packet) == 0) drain();
+      } else if (used == 0 && !flushed) {
+        left = 0;  // nothing more the parser will take
+      }
+    }
+    if (avcodec_send_packet(ctx, nullptr) == 0) drain();
   }
-  mpg123_delete(h);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&ctx);
+  if (parser) av_parser_close(parser);
 }
 
 }  // namespace

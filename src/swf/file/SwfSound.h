@@ -1,7 +1,7 @@
 #pragma once
 // Sounds of a movie: the stream sound (SoundStreamHead and one
 // SoundStreamBlock per frame) and event sounds (DefineSound, StartSound),
-// in uncompressed PCM, ADPCM or MP3 (through libmpg123), decoded to 16-bit
+// in uncompressed PCM, ADPCM or MP3 (through libavcodec), decoded to 16-bit
 // interleaved samples.
 #include <cstddef>
 #include <cstdint>

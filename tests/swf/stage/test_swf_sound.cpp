@@ -1,6 +1,6 @@
 // Sounds: PCM and ADPCM written by our writer decode back, the stream keeps
 // the sample each frame starts at, MP3 (made by ffmpeg when it is there)
-// decodes through libmpg123, the mixer plays, loops and stops voices at
+// decodes through libavcodec, the mixer plays, loops and stops voices at
 // their channels' levels, and scripts' and buttons' sounds reach it.
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(SwfSound, StreamBlocksMarkWhereEachFrameStarts) {
   EXPECT_EQ(m->stream.pcm.Frames(), 3u * 2205u);
 }
 
-TEST(SwfSound, Mp3DecodesThroughLibmpg123) {
+TEST(SwfSound, Mp3DecodesThroughLibavcodec) {
   const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
   if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
   QTemporaryDir dir;
