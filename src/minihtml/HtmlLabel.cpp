@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "qtglue/QtAnsi.h"
 #include "minihtml/HtmlQt.h"
@@ -42,6 +43,8 @@ TQzHtmlLabel2::~TQzHtmlLabel2() = default;
 void TQzHtmlLabel2::SetHtml(const QString& html) {
   html_ = html;
   holder_.text = html;
+  // Assistive technology reads the text without its mark-up.
+  setAccessibleName(AccessibleText(html));
   engine_->ClearCanvas();
   renderNeeded_ = true;
   update();
@@ -68,6 +71,17 @@ QString TQzHtmlLabel2::StripTags(const QString& html) {
 }
 
 QString TQzHtmlLabel2::Text() const { return StripTags(html_); }
+
+QString TQzHtmlLabel2::AccessibleText(const QString& html) {
+  QString s = html;
+  s.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("\n"));
+  s = StripTags(s);
+  s.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+  s.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+  s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return s.simplified();
+}
 
 void TQzHtmlLabel2::SetBorderWidth(std::uint8_t w) {
   engine_->SetBorderWidth(w);

@@ -37,6 +37,9 @@ class TQzHtmlLabel2 : public QLabel {
   // The markup shown. Setting it (even to the same text) requests a render.
   QString Html() const { return html_; }
   void SetHtml(const QString& html);
+  // The text of mark-up as a screen reader gets it: no tags, entities
+  // decoded, white space folded.
+  static QString AccessibleText(const QString& html);
   // The holder: reading copies Html into it; writing sets Html from its text.
   const TQzHtmlRec& HtmlEditor();
   void SetHtmlEditor(const TQzHtmlRec& holder);

@@ -22,6 +22,7 @@
 #include "platform/Pointer.h"
 #include "player/EventLog.h"
 #include "player/KeyCodes.h"
+#include "player/PlayerKeys.h"
 #include "player/KindViews.h"
 #include "player/NavigationBar.h"
 #include "player/PlayerArt.h"
@@ -114,7 +115,16 @@ TfrmLessonViewer::TfrmLessonViewer(QWidget* parent)
     *buttons[i] = new TNavButton(pnlNavigator);
     (*buttons[i])->setObjectName(QStringLiteral("bt%1").arg(QString::fromLatin1(hints[i])));
     (*buttons[i])->setToolTip(QString::fromUtf8(hints[i]));
+    (*buttons[i])->setAccessibleName(QString::fromUtf8(hints[i]));
   }
+  // Screen readers also name each button's key.
+  const std::pair<TNavButton*, PlayerKey> keys[] = {
+      {btAudio, PlayerKey::Voice},   {btTexto, PlayerKey::Text},         {btGlosario, PlayerKey::Glossary},
+      {btInicio, PlayerKey::Start},  {btAnterior, PlayerKey::Previous}, {btSiguiente, PlayerKey::Next},
+      {btSalir, PlayerKey::Exit}};
+  for (const auto& [button, key] : keys) button->setAccessibleDescription(QStringLiteral("Tecla: ") + PlayerKeyName(key));
+  pnlCurso->setAccessibleName(QStringLiteral("Escena"));
+  pnlNavigator->setAccessibleName(QStringLiteral("Navegación"));
   btAudio->SetDisabledPicture(false);
   auto guarded = [this](void (TfrmLessonViewer::*handler)()) {
     return [this, handler] {
@@ -733,6 +743,7 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
     auto* ke = static_cast<QKeyEvent*>(e);
     std::uint16_t key = VirtualKeyOf(ke->key());
     const TShiftState shift = ShiftStateOf(ke->modifiers());
+    if (!MessagePanel && PlayerKeyTaken(*ke, key, shift)) return true;
     bool consumed = false;
     if (key != 0) consumed = FormKeyDown(key, shift) || key == 0;
     char ch = TypedCharOf(*ke);
@@ -751,6 +762,41 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmLessonViewer::keyPressEvent(QKeyEvent* e) { e->accept(); }
+
+bool TfrmLessonViewer::PlayerKeyTaken(const QKeyEvent& e, std::uint16_t key, TShiftState shift) {
+  const PlayerKey k = PlayerKeyOf(e);
+  if (k == PlayerKey::None) return false;
+  // A key scene that asks for this very key gets it.
+  if (auto* asked = Escena ? dynamic_cast<TKeyPressInteractivity*>(Escena->Interactivity.get()) : nullptr;
+      asked && asked->Key == key && asked->Shift == shift)
+    return false;
+  TNavButton* button = nullptr;
+  switch (k) {
+    case PlayerKey::Next: button = btSiguiente; break;
+    case PlayerKey::Previous: button = btAnterior; break;
+    case PlayerKey::Start: button = btInicio; break;
+    case PlayerKey::Glossary: button = btGlosario; break;
+    case PlayerKey::Voice: button = btAudio; break;
+    case PlayerKey::Text: button = btTexto; break;
+    case PlayerKey::Exit: button = btSalir; break;
+    case PlayerKey::KeysHelp:
+    case PlayerKey::None: break;
+  }
+  Json f = Json::MakeObject();
+  f.Set("index", SceneIndex);
+  f.Set("key", PlayerKeyName(k).toStdString());
+  if (button) {
+    const bool acts = button->isEnabled() && button->isVisible();
+    f.Set("button", button->toolTip().toStdString());
+    f.Set("done", acts);
+    EventLog::Write("player-key", f);
+    if (acts) button->click();
+  } else {
+    EventLog::Write("player-key", f);
+    ShowMessagePanel(PlayerKeysHelpHtml());
+  }
+  return true;
+}
 
 bool TfrmLessonViewer::FormKeyDown(std::uint16_t& key, TShiftState shift) {
   if (MessagePanel) {

@@ -80,6 +80,9 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
 
   // Overlays.
   void ShowMessagePanel(const QString& text);
+  // Tells assistive technology that a message (a notice, a limit, a verdict)
+  // has just shown in `label`.
+  void AnnounceAlert(QWidget* label);
   void ErrorMessageClick();
 
   // Navigation, as the buttons do it.
@@ -95,6 +98,9 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   // codes); true when consumed.
   bool FormKeyDown(std::uint16_t& key, TShiftState shift);
   bool FormKeyPress(char& key);
+  // The player's own keys (Alt+Right for Next, F1 for the list of keys, ...):
+  // true when the key was one and the player took it.
+  bool PlayerKeyTaken(const QKeyEvent& e, std::uint16_t key, TShiftState shift);
 
   // The scene's temporary media file names; a new one with `extension`.
   QString AddTempFile(const QString& extension);

@@ -41,6 +41,7 @@ TTypingLabel::TTypingLabel(QWidget* parent) : QLabel(parent) {}
 
 void TTypingLabel::Type(const QString& caption) {
   caption_ = caption;
+  setAccessibleName(caption);  // a screen reader reads it whole at once
   shown_ = 0;
   setText(QString());
   timer_.reset();

@@ -2,6 +2,8 @@
 // message panel with its dimmed surroundings, the small wrong-action notice,
 // the animated highlight frame with its caption, and the confinement of the
 // pointer while a solution is shown.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
@@ -15,6 +17,8 @@
 #include "player/EventLog.h"
 #include "player/PlayerObserver.h"
 #include "player/LessonViewer.h"
+
+#include <QAccessible>
 #include "qtglue/QtAnsi.h"
 #include "qtglue/QtBitmap.h"
 #include "qtglue/QtColor.h"
@@ -86,6 +90,34 @@ std::vector<QWidget*> TfrmLessonViewer::DimmingPanels() const {
   return out;
 }
 
+namespace {
+
+// Labels marked as alerts are alert messages to assistive technology.
+QAccessibleInterface* AlertFactory(const QString& className, QObject* object) {
+  Q_UNUSED(className);
+  auto* w = qobject_cast<QWidget*>(object);
+  if (!w || !w->property("accessibleAlert").toBool()) return nullptr;
+  return new QAccessibleWidget(w, QAccessible::AlertMessage);
+}
+
+// Marks a label as an alert message before anything asks for its
+// accessible interface (its text being set already may).
+TQzHtmlLabel2* NewAlertLabel(QWidget* parent) {
+  static const bool factory = (QAccessible::installFactory(AlertFactory), true);
+  Q_UNUSED(factory);
+  auto* label = new TQzHtmlLabel2(parent);
+  label->setProperty("accessibleAlert", true);
+  return label;
+}
+
+}  // namespace
+
+void TfrmLessonViewer::AnnounceAlert(QWidget* label) {
+  // The message is an alert: a screen reader reads it out when it shows.
+  QAccessibleEvent alert(label, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
 void TfrmLessonViewer::ShowMessagePanel(const QString& text) {
   DrawingFreeze freeze(pnlCurso);
   StopTimer(fErrorMessageTimer);
@@ -94,7 +126,7 @@ void TfrmLessonViewer::ShowMessagePanel(const QString& text) {
 
   auto* panel = BlendPanel(pnlCurso, kRed, 200, QRect(50, 250, 700, 50));
   panel->OnClick = [this](TEZTexturePanel*) { ErrorMessageClick(); };
-  auto* label = new TQzHtmlLabel2(panel);
+  auto* label = NewAlertLabel(panel);
   label->SetTransparent(true);
   label->resize(panel->width() - 10, 10);
   label->setWordWrap(true);
@@ -133,6 +165,7 @@ void TfrmLessonViewer::ShowMessagePanel(const QString& text) {
   panel->raise();
   MessagePanel = panel;
   MessageIsNotice = false;
+  AnnounceAlert(label);
   StartTimer(fErrorMessageTimer, 30000, [this] { fErrorMessageTimerOnTimer(); });
   Json f = Json::MakeObject();
   f.Set("index", SceneIndex);
@@ -172,7 +205,7 @@ void TfrmLessonViewer::ShowIncorrectNotice() {
     default: break;
   }
   auto* panel = BlendPanel(pnlCurso, kRed, 200, QRect(at, QSize(240, 26)));
-  auto* label = new TQzHtmlLabel2(panel);
+  auto* label = NewAlertLabel(panel);
   label->SetTransparent(true);
   label->resize(230, 10);
   label->setWordWrap(true);
@@ -187,6 +220,7 @@ void TfrmLessonViewer::ShowIncorrectNotice() {
   MessagePanel = panel;
   RepaintNavigator();
   MessageIsNotice = true;
+  AnnounceAlert(label);
   StartTimer(fErrorMessageTimer, 2000, [this] { fErrorMessageTimerOnTimer(); });
   Json f = Json::MakeObject();
   f.Set("index", SceneIndex);
