@@ -10,6 +10,7 @@
 #include "base/Settings.h"
 #include "course/CourseIndex.h"
 #include "platform/CourseFiles.h"
+#include "platform/Display.h"
 
 namespace zodi {
 
@@ -78,6 +79,7 @@ std::optional<QString> ResolveCourseFolder(const std::optional<QString>& argumen
     if (chosen.isEmpty()) return std::nullopt;
     if (HasCourseIndex(chosen)) return chosen;
     ShowErrorBox(QString::fromUtf8(kMissingIndexMessage));
+    if (EndingSignal()) return std::nullopt;  // the box was ended by a signal
     start = chosen;
   }
 }

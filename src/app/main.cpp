@@ -73,26 +73,30 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   RegisterApplicationFonts();
   InstallSwfMovies();
   RemoveStaleTempFolders();  // media folders of earlier runs that were killed
+  // From here on SIGINT, SIGTERM and SIGHUP end the program (status 130),
+  // a modal box at start-up included: the box's loop ends and the start
+  // goes no further.
+  InstallDisplayRestore();
   std::optional<QString> argument;
   if (cl.courseFolder) argument = QString::fromLocal8Bit(cl.courseFolder->c_str());
   // Started from the menu, without a course beside the program: the user
   // picks one (cancelling ends the program).
   const std::optional<QString> chosen =
       ResolveCourseFolder(argument, QString::fromStdString(DefaultCourseFolder(argv[0])), DefaultFolderChooser);
+  if (EndingSignal()) return kEndedBySignal;
   if (!chosen) return 0;
   const std::string folder = chosen->toLocal8Bit().toStdString();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   ApplyDisplayMode(cl, folder);
-  InstallDisplayRestore();
   if (FindProgressEnabled(cl.noProgress, folder)) EnableProgress(DefaultProgressDatabasePath());
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
-  if (!catalogue->FormCreate()) return 1;  // no index: the message was shown
+  if (!catalogue->FormCreate()) return EndingSignal() ? kEndedBySignal : 1;  // no index: the message was shown
   RememberCourseFolder(*chosen);
   // A refused login ends the program before the catalogue shows and before
   // the display is touched.
   if (CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin)
-    if (!ShowLoginWindow(*CurrentCourse)) return 0;
+    if (!ShowLoginWindow(*CurrentCourse)) return EndingSignal() ? kEndedBySignal : 0;
   SetProgressCourse(*CurrentCourse);
   SetProgressLearner(CurrentCourse->LocalLogin || CurrentCourse->OnlineLogin ? AcceptedLoginName().toStdString()
                                                                                : SystemLearnerName());
@@ -116,6 +120,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
       scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, full);
     }
   }
+  if (EndingSignal()) return kEndedBySignal;  // a message at start-up was ended by a signal
   catalogue->show();
   const int status = app.exec();
   if (scaled) scaled->Stage()->Release();  // the catalogue is deleted here, not by the stage

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: how --play ends. A missing archive shows its message box and
-# ends with status 1; SIGTERM, SIGINT and SIGHUP end the player with status
+# ends with status 1; SIGTERM while a start-up message box shows ends the
+# program with status 130; SIGTERM, SIGINT and SIGHUP end the player with status
 # 130 and take its private media folder with them, SIGTERM within a second
 # even while a Flash movie's script runs on and on; a start removes the
 # media folders of killed runs and keeps those of live ones.
@@ -33,6 +34,16 @@ for _ in 1 2 3 4 5; do
 done
 status_of "$pid"
 [ "$s" = 1 ] || fail "a missing archive ends with status $s"
+
+# SIGTERM while a start-up message box shows (a course folder without an
+# index): the box goes, nothing opens after it, status 130.
+mkdir -p "$work/sin-indice"
+"$program" "$work/sin-indice" --keep-display >"$work/out-startup.log" 2>&1 &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Error$' >/dev/null || fail "no start-up message box"
+kill -TERM "$pid"
+status_of "$pid"
+[ "$s" = 130 ] || fail "SIGTERM during a start-up message box ends with status $s"
 
 # Each ending signal: status 130, the private folder gone.
 for sig in TERM INT HUP; do
