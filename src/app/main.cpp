@@ -136,7 +136,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
 int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SelectMediaBackend();
   QApplication app(g_qtArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("zodidavudozi"));
+  SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
   InstallSwfMovies();
