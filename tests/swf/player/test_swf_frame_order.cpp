@@ -2,7 +2,7 @@
 // first frames of the clips it places in the order of the frame's tags,
 // on one stack; the clips' initialize events before their construct events;
 // only the events a placement says its clip hears; a goto past the last
-// frame.
+// frame; clips compared by their target paths.
 #include <gtest/gtest.h>
 
 #include "swf/SwfTestMovies.h"
@@ -122,4 +122,28 @@ TEST(SwfFrameOrder, AGotoPastTheLastFrameShowsItWithoutItsActions) {
     }
     EXPECT_EQ(PlayMovie(w.Finish(), 1), c.expected) << c.target;
   }
+}
+
+TEST(SwfFrameOrder, TwoClipsAtOneTargetPathAreOneValue) {
+  // Clips made at depths 1 and 2 under one name, a third under another:
+  // what === and == say of the first and each other, then of the first and
+  // the second once the second has gone.
+  ActionAssembler a;
+  auto make = [&a](const char* name, int depth) {
+    a.Push({depth, Str(name), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  };
+  auto at = [&a](int depth) {
+    a.Push({depth, 1}).GetVar("_root").Push({Str("getInstanceAtDepth")}).Do(Op::CallMethod);
+  };
+  make("twin", 1);
+  make("twin", 2);
+  make("other", 3);
+  for (const int other : {2, 3}) {
+    at(1), at(other), a.Do(Op::StrictEquals).Do(Op::Trace);
+    at(1), at(other), a.Do(Op::Equals2).Do(Op::Trace);
+  }
+  at(2), a.Push({Str("getDepth")}).Do(Op::CallMethod).Do(Op::Trace);  // still a clip of its own
+  at(1), a.Push({0}), at(2), a.StoreRegister(1).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({swfwriter::Reg(1)}).Do(Op::StrictEquals).Do(Op::Trace);
+  EXPECT_EQ(TraceCode(a, 8), (std::vector<std::string>{"true", "true", "false", "false", "2", "false"}));
 }
