@@ -317,7 +317,7 @@ void MoviePlayer::ConstructsFirst(std::size_t from) {
                         [](const Pending& p) { return p.construct; });
 }
 
-void MoviePlayer::QueueShown(TimelineState& s, int nesting) {
+void MoviePlayer::QueueShown(TimelineState& s, int nesting, const std::vector<const TimelineState*>* fresh) {
   const Timeline* t = TimelineOf(s);
   const Frame* f = t ? t->At(s.frame) : nullptr;
   ClipObject* clip = ScriptOf(s);
@@ -325,7 +325,7 @@ void MoviePlayer::QueueShown(TimelineState& s, int nesting) {
   const std::size_t constructs = pending_.size();
   std::vector<const TimelineState*> queued;
   auto queueClip = [&](TimelineState& c) {
-    queued.push_back(&c);
+    if (fresh && std::find(fresh->begin(), fresh->end(), &c) == fresh->end()) return;
     ClipObject* made = ScriptOf(c);
     pending_.push_back({made, &c, nullptr, nullptr, true});
     loaded_.push_back(made);
@@ -334,9 +334,9 @@ void MoviePlayer::QueueShown(TimelineState& s, int nesting) {
   auto queueObject = [&](DisplayObject& o) {
     if (!o.sprite || nesting + 1 >= kMaxSpriteNesting) return;
     if (std::find(queued.begin(), queued.end(), o.sprite.get()) != queued.end()) return;
+    queued.push_back(o.sprite.get());
     if (o.kind == CharacterKind::Sprite) return queueClip(*o.sprite);
     // A button's parts: the clips among them.
-    queued.push_back(o.sprite.get());
     for (auto& part : o.sprite->objects)
       if (part.sprite && part.kind == CharacterKind::Sprite) queueClip(*part.sprite);
   };
@@ -388,9 +388,7 @@ void MoviePlayer::Step(TimelineState& s, const Timeline& t, int nesting, bool co
   if (s.frame + 1 < length) {
     ApplyFrame(s, t, s.frame + 1, nesting, collect);
   } else if (length > 1 && (root || t.complete)) {
-    Rewind(s, t, 0, nesting);
-    if (collect)
-      if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
+    Rewind(s, t, 0, nesting, collect);
   }
 }
 
@@ -409,7 +407,7 @@ void MoviePlayer::RecountAll(TimelineState& s, int nesting) {
   Recount(s);
 }
 
-void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
+void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting, bool queue) {
   // The timeline's own objects as they stand at `frame`, built afresh;
   // objects that are there in both keep their identity (and script state),
   // objects made by script stay.
@@ -424,6 +422,7 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
   budget_ = saved;
   std::vector<DisplayObject> merged;
   merged.reserve(fresh.objects.size() + s.objects.size());
+  std::vector<const TimelineState*> made;  // the clips made anew
   auto old = s.objects.begin();
   for (auto& n : fresh.objects) {
     while (old != s.objects.end() && old->depth < n.depth) {
@@ -447,16 +446,10 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
       if (n.sprite) {
         n.sprite->parent = &s;
-        auto made = [this](TimelineState& c, std::uint16_t character) {
-          loaded_.push_back(ScriptOf(c));
-          pending_.push_back({ScriptOf(c), &c, nullptr, nullptr, true});
-          if (auto st = movie_->sprites.find(character); st != movie_->sprites.end())
-            if (const Frame* f0 = st->second.At(c.frame)) pending_.push_back({ScriptOf(c), &c, &st->second, f0});
-        };
-        if (n.kind != CharacterKind::Button) made(*n.sprite, n.character);
+        if (n.kind != CharacterKind::Button) made.push_back(n.sprite.get());
         else
           for (auto& part : n.sprite->objects)
-            if (part.sprite && part.kind == CharacterKind::Sprite) made(*part.sprite, part.character);
+            if (part.sprite && part.kind == CharacterKind::Sprite) made.push_back(part.sprite.get());
       }
       merged.push_back(std::move(n));
     }
@@ -467,6 +460,9 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
   s.objects = std::move(merged);
   s.frame = frame;
   Recount(s);
+  // The frame's actions and the first frames of the clips made anew, as
+  // when the frame is entered.
+  if (queue) QueueShown(s, nesting, &made);
 }
 
 void MoviePlayer::Adopt(TimelineState& s, int nesting) {
@@ -783,13 +779,10 @@ void MoviePlayer::ScriptGoto(TimelineState& s, int frame, bool play) {
   if (&s == &root_) clean_ = false;
   const int nesting = Nesting(s);
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-  if (frame < s.frame) {
-    Rewind(s, *t, frame, nesting);
-  } else {
-    // Frames passed over run no actions; clips they place start as usual.
-    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, false);
-  }
-  if (const Frame* f = t->At(frame); f && reached) pending_.push_back({ScriptOf(s), &s, t, f});
+  // Frames passed over run no actions; clips they place start as usual.
+  if (frame < s.frame) Rewind(s, *t, frame, nesting, true);
+  else
+    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, s.frame + 1 == frame && reached);
   RecountUp(&s);
 }
 

@@ -188,8 +188,9 @@ class MoviePlayer final : public PlayingMovie {
   void StepChildren(TimelineState& s, int nesting, bool collect);
   void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
   // The frames `s` and the clips in it show, queued as if entered now, in
-  // the order ApplyFrame queues them.
-  void QueueShown(TimelineState& s, int nesting);
+  // the order ApplyFrame queues them; with `fresh`, only the clips in it
+  // (and all of theirs) besides the frame of `s`.
+  void QueueShown(TimelineState& s, int nesting, const std::vector<const TimelineState*>* fresh = nullptr);
   // Moves the constructions queued from `from` on before the rest, keeping
   // their order.
   void ConstructsFirst(std::size_t from);
@@ -208,7 +209,8 @@ class MoviePlayer final : public PlayingMovie {
   // as children of its own (`o.sprite`), clips among them with names and
   // timelines; the parts of another state go when the state changes.
   void ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
-  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
+  // With `queue`, the frame's actions and the new clips' frames are queued.
+  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting, bool queue);
   static void Recount(TimelineState& s);
   int Nesting(const TimelineState& s) const;
   void Adopt(TimelineState& s, int nesting);

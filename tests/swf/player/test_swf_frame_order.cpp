@@ -41,9 +41,12 @@ ActionAssembler TraceName(const std::string& prefix) {
 }  // namespace
 
 TEST(SwfFrameOrder, BlocksAndPlacedClipsRunInTagOrderOnOneStack) {
-  // Two blocks, a clip whose first frame has two blocks, a third block: on
-  // the first frame and on a later one (whose stack starts empty).
-  for (const int frame : {0, 1}) {
+  // Two blocks, a clip whose first frame has two blocks, a third block: a
+  // frame entered first, later (its stack starts empty), by a goto forward,
+  // and by a goto back to it after the clip has gone (the clip made anew).
+  enum Entry { First, Later, GotoForward, GotoBack };
+  const std::vector<std::string> once{"undefined", "root 1", "root 2", "child 1", "child 2"};
+  for (const Entry entry : {First, Later, GotoForward, GotoBack}) {
     SwfWriter w(100, 100, 10, 8);
     swfwriter::TimelineWriter inner;
     inner.DoAction(Relay("child 1"));
@@ -51,17 +54,32 @@ TEST(SwfFrameOrder, BlocksAndPlacedClipsRunInTagOrderOnOneStack) {
     inner.ShowFrame();
     const auto sprite = w.DefineSprite(inner);
     auto& root = w.Root();
-    if (frame == 1) root.ShowFrame();
+    auto gotoAndStop = [&root](int frame) {
+      ActionAssembler a;
+      a.Push({frame}).GotoFrame2(false);
+      root.DoAction(a);
+    };
+    if (entry == Later) root.ShowFrame();
+    if (entry == GotoForward) {
+      gotoAndStop(3);
+      root.ShowFrame();
+      root.ShowFrame();
+    }
     root.DoAction(Relay("root 1"));
     root.DoAction(Relay("root 2"));
     root.Place(1, {sprite});
     ActionAssembler last = Relay("root 3");
-    last.Do(Op::Stop);
+    if (entry != GotoBack) last.Do(Op::Stop);
     root.DoAction(last);
     root.ShowFrame();
-    EXPECT_EQ(PlayMovie(w.Finish(), frame + 1),
-              (std::vector<std::string>{"undefined", "root 1", "root 2", "child 1", "child 2"}))
-        << frame;
+    if (entry == GotoBack) {
+      root.Remove(1);
+      gotoAndStop(1);
+      root.ShowFrame();
+    }
+    std::vector<std::string> expected = once;
+    if (entry == GotoBack) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(PlayMovie(w.Finish(), entry == Later || entry == GotoBack ? 2 : 1), expected) << entry;
   }
 }
 
