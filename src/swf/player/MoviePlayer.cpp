@@ -317,15 +317,15 @@ void MoviePlayer::ConstructsFirst(std::size_t from) {
                         [](const Pending& p) { return p.construct; });
 }
 
-void MoviePlayer::QueueShown(TimelineState& s, int nesting, const std::vector<const TimelineState*>* fresh) {
+void MoviePlayer::QueueShown(TimelineState& s, int nesting, const std::unordered_set<const TimelineState*>* fresh) {
   const Timeline* t = TimelineOf(s);
   const Frame* f = t ? t->At(s.frame) : nullptr;
   ClipObject* clip = ScriptOf(s);
   if (f) pending_.push_back({clip, &s, t, f, false, false, 0, 0, true});
   const std::size_t constructs = pending_.size();
-  std::vector<const TimelineState*> queued;
+  std::unordered_set<const TimelineState*> queued;
   auto queueClip = [&](TimelineState& c) {
-    if (fresh && std::find(fresh->begin(), fresh->end(), &c) == fresh->end()) return;
+    if (fresh && !fresh->count(&c)) return;
     ClipObject* made = ScriptOf(c);
     pending_.push_back({made, &c, nullptr, nullptr, true});
     loaded_.push_back(made);
@@ -333,8 +333,7 @@ void MoviePlayer::QueueShown(TimelineState& s, int nesting, const std::vector<co
   };
   auto queueObject = [&](DisplayObject& o) {
     if (!o.sprite || nesting + 1 >= kMaxSpriteNesting) return;
-    if (std::find(queued.begin(), queued.end(), o.sprite.get()) != queued.end()) return;
-    queued.push_back(o.sprite.get());
+    if (!queued.insert(o.sprite.get()).second) return;
     if (o.kind == CharacterKind::Sprite) return queueClip(*o.sprite);
     // A button's parts: the clips among them.
     for (auto& part : o.sprite->objects)
@@ -422,7 +421,7 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
   budget_ = saved;
   std::vector<DisplayObject> merged;
   merged.reserve(fresh.objects.size() + s.objects.size());
-  std::vector<const TimelineState*> made;  // the clips made anew
+  std::unordered_set<const TimelineState*> made;  // the clips made anew
   auto old = s.objects.begin();
   for (auto& n : fresh.objects) {
     while (old != s.objects.end() && old->depth < n.depth) {
@@ -446,10 +445,10 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
       if (n.sprite) {
         n.sprite->parent = &s;
-        if (n.kind != CharacterKind::Button) made.push_back(n.sprite.get());
+        if (n.kind != CharacterKind::Button) made.insert(n.sprite.get());
         else
           for (auto& part : n.sprite->objects)
-            if (part.sprite && part.kind == CharacterKind::Sprite) made.push_back(part.sprite.get());
+            if (part.sprite && part.kind == CharacterKind::Sprite) made.insert(part.sprite.get());
       }
       merged.push_back(std::move(n));
     }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -190,7 +191,7 @@ class MoviePlayer final : public PlayingMovie {
   // The frames `s` and the clips in it show, queued as if entered now, in
   // the order ApplyFrame queues them; with `fresh`, only the clips in it
   // (and all of theirs) besides the frame of `s`.
-  void QueueShown(TimelineState& s, int nesting, const std::vector<const TimelineState*>* fresh = nullptr);
+  void QueueShown(TimelineState& s, int nesting, const std::unordered_set<const TimelineState*>* fresh = nullptr);
   // Moves the constructions queued from `from` on before the rest, keeping
   // their order.
   void ConstructsFirst(std::size_t from);
