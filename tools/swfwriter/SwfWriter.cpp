@@ -226,6 +226,7 @@ void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   if (!p.clipActions.empty()) {
     std::uint32_t all = 0;
     for (const auto& a : p.clipActions) all |= a.events;
+    if (p.heardEvents) all = *p.heardEvents;
     // Event bits first byte first (key-up is the first byte's top bit).
     auto events = [&w](std::uint32_t e) {
       for (int shift = 24; shift >= 0; shift -= 8) w.U8(static_cast<std::uint8_t>(e >> shift));

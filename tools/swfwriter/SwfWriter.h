@@ -45,6 +45,8 @@ struct Placement {
   std::optional<bool> cacheAsBitmap;
   std::optional<swf::Rgba> opaqueBackground;
   std::vector<ClipAction> clipActions;  // written in the 32-bit event form (version 6 and later)
+  // The events the clip hears, written before the records; their union when unset.
+  std::optional<std::uint32_t> heardEvents;
 };
 
 // A FILTERLIST: count and records.

@@ -13,6 +13,15 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
+// A movie clip value names its clip by its target path: two clips on stage
+// at one path (a clip a script moved away and the one the timeline placed
+// under the same name) are one value.
+bool SameClip(Object* a, Object* b) {
+  if (a->kind != ObjectKind::Clip || b->kind != ObjectKind::Clip || !a->clip || !b->clip) return false;
+  if (!a->clip->OnStage() || !b->clip->OnStage()) return false;
+  return a->clip->TargetPath(false) == b->clip->TargetPath(false);
+}
+
 // Equal values of one type; NaN equals NaN.
 bool SameValue(const Value& l, const Value& r) {
   switch (l.type) {
@@ -21,7 +30,7 @@ bool SameValue(const Value& l, const Value& r) {
     case Type::Boolean: return l.b == r.b;
     case Type::Number: return l.n == r.n || (l.n != l.n && r.n != r.n);
     case Type::String: return l.s->text == r.s->text;
-    case Type::Object: return l.o == r.o;
+    case Type::Object: return l.o == r.o || SameClip(l.o, r.o);
   }
   return false;
 }
@@ -63,7 +72,7 @@ bool Vm::LooseEquals(const Value& l, const Value& r, int version) {
   if (l.type == r.type) {
     if (l.type != Type::Object || version > 5) return SameValue(l, r);
     const Value pr = ToPrimitive(r), pl = ToPrimitive(l);
-    if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o;
+    if (pl.IsObject() && pr.IsObject()) return SameValue(pl, pr);
     if (pl.IsObject() || pr.IsObject()) return false;
     return LooseEquals(pl, pr, version);
   }

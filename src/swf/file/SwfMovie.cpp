@@ -171,7 +171,7 @@ class MovieReader {
         return;
       }
       case kDoAction:
-        if (pending.actions.empty()) pending.opsBeforeActions = pending.ops.size();
+        pending.opsBefore.push_back(pending.ops.size());
         pending.actions.push_back(CodeOf(r.Here(), r.Remaining()));
         return;
       case kDoInitAction: {
@@ -425,14 +425,15 @@ class MovieReader {
     const std::size_t width = wide ? 4 : 2;
     if (r.Remaining() < 2 + width) return;
     r.U16();
-    readEvents();  // all events together
+    // A clip hears only the events of this union, whatever its records say.
+    const std::uint32_t heard = readEvents();
     while (r.Remaining() >= width) {
       const std::uint32_t events = readEvents();
       if (events == 0 || r.Remaining() < 4) break;
       const std::uint32_t size = r.U32();
       if (size > r.Remaining()) break;
       ClipActionRecord rec;
-      rec.events = events;
+      rec.events = events & heard;
       std::size_t skip = 0;
       if ((events & avm1::kEventKeyPress) && size > 0) {
         rec.key = r.U8();

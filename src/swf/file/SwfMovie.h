@@ -58,7 +58,7 @@ struct PlaceOp {
 struct Frame {
   std::vector<PlaceOp> ops;
   std::vector<avm1::Code> actions;                             // DoAction blocks in file order
-  std::size_t opsBeforeActions = 0;                            // the ops before the first DoAction
+  std::vector<std::size_t> opsBefore;                          // of each DoAction: the ops before it
   std::vector<std::pair<std::uint16_t, avm1::Code>> initActions;  // DoInitAction: sprite, code
   std::vector<SoundStart> sounds;
 };

@@ -282,29 +282,83 @@ void MoviePlayer::ShowButtonParts(TimelineState& parent, DisplayObject& o, int n
 void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
   s.frame = frame;
   if (const Frame* f = t.At(frame)) {
-    // A parent's frame actions run before those of the children it places.
-    std::size_t entry = pending_.size();
-    if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
-    const std::size_t placed = pending_.size();
+    const bool queue = collect && own;
+    ClipObject* clip = queue ? ScriptOf(s) : nullptr;
+    // The frame's init actions and sounds come first.
+    if (queue) pending_.push_back({clip, &s, &t, f, false, false, 0, 0, true});
+    const std::size_t constructs = pending_.size();
+    // Its DoAction blocks are queued in tag order with what the frame
+    // places: a clip's first frame runs when the frame reaches its
+    // placement (and a removal's unload events likewise).
+    std::size_t block = 0;
+    auto blocksBefore = [&](std::size_t op) {
+      std::size_t end = block;
+      while (end < f->actions.size() && (end >= f->opsBefore.size() || f->opsBefore[end] <= op)) ++end;
+      if (queue && end > block)
+        pending_.push_back({clip, &s, &t, f, false, false, static_cast<std::uint32_t>(block),
+                            static_cast<std::uint32_t>(end), false});
+      block = end;
+    };
     for (std::size_t i = 0; i < f->ops.size(); ++i) {
-      const std::size_t before = pending_.size();
+      blocksBefore(i);
       Place(s, f->ops[i], nesting, collect);
-      // The unload events of a removal before the frame's first DoAction
-      // run before its actions.
-      if (collect && own && f->ops[i].remove && i < f->opsBeforeActions && pending_.size() > before &&
-          !f->actions.empty()) {
-        std::rotate(pending_.begin() + static_cast<std::ptrdiff_t>(entry),
-                    pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
-        entry += pending_.size() - before;
-      }
     }
+    blocksBefore(f->ops.size());
     // The clips a frame places are constructed (and those they place in
-    // turn) before any of their own frames runs.
-    if (collect)
-      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(collect && own ? entry + 1 : placed), pending_.end(),
-                            [](const Pending& p) { return p.construct; });
+    // turn) before any frame action runs.
+    if (collect) ConstructsFirst(constructs);
   }
   Recount(s);
+}
+
+void MoviePlayer::ConstructsFirst(std::size_t from) {
+  if (from >= pending_.size()) return;
+  std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end(),
+                        [](const Pending& p) { return p.construct; });
+}
+
+void MoviePlayer::QueueShown(TimelineState& s, int nesting, const std::unordered_set<const TimelineState*>* fresh) {
+  const Timeline* t = TimelineOf(s);
+  const Frame* f = t ? t->At(s.frame) : nullptr;
+  ClipObject* clip = ScriptOf(s);
+  if (f) pending_.push_back({clip, &s, t, f, false, false, 0, 0, true});
+  const std::size_t constructs = pending_.size();
+  std::unordered_set<const TimelineState*> queued;
+  auto queueClip = [&](TimelineState& c) {
+    if (fresh && !fresh->count(&c)) return;
+    ClipObject* made = ScriptOf(c);
+    pending_.push_back({made, &c, nullptr, nullptr, true});
+    loaded_.push_back(made);
+    QueueShown(c, nesting + 1);
+  };
+  auto queueObject = [&](DisplayObject& o) {
+    if (!o.sprite || nesting + 1 >= kMaxSpriteNesting) return;
+    if (!queued.insert(o.sprite.get()).second) return;
+    if (o.kind == CharacterKind::Sprite) return queueClip(*o.sprite);
+    // A button's parts: the clips among them.
+    for (auto& part : o.sprite->objects)
+      if (part.sprite && part.kind == CharacterKind::Sprite) queueClip(*part.sprite);
+  };
+  std::size_t block = 0;
+  auto blocksBefore = [&](std::size_t op) {
+    std::size_t end = block;
+    while (f && end < f->actions.size() && (end >= f->opsBefore.size() || f->opsBefore[end] <= op)) ++end;
+    if (end > block)
+      pending_.push_back({clip, &s, t, f, false, false, static_cast<std::uint32_t>(block),
+                          static_cast<std::uint32_t>(end), false});
+    block = end;
+  };
+  if (f)
+    for (std::size_t i = 0; i < f->ops.size(); ++i) {
+      blocksBefore(i);
+      const PlaceOp& op = f->ops[i];
+      if (op.remove || !op.character) continue;
+      if (DisplayObject* o = s.Find(op.depth)) queueObject(*o);
+    }
+  blocksBefore(SIZE_MAX);
+  // What earlier frames placed.
+  for (auto& o : s.objects) queueObject(o);
+  ConstructsFirst(constructs);
 }
 
 void MoviePlayer::StepChildren(TimelineState& s, int nesting, bool collect) {
@@ -333,9 +387,7 @@ void MoviePlayer::Step(TimelineState& s, const Timeline& t, int nesting, bool co
   if (s.frame + 1 < length) {
     ApplyFrame(s, t, s.frame + 1, nesting, collect);
   } else if (length > 1 && (root || t.complete)) {
-    Rewind(s, t, 0, nesting);
-    if (collect)
-      if (const Frame* f = t.At(0)) pending_.push_back({ScriptOf(s), &s, &t, f});
+    Rewind(s, t, 0, nesting, collect);
   }
 }
 
@@ -354,7 +406,7 @@ void MoviePlayer::RecountAll(TimelineState& s, int nesting) {
   Recount(s);
 }
 
-void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting) {
+void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nesting, bool queue) {
   // The timeline's own objects as they stand at `frame`, built afresh;
   // objects that are there in both keep their identity (and script state),
   // objects made by script stay.
@@ -369,6 +421,7 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
   budget_ = saved;
   std::vector<DisplayObject> merged;
   merged.reserve(fresh.objects.size() + s.objects.size());
+  std::unordered_set<const TimelineState*> made;  // the clips made anew
   auto old = s.objects.begin();
   for (auto& n : fresh.objects) {
     while (old != s.objects.end() && old->depth < n.depth) {
@@ -392,16 +445,10 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
       if (old != s.objects.end() && old->depth == n.depth) Unloading(*old++);
       if (n.sprite) {
         n.sprite->parent = &s;
-        auto made = [this](TimelineState& c, std::uint16_t character) {
-          loaded_.push_back(ScriptOf(c));
-          pending_.push_back({ScriptOf(c), &c, nullptr, nullptr, true});
-          if (auto st = movie_->sprites.find(character); st != movie_->sprites.end())
-            if (const Frame* f0 = st->second.At(c.frame)) pending_.push_back({ScriptOf(c), &c, &st->second, f0});
-        };
-        if (n.kind != CharacterKind::Button) made(*n.sprite, n.character);
+        if (n.kind != CharacterKind::Button) made.insert(n.sprite.get());
         else
           for (auto& part : n.sprite->objects)
-            if (part.sprite && part.kind == CharacterKind::Sprite) made(*part.sprite, part.character);
+            if (part.sprite && part.kind == CharacterKind::Sprite) made.insert(part.sprite.get());
       }
       merged.push_back(std::move(n));
     }
@@ -412,6 +459,9 @@ void MoviePlayer::Rewind(TimelineState& s, const Timeline& t, int frame, int nes
   s.objects = std::move(merged);
   s.frame = frame;
   Recount(s);
+  // The frame's actions and the first frames of the clips made anew, as
+  // when the frame is entered.
+  if (queue) QueueShown(s, nesting, &made);
 }
 
 void MoviePlayer::Adopt(TimelineState& s, int nesting) {
@@ -502,22 +552,34 @@ void MoviePlayer::RunPending(TickResult& result) {
   for (int round = 0; round < 64 && (!pending_.empty() || !loaded_.empty()); ++round) {
     const std::vector<Pending> batch = std::move(pending_);
     pending_.clear();
-    for (const auto& p : batch) {
-      if (!p.clip || p.clip->State() != p.state) continue;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const Pending& p = batch[i];
       if (p.construct) {
-        Construct(*p.state, nullptr);
+        // Clips constructed together hear their initialize events first,
+        // then each its construct event and constructor.
+        std::size_t last = i;
+        while (last + 1 < batch.size() && batch[last + 1].construct) ++last;
+        for (std::size_t k = i; k <= last; ++k)
+          if (batch[k].clip && batch[k].clip->State() == batch[k].state) Initialize(*batch[k].state, nullptr);
+        for (std::size_t k = i; k <= last; ++k)
+          if (batch[k].clip && batch[k].clip->State() == batch[k].state) Constructed(*batch[k].state);
+        i = last;
         continue;
       }
+      if (!p.clip || p.clip->State() != p.state) continue;
       if (p.unload) {
         ClipEvent(p.clip, avm1::kEventUnload, "onUnload");
         continue;
       }
-      for (const auto& [sprite, code] : p.frame->initActions)
-        if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
-      result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
-      for (const auto& code : p.frame->actions) {
+      if (p.frameStart) {
+        for (const auto& [sprite, code] : p.frame->initActions)
+          if (initDone_.insert(sprite).second) vm_->RunBlock(code, p.clip);
+        result.sounds.insert(result.sounds.end(), p.frame->sounds.begin(), p.frame->sounds.end());
+      }
+      const std::size_t end = std::min<std::size_t>(p.end, p.frame->actions.size());
+      for (std::size_t b = p.first; b < end; ++b) {
         if (p.clip->State() != p.state) break;
-        vm_->RunBlock(code, p.clip);
+        vm_->RunBlock(p.frame->actions[b], p.clip);
       }
     }
     const std::vector<ClipObject*> loads = std::move(loaded_);
@@ -643,22 +705,8 @@ TickResult MoviePlayer::Start() {
   started_ = true;
   vm_->BeginFrame();
   const std::int64_t before = vm_->ActionsRun();
-  // Every timeline's current frame, parents first, then the load events.
-  std::vector<TimelineState*> states{&root_};
-  for (std::size_t i = 0; i < states.size(); ++i)
-    for (auto& o : states[i]->objects)
-      if (o.sprite) states.push_back(o.sprite.get());
-  // The root's frame, the clips' construction, their frames.
-  if (const Frame* f = movie_->root.At(root_.frame)) pending_.push_back({rootObject_, &root_, &movie_->root, f});
-  for (TimelineState* s : states)
-    if (s != &root_) pending_.push_back({ScriptOf(*s), s, nullptr, nullptr, true});
-  for (TimelineState* s : states) {
-    if (s == &root_) continue;
-    const Timeline* t = TimelineOf(*s);
-    if (!t) continue;
-    if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
-    if (s != &root_) loaded_.push_back(ScriptOf(*s));
-  }
+  // Every timeline's current frame as if entered now, then the load events.
+  QueueShown(root_, 0);
   fields_->SyncVariables();
   RunPending(result);
   fields_->SyncVariables();
@@ -722,18 +770,18 @@ void MoviePlayer::ScriptGoto(TimelineState& s, int frame, bool play) {
   if (!t) return;
   const int length = t->Length();
   if (length <= 0) return;
+  // A frame past the last takes the clip to its last frame, whose actions
+  // do not run: the frame asked for was never reached.
+  const bool reached = frame <= length - 1;
   frame = std::clamp(frame, 0, length - 1);
   if (frame == s.frame) return;
   if (&s == &root_) clean_ = false;
   const int nesting = Nesting(s);
   budget_ = kMaxObjects - std::min(root_.total, kMaxObjects);
-  if (frame < s.frame) {
-    Rewind(s, *t, frame, nesting);
-  } else {
-    // Frames passed over run no actions; clips they place start as usual.
-    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, false);
-  }
-  if (const Frame* f = t->At(frame)) pending_.push_back({ScriptOf(s), &s, t, f});
+  // Frames passed over run no actions; clips they place start as usual.
+  if (frame < s.frame) Rewind(s, *t, frame, nesting, true);
+  else
+    while (s.frame < frame) ApplyFrame(s, *t, s.frame + 1, nesting, true, s.frame + 1 == frame && reached);
   RecountUp(&s);
 }
 
@@ -833,11 +881,20 @@ bool MoviePlayer::RegisterClass(const std::string& linkage, avm1::Object* ctor) 
 
 void MoviePlayer::Construct(TimelineState& s, avm1::Object* init) {
   ClipObject* clip = ScriptOf(s);
+  Initialize(s, init);
+  if (clip->State() == &s) Constructed(s);
+}
+
+avm1::Object* MoviePlayer::ClassOf(TimelineState& s) {
   const DisplayObject* o = ObjectOf(s);
-  avm1::Object* ctor = nullptr;
-  if (o && o->kind == CharacterKind::Sprite)
-    if (const auto it = classes_.find(o->character); it != classes_.end()) ctor = it->second;
-  if (ctor)
+  if (!o || o->kind != CharacterKind::Sprite) return nullptr;
+  const auto it = classes_.find(o->character);
+  return it == classes_.end() ? nullptr : it->second;
+}
+
+void MoviePlayer::Initialize(TimelineState& s, avm1::Object* init) {
+  ClipObject* clip = ScriptOf(s);
+  if (avm1::Object* ctor = ClassOf(s))
     if (const avm1::Value proto = vm_->Get(ctor, "prototype"); proto.IsObject()) clip->proto = proto.o;
   if (init) {
     // Oldest property first (the reverse of for-in's order), through the
@@ -847,8 +904,13 @@ void MoviePlayer::Construct(TimelineState& s, avm1::Object* init) {
       vm_->Set(clip, *it, vm_->Get(init, *it));
   }
   ClipEvent(clip, avm1::kEventInitialize, nullptr);
+}
+
+void MoviePlayer::Constructed(TimelineState& s) {
+  ClipObject* clip = ScriptOf(s);
   ClipEvent(clip, avm1::kEventConstruct, nullptr);
-  if (ctor && clip->State() == &s) vm_->Call(avm1::Value(ctor), avm1::Value(static_cast<avm1::Object*>(clip)), nullptr, 0);
+  if (clip->State() != &s) return;
+  if (avm1::Object* ctor = ClassOf(s)) vm_->Call(avm1::Value(ctor), avm1::Value(static_cast<avm1::Object*>(clip)), nullptr, 0);
 }
 
 void MoviePlayer::RemoveClip(TimelineState& s) {

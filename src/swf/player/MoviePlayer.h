@@ -6,6 +6,7 @@
 // outside (Seek) builds the display list of a frame from the nearest kept
 // state and runs no actions.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -170,6 +172,11 @@ class MoviePlayer final : public PlayingMovie {
     const Frame* frame;
     bool construct = false;  // the clip's construction (Construct), not a frame
     bool unload = false;     // the clip's unload events (it is leaving the stage)
+    // Of a frame: the DoAction blocks to run, and whether its init actions
+    // and sounds come first.
+    std::uint32_t first = 0;
+    std::uint32_t end = UINT32_MAX;
+    bool frameStart = true;
   };
   class Host;
 
@@ -181,6 +188,20 @@ class MoviePlayer final : public PlayingMovie {
   static void RecountAll(TimelineState& s, int nesting = 0);
   void StepChildren(TimelineState& s, int nesting, bool collect);
   void ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own = true);
+  // The frames `s` and the clips in it show, queued as if entered now, in
+  // the order ApplyFrame queues them; with `fresh`, only the clips in it
+  // (and all of theirs) besides the frame of `s`.
+  void QueueShown(TimelineState& s, int nesting, const std::unordered_set<const TimelineState*>* fresh = nullptr);
+  // Moves the constructions queued from `from` on before the rest, keeping
+  // their order.
+  void ConstructsFirst(std::size_t from);
+  // Construct in two halves: the class's prototype, the init object and
+  // onClipEvent(initialize); then onClipEvent(construct) and the class's
+  // constructor.
+  void Initialize(TimelineState& s, avm1::Object* init);
+  void Constructed(TimelineState& s);
+  // The class Object.registerClass gave the clip's sprite, nullptr for none.
+  avm1::Object* ClassOf(TimelineState& s);
   void Place(TimelineState& s, const PlaceOp& op, int nesting, bool collect);
   // A timeline's new sprite is constructed in turn with the frames
   // entered; one made by script is constructed by its maker.
@@ -189,7 +210,8 @@ class MoviePlayer final : public PlayingMovie {
   // as children of its own (`o.sprite`), clips among them with names and
   // timelines; the parts of another state go when the state changes.
   void ShowButtonParts(TimelineState& parent, DisplayObject& o, int nesting, bool collect);
-  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting);
+  // With `queue`, the frame's actions and the new clips' frames are queued.
+  void Rewind(TimelineState& s, const Timeline& t, int frame, int nesting, bool queue);
   static void Recount(TimelineState& s);
   int Nesting(const TimelineState& s) const;
   void Adopt(TimelineState& s, int nesting);

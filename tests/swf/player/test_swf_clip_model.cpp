@@ -127,14 +127,14 @@ TEST(SwfClipModel, ClipActionsCutShortKeepTheRecordsReadWhole) {
   auto u32 = [&body](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  u32(swf::avm1::kEventLoad | swf::avm1::kEventEnterFrame);
+  // Events are written first byte first as the file has them.
+  auto events = [&body](std::uint32_t event) {
+    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(static_cast<std::uint8_t>(event >> shift));
+  };
+  events(swf::avm1::kEventLoad | swf::avm1::kEventEnterFrame);
   for (const auto& [event, text] : {std::pair{swf::avm1::kEventLoad, "load"}, {swf::avm1::kEventEnterFrame, "enterFrame"}}) {
     const Bytes code = ActionAssembler().Trace(Str(text)).Finish();
-    // Events are written first byte first as the file has them.
-    body.push_back(static_cast<std::uint8_t>(event >> 24));
-    body.push_back(static_cast<std::uint8_t>(event >> 16));
-    body.push_back(static_cast<std::uint8_t>(event >> 8));
-    body.push_back(static_cast<std::uint8_t>(event));
+    events(event);
     u32(static_cast<std::uint32_t>(code.size()));
     body.insert(body.end(), code.begin(), code.end());
   }
