@@ -1,0 +1,54 @@
+// Flash Player's rules for filters, video pictures and placements: each
+// through a movie of our writer (or a packet of our own) painted and read
+// back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "swf/SwfTestMovies.h"
+#include "swf/file/SwfFilters.h"
+#include "swf/file/SwfVideo.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+
+TEST(SwfEffects, VideoColourIsVideoRangeAndPremultipliedWithAlpha) {
+  struct Case {
+    int y, u, v, a;
+    std::uint32_t pixel;
+  };
+  for (const Case c : {
+           Case{16, 128, 128, 255, 0xFF000000u},   // video black
+           Case{235, 128, 128, 255, 0xFFFFFFFFu},  // video white
+           Case{79, 128, 128, 255, 0xFF494949u},   // (79 - 16) * 255 / 219
+           Case{147, 128, 128, 255, 0xFF999999u},  // 152.5 rounds up
+           Case{79, 128, 128, 235, 0xEB494949u},   // with alpha the same colour, premultiplied
+           Case{167, 128, 128, 120, 0x78787878u},  // no channel above its alpha
+           Case{235, 128, 128, 0, 0x00000000u},
+           Case{81, 90, 240, 255, 0xFFFE0000u},    // a strong red, green and blue clamped
+       }) {
+    SCOPED_TRACE(c.y * 1000 + c.a);
+    EXPECT_EQ(swf::VideoPixel(c.y, c.u, c.v, c.a), c.pixel);
+  }
+}
+
+TEST(SwfEffects, PlacedHiddenObjectsDrawNothingNorTheirFilters) {
+  swf::Filter glow;
+  glow.kind = swf::FilterKind::Glow;
+  glow.color = {255, 0, 255, 255};
+  glow.blurX = glow.blurY = 4;
+  glow.passes = 1;
+  SwfWriter w(80, 40, 12);
+  const auto id = SolidRect(w, 0, 0, 20, 20, {0, 0, 0, 255});
+  for (int i = 0; i < 2; ++i) {
+    Placement p{id, Translate(10 + 40 * i, 10)};
+    p.filters = {glow};
+    p.visible = i == 0;
+    w.Root().Place(static_cast<std::uint16_t>(i + 1), p);
+  }
+  w.Root().ShowFrame();
+  const QImage img = RenderFrame(w.Finish(), 0);
+  EXPECT_EQ(At(img, 20, 20), qRgb(0, 0, 0));
+  EXPECT_NE(At(img, 9, 20), qRgb(255, 255, 255));  // the shown one's glow
+  for (int x = 48; x < 72; ++x) EXPECT_EQ(At(img, x, 20), qRgb(255, 255, 255)) << x;
+}
