@@ -52,3 +52,30 @@ TEST(SwfEffects, PlacedHiddenObjectsDrawNothingNorTheirFilters) {
   EXPECT_NE(At(img, 9, 20), qRgb(255, 255, 255));  // the shown one's glow
   for (int x = 48; x < 72; ++x) EXPECT_EQ(At(img, x, 20), qRgb(255, 255, 255)) << x;
 }
+
+TEST(SwfEffects, FilteredObjectsSitOnWholePixels) {
+  // A filtered object is drawn as a picture of its own, as a cached one:
+  // its bounds' corner moves to the nearest pixel corner.
+  swf::Filter identity;
+  identity.kind = swf::FilterKind::ColorMatrix;
+  identity.matrix = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered);
+    SwfWriter w(60, 30, 12);
+    Placement p{SolidRect(w, 0, 0, 20, 10, {0, 0, 0, 255}), Translate(10.4, 10.3)};
+    if (filtered) p.filters = {identity};
+    w.Root().Place(1, p);
+    w.Root().ShowFrame();
+    const QImage img = RenderFrame(w.Finish(), 0);
+    if (filtered) {
+      EXPECT_EQ(At(img, 10, 15), qRgb(0, 0, 0));
+      EXPECT_EQ(At(img, 29, 15), qRgb(0, 0, 0));
+      EXPECT_EQ(At(img, 30, 15), qRgb(255, 255, 255));
+      EXPECT_EQ(At(img, 20, 10), qRgb(0, 0, 0));
+      EXPECT_EQ(At(img, 20, 20), qRgb(255, 255, 255));
+    } else {
+      EXPECT_NE(At(img, 10, 15), qRgb(0, 0, 0));
+      EXPECT_NE(At(img, 30, 15), qRgb(255, 255, 255));
+    }
+  }
+}
