@@ -812,8 +812,20 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   const bool background = o.field ? o.field->background : def.border;
   const swf::Rgba backgroundColor = o.field ? o.field->backgroundColor : swf::Rgba{255, 255, 255, 255};
   const swf::Rgba borderColor = o.field ? o.field->borderColor : swf::Rgba{0, 0, 0, 255};
+  // An unrotated field's box sits on whole device pixels: each edge on the
+  // nearest pixel border, a half going up and left.
+  const bool upright = t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0;
+  QRectF box;
+  if (upright) {
+    const QRectF d = t.mapRect(bounds);
+    auto snap = [](double v) { return std::ceil(v - 0.5); };
+    box = QRectF(QPointF(snap(d.left()), snap(d.top())), QPointF(snap(d.right()), snap(d.bottom())));
+  }
+  if (background) {
+    p.setTransform(upright ? QTransform() : t);
+    p.fillRect(upright ? box : bounds, ToQt(c.Apply(backgroundColor)));
+  }
   p.setTransform(t);
-  if (background) p.fillRect(bounds, ToQt(c.Apply(backgroundColor)));
   p.save();
   p.setClipRect(bounds, Qt::IntersectClip);
   // A scrolled field's text moves up inside its bounds.
@@ -849,10 +861,8 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
     // bounds: a w x h field has a (w+1) x (h+1) frame, whose bottom-right
     // pixel stays empty.
     const QColor ink = ToQt(c.Apply(borderColor));
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
-      const QRectF d = t.mapRect(bounds);
-      const double l = std::round(d.left()), r = std::round(d.right());
-      const double top = std::round(d.top()), b = std::round(d.bottom());
+    if (upright) {
+      const double l = box.left(), r = box.right(), top = box.top(), b = box.bottom();
       p.setTransform(QTransform());
       // Each pixel once, so that a translucent colour is even.
       p.fillRect(QRectF(l, top, r - l + 1, 1), ink);

@@ -79,3 +79,35 @@ TEST(SwfEffects, FilteredObjectsSitOnWholePixels) {
     }
   }
 }
+
+TEST(SwfEffects, UnrotatedFieldBoxesSitOnWholePixels) {
+  // The background and frame of a field take whole pixels: each edge on
+  // the nearest pixel border, a half going up and left.
+  struct Case {
+    double x, y, scale;
+    int left, top, right, bottom;  // the background's pixels, right and bottom excluded
+  };
+  for (const Case c : {Case{20.5, 10.5, 1, 20, 10, 30, 20}, Case{5.25, 10.25, 1, 5, 10, 15, 20},
+                       Case{30.2, 8.2, 1.365, 30, 8, 44, 22}, Case{7.5, 11.5, 1, 7, 11, 17, 21}}) {
+    SCOPED_TRACE(c.x);
+    SwfWriter w(60, 40, 12);
+    swf::EditTextDef d;
+    d.bounds = {0, swfwriter::Twips(10), 0, swfwriter::Twips(10)};
+    d.border = true;
+    d.readOnly = true;
+    d.noSelect = true;
+    w.Root().Place(1, {w.DefineEditText(d), Translate(c.x, c.y, c.scale, c.scale)});
+    w.Root().ShowFrame();
+    const QImage img = RenderFrame(w.Finish(), 0);
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    EXPECT_EQ(At(img, c.left, c.top), black);               // the frame's corner
+    EXPECT_EQ(At(img, c.left - 1, c.top + 2), white);
+    EXPECT_EQ(At(img, c.left + 2, c.top - 1), white);
+    EXPECT_EQ(At(img, c.left + 1, c.top + 1), white);       // the background inside
+    EXPECT_EQ(At(img, c.right, c.top + 2), black);          // the right line just past it
+    EXPECT_EQ(At(img, c.right + 1, c.top + 2), white);
+    EXPECT_EQ(At(img, c.left + 2, c.bottom), black);        // the bottom one
+    EXPECT_EQ(At(img, c.left + 2, c.bottom + 1), white);
+    EXPECT_EQ(At(img, c.right - 1, c.bottom - 1), white);
+  }
+}
