@@ -812,15 +812,19 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   const bool background = o.field ? o.field->background : def.border;
   const swf::Rgba backgroundColor = o.field ? o.field->backgroundColor : swf::Rgba{255, 255, 255, 255};
   const swf::Rgba borderColor = o.field ? o.field->borderColor : swf::Rgba{0, 0, 0, 255};
-  // An unrotated field's box sits on whole device pixels: each edge on the
-  // nearest pixel border, a half going up and left.
-  const bool upright = t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0;
-  QRectF box;
-  if (upright) {
-    const QRectF d = t.mapRect(bounds);
-    auto snap = [](double v) { return std::ceil(v - 0.5); };
-    box = QRectF(QPointF(snap(d.left()), snap(d.top())), QPointF(snap(d.right()), snap(d.bottom())));
-  }
+  // A field's box sits on whole device pixels: each corner on the nearest
+  // pixel corner, a half going up and left. When the corners so placed
+  // still make an upright rectangle (no rotation or skew, or too little to
+  // move a corner to another pixel), the box is drawn on those pixels.
+  auto snap = [&t](QPointF corner) {
+    const QPointF d = t.map(corner);
+    return QPointF(std::ceil(d.x() - 0.5), std::ceil(d.y() - 0.5));
+  };
+  const QPointF tl = snap(bounds.topLeft()), tr = snap(bounds.topRight()), bl = snap(bounds.bottomLeft()),
+                br = snap(bounds.bottomRight());
+  const bool upright = tl.y() == tr.y() && bl.y() == br.y() && tl.x() == bl.x() && tr.x() == br.x() &&
+                       tr.x() > tl.x() && bl.y() > tl.y();
+  const QRectF box = upright ? QRectF(tl, br) : QRectF();
   if (background) {
     p.setTransform(upright ? QTransform() : t);
     p.fillRect(upright ? box : bounds, ToQt(c.Apply(backgroundColor)));

@@ -81,22 +81,26 @@ TEST(SwfEffects, FilteredObjectsSitOnWholePixels) {
 }
 
 TEST(SwfEffects, UnrotatedFieldBoxesSitOnWholePixels) {
-  // The background and frame of a field take whole pixels: each edge on
-  // the nearest pixel border, a half going up and left.
+  // The background and frame of a field take whole pixels: each corner on
+  // the nearest pixel corner, a half going up and left. A rotation or skew
+  // too small to move a corner to another pixel draws the same pixels.
   struct Case {
-    double x, y, scale;
+    double x, y, scale, skew;
     int left, top, right, bottom;  // the background's pixels, right and bottom excluded
   };
-  for (const Case c : {Case{20.5, 10.5, 1, 20, 10, 30, 20}, Case{5.25, 10.25, 1, 5, 10, 15, 20},
-                       Case{30.2, 8.2, 1.365, 30, 8, 44, 22}, Case{7.5, 11.5, 1, 7, 11, 17, 21}}) {
-    SCOPED_TRACE(c.x);
+  for (const Case c : {Case{20.5, 10.5, 1, 0, 20, 10, 30, 20}, Case{5.25, 10.25, 1, 0, 5, 10, 15, 20},
+                       Case{30.2, 8.2, 1.365, 0, 30, 8, 44, 22}, Case{7.5, 11.5, 1, 0, 7, 11, 17, 21},
+                       Case{10, 10, 1, 0.004, 10, 10, 20, 20}, Case{10, 10, 1, -0.004, 10, 10, 20, 20}}) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.skew);
     SwfWriter w(60, 40, 12);
     swf::EditTextDef d;
     d.bounds = {0, swfwriter::Twips(10), 0, swfwriter::Twips(10)};
     d.border = true;
     d.readOnly = true;
     d.noSelect = true;
-    w.Root().Place(1, {w.DefineEditText(d), Translate(c.x, c.y, c.scale, c.scale)});
+    swf::Matrix m = Translate(c.x, c.y, c.scale, c.scale);
+    m.b = c.skew, m.c = -c.skew;  // a rotation of about a quarter of a degree
+    w.Root().Place(1, {w.DefineEditText(d), m});
     w.Root().ShowFrame();
     const QImage img = RenderFrame(w.Finish(), 0);
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
