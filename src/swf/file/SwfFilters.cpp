@@ -67,8 +67,9 @@ struct BoxDivider {
   std::uint32_t mul;
 };
 
-// One horizontal box pass over C interleaved bytes a pixel.
-template <int C>
+// One horizontal box pass over C interleaved bytes a pixel, with or
+// without the taps just beyond the box.
+template <int C, bool Edges>
 void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, const BoxDivider& div,
              std::vector<std::uint8_t>& line) {
   const int r = div.full;
@@ -83,7 +84,7 @@ void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, co
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < C; ++c) {
         sum[c] += in[(x + r) * C + c];
-        const std::uint32_t beyond = div.edge ? div.edge * (in[(x - r - 1) * C + c] + in[(x + r + 1) * C + c]) : 0;
+        const std::uint32_t beyond = Edges ? div.edge * (in[(x - r - 1) * C + c] + in[(x + r + 1) * C + c]) : 0;
         row[x * C + c] = div(sum[c] * 64 + beyond);
         sum[c] -= in[(x - r) * C + c];
       }
@@ -144,8 +145,14 @@ void BoxBlur(std::uint8_t* data, int width, int height, std::size_t rowBytes, in
   std::vector<std::uint8_t> scratch;
   const BoxDivider dx(kx), dy(ky);
   for (int p = 0; p < passes; ++p) {
-    if (Blurs(kx) && channels == 4) BoxRows<4>(data, width, height, rowBytes, dx, scratch);
-    if (Blurs(kx) && channels == 1) BoxRows<1>(data, width, height, rowBytes, dx, scratch);
+    if (Blurs(kx) && channels == 4) {
+      if (kx.edge) BoxRows<4, true>(data, width, height, rowBytes, dx, scratch);
+      else BoxRows<4, false>(data, width, height, rowBytes, dx, scratch);
+    }
+    if (Blurs(kx) && channels == 1) {
+      if (kx.edge) BoxRows<1, true>(data, width, height, rowBytes, dx, scratch);
+      else BoxRows<1, false>(data, width, height, rowBytes, dx, scratch);
+    }
     if (Blurs(ky)) BoxColumns(data, width, height, rowBytes, channels, dy, scratch);
   }
 }
