@@ -208,7 +208,7 @@ void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   const int flags = (p.character ? 0x02 : 0x01) | 0x04 | (p.color ? 0x08 : 0) | (p.ratio ? 0x10 : 0) |
                     (p.name.empty() ? 0 : 0x20) | (p.clipDepth ? 0x40 : 0) | (p.clipActions.empty() ? 0 : 0x80);
   const int flags2 = (p.filters.empty() ? 0 : 0x01) | (p.blend ? 0x02 : 0) | (p.cacheAsBitmap ? 0x04 : 0) |
-                     (p.opaqueBackground ? 0x40 : 0);
+                     (p.visible ? 0x20 : 0) | (p.opaqueBackground ? 0x40 : 0);
   const bool three = p.placeObject3 || flags2 != 0;
   w.U8(static_cast<std::uint8_t>(flags));
   if (three) w.U8(static_cast<std::uint8_t>(flags2));
@@ -222,6 +222,7 @@ void TimelineWriter::Place(std::uint16_t depth, const Placement& p) {
   if (!p.filters.empty()) WriteFilterList(w, p.filters);
   if (p.blend) w.U8(static_cast<std::uint8_t>(*p.blend));
   if (p.cacheAsBitmap) w.U8(*p.cacheAsBitmap ? 1 : 0);
+  if (p.visible) w.U8(*p.visible ? 1 : 0);
   if (p.opaqueBackground) w.Rgba(*p.opaqueBackground);
   if (!p.clipActions.empty()) {
     std::uint32_t all = 0;

@@ -39,11 +39,12 @@ struct Placement {
   std::optional<std::uint16_t> ratio;
   std::string name;
   std::uint16_t clipDepth = 0;
-  bool placeObject3 = false;  // also whenever one of the four below is given
+  bool placeObject3 = false;  // also whenever one of the five below is given
   std::vector<swf::Filter> filters;
   std::optional<swf::BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
   std::optional<swf::Rgba> opaqueBackground;
+  std::optional<bool> visible;
   std::vector<ClipAction> clipActions;  // written in the 32-bit event form (version 6 and later)
   // The events the clip hears, written before the records; their union when unset.
   std::optional<std::uint32_t> heardEvents;

@@ -51,74 +51,109 @@ inline std::uint32_t Premultiply(Rgba c) {
   return static_cast<std::uint32_t>(c.a) << 24 | Div255(c.r * c.a) << 16 | Div255(c.g * c.a) << 8 | Div255(c.b * c.a);
 }
 
-// Divides window sums (at most 255 times the box width) by the box width,
-// rounding, as a multiply and a shift: within one step of the exact quotient.
+// The weights of one box pass, in 64ths: `full` taps of weight 64 on each
+// side of the pixel and the pixel itself, and the taps just beyond them of
+// weight `edge`. Sums (at most 255 times the total weight) are divided by
+// the total weight, rounding, as a multiply and a shift: within a quarter
+// step of the exact quotient.
 struct BoxDivider {
-  explicit BoxDivider(int r) : mul(static_cast<std::uint32_t>((65536 + r) / (2 * r + 1))) {}
-  std::uint8_t operator()(std::uint32_t sum) const { return static_cast<std::uint8_t>((sum * mul + 32768) >> 16); }
+  explicit BoxDivider(const BoxKernel& k)
+      : full(k.full), edge(k.edge),
+        mul(static_cast<std::uint32_t>(((1u << 24) + Weight(k) / 2) / Weight(k))) {}
+  static std::uint32_t Weight(const BoxKernel& k) { return 64u * (2u * static_cast<std::uint32_t>(k.full) + 1u) + 2u * k.edge; }
+  std::uint8_t operator()(std::uint32_t sum) const { return static_cast<std::uint8_t>((sum * mul + (1u << 23)) >> 24); }
+  int full;
+  std::uint32_t edge;
   std::uint32_t mul;
 };
 
-// One horizontal box pass over C interleaved bytes a pixel.
-template <int C>
-void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, int r, const BoxDivider& div,
+// One horizontal box pass over C interleaved bytes a pixel, with or
+// without the taps just beyond the box.
+template <int C, bool Edges>
+void BoxRows(std::uint8_t* data, int width, int height, std::size_t rowBytes, const BoxDivider& div,
              std::vector<std::uint8_t>& line) {
-  line.resize(static_cast<std::size_t>(width) * C);
-  const std::uint8_t* in = line.data();
+  const int r = div.full;
+  line.assign(static_cast<std::size_t>(width + 2 * (r + 1)) * C, 0);  // zeros beyond both ends
+  std::uint8_t* in = line.data() + static_cast<std::size_t>(r + 1) * C;
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = data + rowBytes * static_cast<std::size_t>(y);
-    std::memcpy(line.data(), row, line.size());
+    std::memcpy(in, row, static_cast<std::size_t>(width) * C);
     std::uint32_t sum[C] = {};
-    for (int x = 0; x < std::min(r, width); ++x)
+    for (int x = -r; x < r; ++x)
       for (int c = 0; c < C; ++c) sum[c] += in[x * C + c];
     for (int x = 0; x < width; ++x) {
-      if (x + r < width)
-        for (int c = 0; c < C; ++c) sum[c] += in[(x + r) * C + c];
-      for (int c = 0; c < C; ++c) row[x * C + c] = div(sum[c]);
-      if (x - r >= 0)
-        for (int c = 0; c < C; ++c) sum[c] -= in[(x - r) * C + c];
+      for (int c = 0; c < C; ++c) {
+        sum[c] += in[(x + r) * C + c];
+        const std::uint32_t beyond = Edges ? div.edge * (in[(x - r - 1) * C + c] + in[(x + r + 1) * C + c]) : 0;
+        row[x * C + c] = div(sum[c] * 64 + beyond);
+        sum[c] -= in[(x - r) * C + c];
+      }
     }
   }
 }
 
 // The sums of one row step of the vertical pass: add the row entering the
-// box, write the quotients, take away the row leaving it.
+// box, write the quotients (with the rows just beyond the box), take away
+// the row leaving it.
 void ColumnStep(std::uint32_t* __restrict sums, const std::uint8_t* __restrict add,
                 const std::uint8_t* __restrict sub, std::uint8_t* __restrict out, std::size_t n, std::uint32_t mul) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t s = sums[i] + add[i];
-    out[i] = static_cast<std::uint8_t>((s * mul + 32768) >> 16);
+    out[i] = static_cast<std::uint8_t>((s * 64 * mul + (1u << 23)) >> 24);
+    sums[i] = s - sub[i];
+  }
+}
+void ColumnStepWithEdges(std::uint32_t* __restrict sums, const std::uint8_t* __restrict add,
+                         const std::uint8_t* __restrict sub, const std::uint8_t* __restrict above,
+                         const std::uint8_t* __restrict below, std::uint8_t* __restrict out, std::size_t n,
+                         std::uint32_t edge, std::uint32_t mul) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t s = sums[i] + add[i];
+    const std::uint32_t total = s * 64 + edge * (static_cast<std::uint32_t>(above[i]) + below[i]);
+    out[i] = static_cast<std::uint8_t>((total * mul + (1u << 23)) >> 24);
     sums[i] = s - sub[i];
   }
 }
 
 // One vertical box pass: running sums of every column, row by row.
-void BoxColumns(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels, int r,
+void BoxColumns(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels,
                 const BoxDivider& div, std::vector<std::uint8_t>& copy) {
+  const int r = div.full;
   const std::size_t n = static_cast<std::size_t>(width) * channels;
   copy.resize(n * (static_cast<std::size_t>(height) + 1));
   for (int y = 0; y < height; ++y) std::memcpy(&copy[n * y], data + rowBytes * y, n);
   const std::uint8_t* zero = &copy[n * static_cast<std::size_t>(height)];  // a row of nothing
   std::memset(&copy[n * static_cast<std::size_t>(height)], 0, n);
+  auto at = [&](int y) { return y >= 0 && y < height ? &copy[n * static_cast<std::size_t>(y)] : zero; };
   std::vector<std::uint32_t> sums(n, 0);
   for (int y = 0; y < std::min(r, height); ++y)
     for (std::size_t i = 0; i < n; ++i) sums[i] += copy[n * y + i];
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* add = y + r < height ? &copy[n * (y + r)] : zero;
-    const std::uint8_t* sub = y - r >= 0 ? &copy[n * (y - r)] : zero;
-    ColumnStep(sums.data(), add, sub, data + rowBytes * y, n, div.mul);
+    if (div.edge)
+      ColumnStepWithEdges(sums.data(), at(y + r), at(y - r), at(y - r - 1), at(y + r + 1), data + rowBytes * y, n,
+                          div.edge, div.mul);
+    else
+      ColumnStep(sums.data(), at(y + r), at(y - r), data + rowBytes * y, n, div.mul);
   }
 }
 
-void BoxBlur(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels, int rx, int ry,
-             int passes) {
+bool Blurs(const BoxKernel& k) { return k.full > 0 || k.edge > 0; }
+
+void BoxBlur(std::uint8_t* data, int width, int height, std::size_t rowBytes, int channels, BoxKernel kx,
+             BoxKernel ky, int passes) {
   if (width <= 0 || height <= 0) return;
   std::vector<std::uint8_t> scratch;
-  const BoxDivider dx(std::max(rx, 0)), dy(std::max(ry, 0));
+  const BoxDivider dx(kx), dy(ky);
   for (int p = 0; p < passes; ++p) {
-    if (rx > 0 && channels == 4) BoxRows<4>(data, width, height, rowBytes, rx, dx, scratch);
-    if (rx > 0 && channels == 1) BoxRows<1>(data, width, height, rowBytes, rx, dx, scratch);
-    if (ry > 0) BoxColumns(data, width, height, rowBytes, channels, ry, dy, scratch);
+    if (Blurs(kx) && channels == 4) {
+      if (kx.edge) BoxRows<4, true>(data, width, height, rowBytes, dx, scratch);
+      else BoxRows<4, false>(data, width, height, rowBytes, dx, scratch);
+    }
+    if (Blurs(kx) && channels == 1) {
+      if (kx.edge) BoxRows<1, true>(data, width, height, rowBytes, dx, scratch);
+      else BoxRows<1, false>(data, width, height, rowBytes, dx, scratch);
+    }
+    if (Blurs(ky)) BoxColumns(data, width, height, rowBytes, channels, dy, scratch);
   }
 }
 
@@ -139,7 +174,7 @@ std::vector<std::uint8_t> BlurredAlpha(const Filter& f, PixelView image, double 
     const std::uint32_t* row = image.Row(y);
     for (int x = 0; x < image.width; ++x) plane[static_cast<std::size_t>(y) * image.width + x] = static_cast<std::uint8_t>(Alpha(row[x]));
   }
-  BoxBlurPlane(plane.data(), image.width, image.height, BoxRadius(f.blurX, scale), BoxRadius(f.blurY, scale),
+  BoxBlurPlane(plane.data(), image.width, image.height, BlurKernel(f.blurX, scale), BlurKernel(f.blurY, scale),
                f.passes);
   return plane;
 }
@@ -366,17 +401,25 @@ std::vector<Filter> ReadFilterList(BitReader& r) {
   return list;
 }
 
-int BoxRadius(double blur, double scale) {
-  const double b = std::clamp(blur, 0.0, kMaxFilterBlur) * std::clamp(scale, 0.0, 16.0);
-  // Boxes of at most 511 pixels keep the division exact to a step.
-  return b < 2 ? 0 : std::min(255, static_cast<int>(b / 2));
+BoxKernel BlurKernel(double blur, double scale) {
+  // The box reaches (b - 1) / 2 pixels of the stage each side of a pixel,
+  // grown with the view; a part of a pixel beyond whole ones is a tap of
+  // that weight.
+  const double reach = (std::clamp(blur, 0.0, kMaxFilterBlur) - 1) / 2 * std::clamp(scale, 0.0, 16.0);
+  if (!(reach > 0)) return {};
+  BoxKernel k;
+  k.full = static_cast<int>(std::floor(reach));
+  k.edge = static_cast<std::uint32_t>(std::lround((reach - k.full) * 64));
+  if (k.edge == 64) ++k.full, k.edge = 0;
+  if (k.full >= kMaxBoxReach) k.full = kMaxBoxReach, k.edge = 0;
+  return k;
 }
 
 FilterMargins MarginsOf(const std::vector<Filter>& filters, double scale) {
   FilterMargins m;
   for (const auto& f : filters) {
-    const int gx = BoxRadius(f.blurX, scale) * std::clamp(f.passes, 0, kMaxFilterPasses);
-    const int gy = BoxRadius(f.blurY, scale) * std::clamp(f.passes, 0, kMaxFilterPasses);
+    const int gx = BlurKernel(f.blurX, scale).Reach() * std::clamp(f.passes, 0, kMaxFilterPasses);
+    const int gy = BlurKernel(f.blurY, scale).Reach() * std::clamp(f.passes, 0, kMaxFilterPasses);
     const Offset o = OffsetOf(f, scale);
     switch (f.kind) {
       case FilterKind::Blur:
@@ -403,12 +446,12 @@ FilterMargins MarginsOf(const std::vector<Filter>& filters, double scale) {
   return m;
 }
 
-void BoxBlurPlane(std::uint8_t* plane, int width, int height, int rx, int ry, int passes) {
+void BoxBlurPlane(std::uint8_t* plane, int width, int height, BoxKernel rx, BoxKernel ry, int passes) {
   BoxBlur(plane, width, height, static_cast<std::size_t>(std::max(width, 0)), 1, rx, ry,
           std::clamp(passes, 0, kMaxFilterPasses));
 }
 
-void BoxBlurPixels(PixelView image, int rx, int ry, int passes) {
+void BoxBlurPixels(PixelView image, BoxKernel rx, BoxKernel ry, int passes) {
   BoxBlur(reinterpret_cast<std::uint8_t*>(image.data), image.width, image.height,
           static_cast<std::size_t>(image.stride) * 4, 4, rx, ry, std::clamp(passes, 0, kMaxFilterPasses));
 }
@@ -457,7 +500,7 @@ std::size_t ApplyFilter(const Filter& f, PixelView image, double scale) {
   if (image.width <= 0 || image.height <= 0) return 0;
   switch (f.kind) {
     case FilterKind::Blur:
-      BoxBlurPixels(image, BoxRadius(f.blurX, scale), BoxRadius(f.blurY, scale), f.passes);
+      BoxBlurPixels(image, BlurKernel(f.blurX, scale), BlurKernel(f.blurY, scale), f.passes);
       break;
     case FilterKind::DropShadow:
     case FilterKind::Glow:

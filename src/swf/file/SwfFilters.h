@@ -5,12 +5,15 @@
 // pixels (0xAARRGGBB in native order) with room around the object for what
 // the filters add.
 //
-// The blur of every filter is a number of box passes: a box of
-// 2·⌊b/2⌋+1 pixels for a blur amount b (none below 2), each pass moving
-// the picture's edge out by ⌊b/2⌋ pixels. Amounts are capped at 255 and
-// passes at 15; the box is at most 511 pixels whatever the view's zoom
-// (zooms beyond 16 count as 16). Offsets (angle and distance) are rounded
-// to whole pixels.
+// The blur of every filter is a number of box passes. For a blur amount b
+// the box reaches (b - 1) / 2 pixels of the stage each side of a pixel,
+// times the view's zoom: whole pixels of full weight and, for a part of a
+// pixel, the next pixels weighted by that part (b = 2 at zoom 1 weighs
+// 1/4, 1/2, 1/4; b = 5 is a plain box of 5; b = 1 and less leave the
+// picture). Each pass moves the picture's edge out by the reach rounded
+// up. Amounts are capped at 255 and passes at 15; the reach is at most 254
+// pixels whatever the zoom (zooms beyond 16 count as 16). Offsets (angle
+// and distance, grown with the zoom too) are rounded to whole pixels.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -67,8 +70,18 @@ struct FilterMargins {
 };
 FilterMargins MarginsOf(const std::vector<Filter>& filters, double scale);
 
-// The box radius of a blur amount at a scale (capped).
-int BoxRadius(double blur, double scale);
+// One box pass: `full` pixels of weight 64 each side of the pixel (and the
+// pixel), then one more each side of weight `edge` (0 to 63).
+struct BoxKernel {
+  int full = 0;
+  std::uint32_t edge = 0;
+  int Reach() const { return full + (edge ? 1 : 0); }
+  bool operator==(const BoxKernel&) const = default;
+};
+inline constexpr int kMaxBoxReach = 254;
+
+// The box of a blur amount at a scale (capped).
+BoxKernel BlurKernel(double blur, double scale);
 
 // The work of one filter over a picture of `pixels` pixels, in pixel
 // passes (for the caller's budget).
@@ -79,8 +92,8 @@ std::size_t FilterCost(const Filter& f, std::size_t pixels);
 std::size_t ApplyFilter(const Filter& f, PixelView image, double scale);
 
 // Box passes over one 8-bit plane or over all four channels, zero outside.
-void BoxBlurPlane(std::uint8_t* plane, int width, int height, int rx, int ry, int passes);
-void BoxBlurPixels(PixelView image, int rx, int ry, int passes);
+void BoxBlurPlane(std::uint8_t* plane, int width, int height, BoxKernel rx, BoxKernel ry, int passes);
+void BoxBlurPixels(PixelView image, BoxKernel rx, BoxKernel ry, int passes);
 
 // The 256 colours (premultiplied) of a gradient filter's stops.
 std::vector<std::uint32_t> FilterRamp(const std::vector<std::pair<std::uint8_t, Rgba>>& stops);

@@ -403,7 +403,7 @@ class MovieReader {
     if (flags2 & 0x01) op.filters = std::make_shared<const std::vector<Filter>>(ReadFilterList(r));
     if (flags2 & 0x02) op.blend = BlendModeFromByte(r.U8());
     if (flags2 & 0x04) op.cacheAsBitmap = r.U8() != 0;
-    if (flags2 & 0x20) r.U8();   // visibility (later players)
+    if (flags2 & 0x20) op.visible = r.U8() != 0;
     if (flags2 & 0x40) op.opaqueBackground = r.Rgba32();
     if (flags & 0x80) ReadClipActions(r, op);
     return op;

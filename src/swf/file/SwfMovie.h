@@ -52,6 +52,7 @@ struct PlaceOp {
   std::optional<BlendMode> blend;
   std::optional<bool> cacheAsBitmap;
   std::optional<Rgba> opaqueBackground;  // a colour filling the object's bounds beneath it
+  std::optional<bool> visible;           // placed shown or hidden (_visible)
   std::vector<ClipActionRecord> clipActions;
 };
 

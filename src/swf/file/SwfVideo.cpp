@@ -85,18 +85,7 @@ bool ToPixels(const AVFrame& f, BitmapImage& out) {
         const std::uint8_t* pv = f.data[2] + static_cast<std::ptrdiff_t>(y / 2) * f.linesize[2];
         const std::uint8_t* pa = alpha ? f.data[3] + static_cast<std::ptrdiff_t>(y) * f.linesize[3] : nullptr;
         std::uint32_t* row = &out.pixels[static_cast<std::size_t>(y) * f.width];
-        for (int x = 0; x < f.width; ++x) {
-          const int c = full ? py[x] * 256 : (py[x] - 16) * 298, d = pu[x / 2] - 128, e = pv[x / 2] - 128;
-          const int kr = full ? 359 : 409, kg1 = full ? 88 : 100, kg2 = full ? 183 : 208, kb = full ? 454 : 516;
-          int r = Clamp8((c + kr * e + 128) >> 8), g = Clamp8((c - kg1 * d - kg2 * e + 128) >> 8),
-              b = Clamp8((c + kb * d + 128) >> 8);
-          const int a = pa ? pa[x] : 255;
-          if (a < 255) {
-            r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
-          }
-          row[x] = static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r) << 16 |
-                   static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
-        }
+        for (int x = 0; x < f.width; ++x) row[x] = VideoPixel(py[x], pu[x / 2], pv[x / 2], pa ? pa[x] : 255, full);
       }
       return true;
     }
@@ -136,6 +125,22 @@ std::string AvError(int code) {
 }
 
 }  // namespace
+
+std::uint32_t VideoPixel(int y, int u, int v, int a, bool fullRange) {
+  // BT.601 in 16-bit fixed point, each channel rounded to the nearest:
+  // video range stretches luma by 255/219 and chroma by 255/224.
+  const int c = fullRange ? y * 65536 : (y - 16) * 76309, d = u - 128, e = v - 128;
+  const int kr = fullRange ? 91881 : 104597, kg1 = fullRange ? 22554 : 25675, kg2 = fullRange ? 46802 : 53279,
+            kb = fullRange ? 116130 : 132201;
+  int r = Clamp8((c + kr * e + 32768) >> 16), g = Clamp8((c - kg1 * d - kg2 * e + 32768) >> 16),
+      b = Clamp8((c + kb * d + 32768) >> 16);
+  // The colour of a video with alpha is premultiplied already: a channel is
+  // at most the pixel's alpha.
+  a = Clamp8(a);
+  r = std::min(r, a), g = std::min(g, a), b = std::min(b, a);
+  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r) << 16 |
+         static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
+}
 
 bool IsKeyVideoFrame(int codec, const std::uint8_t* data, std::size_t size) {
   if (size == 0) return false;

@@ -27,6 +27,12 @@ struct VideoStream {
   std::vector<Bytes> frames;  // packets by frame number; empty where none came
 };
 
+// One pixel of a decoded picture, premultiplied 0xAARRGGBB: BT.601 colour of
+// video range (luma 16 to 235) or of full range, chroma shared by 2 x 2
+// pixels. With alpha the colour planes hold premultiplied colour, and the
+// alpha plane is taken as it is (0 to 255).
+std::uint32_t VideoPixel(int y, int u, int v, int a, bool fullRange = false);
+
 // Whether a packet is decoded without the frames before it (a key frame).
 bool IsKeyVideoFrame(int codec, const std::uint8_t* data, std::size_t size);
 

@@ -231,6 +231,7 @@ void MoviePlayer::Place(TimelineState& s, const PlaceOp& op, int nesting, bool c
   if (op.clipDepth) o->clipDepth = *op.clipDepth;
   if (op.filters) o->filters = *op.filters;
   if (op.blend) o->blend = *op.blend;
+  if (op.visible) o->visible = *op.visible;
   if (op.cacheAsBitmap) o->cacheAsBitmap = *op.cacheAsBitmap;
   if (op.opaqueBackground) o->opaqueBackground = *op.opaqueBackground;
   if (newCharacter && o->kind == CharacterKind::Sprite) {

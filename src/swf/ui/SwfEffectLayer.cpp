@@ -82,9 +82,10 @@ bool SwfEffectLayer::Paint(QPainter& p, const Request& r,
     QPainter lp(&layer);
     lp.setRenderHints(p.renderHints());
     double fx = 0, fy = 0;
-    if (r.cacheAsBitmap) {
-      // A cached picture starts at the object's bounds and sits on whole
-      // pixels: the bounds' corner moves to the nearest pixel corner.
+    if (r.cacheAsBitmap || filtered) {
+      // A cached picture (and a filtered one, which Flash caches too)
+      // starts at the object's bounds and sits on whole pixels: the
+      // bounds' corner moves to the nearest pixel corner.
       const QPointF from = r.bounds.isValid() ? r.bounds.topLeft() : QPointF(r.transform.dx(), r.transform.dy());
       fx = std::round(from.x()) - from.x();
       fy = std::round(from.y()) - from.y();

@@ -812,8 +812,24 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   const bool background = o.field ? o.field->background : def.border;
   const swf::Rgba backgroundColor = o.field ? o.field->backgroundColor : swf::Rgba{255, 255, 255, 255};
   const swf::Rgba borderColor = o.field ? o.field->borderColor : swf::Rgba{0, 0, 0, 255};
+  // A field's box sits on whole device pixels: each corner on the nearest
+  // pixel corner, a half going up and left. When the corners so placed
+  // still make an upright rectangle (no rotation or skew, or too little to
+  // move a corner to another pixel), the box is drawn on those pixels.
+  auto snap = [&t](QPointF corner) {
+    const QPointF d = t.map(corner);
+    return QPointF(std::ceil(d.x() - 0.5), std::ceil(d.y() - 0.5));
+  };
+  const QPointF tl = snap(bounds.topLeft()), tr = snap(bounds.topRight()), bl = snap(bounds.bottomLeft()),
+                br = snap(bounds.bottomRight());
+  const bool upright = tl.y() == tr.y() && bl.y() == br.y() && tl.x() == bl.x() && tr.x() == br.x() &&
+                       tr.x() > tl.x() && bl.y() > tl.y();
+  const QRectF box = upright ? QRectF(tl, br) : QRectF();
+  if (background) {
+    p.setTransform(upright ? QTransform() : t);
+    p.fillRect(upright ? box : bounds, ToQt(c.Apply(backgroundColor)));
+  }
   p.setTransform(t);
-  if (background) p.fillRect(bounds, ToQt(c.Apply(backgroundColor)));
   p.save();
   p.setClipRect(bounds, Qt::IntersectClip);
   // A scrolled field's text moves up inside its bounds.
@@ -849,10 +865,8 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
     // bounds: a w x h field has a (w+1) x (h+1) frame, whose bottom-right
     // pixel stays empty.
     const QColor ink = ToQt(c.Apply(borderColor));
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
-      const QRectF d = t.mapRect(bounds);
-      const double l = std::round(d.left()), r = std::round(d.right());
-      const double top = std::round(d.top()), b = std::round(d.bottom());
+    if (upright) {
+      const double l = box.left(), r = box.right(), top = box.top(), b = box.bottom();
       p.setTransform(QTransform());
       // Each pixel once, so that a translucent colour is even.
       p.fillRect(QRectF(l, top, r - l + 1, 1), ink);

@@ -41,22 +41,27 @@ Bytes SquareWith(const std::vector<Filter>& filters, Rgba square = {0, 0, 0, 255
 }
 
 // The box blur by its definition, in exact arithmetic: each pass averages
-// 2r+1 neighbours, zero outside.
-std::vector<double> ReferenceBlur(std::vector<double> v, int w, int h, int rx, int ry, int passes) {
+// the neighbours within `reach` pixels, the ones just past a whole reach
+// weighted by its fraction, zero outside.
+std::vector<double> ReferenceBlur(std::vector<double> v, int w, int h, double rx, double ry, int passes) {
+  auto weight = [](int k, double reach) {
+    const int full = static_cast<int>(std::floor(reach));
+    return std::abs(k) <= full ? 1.0 : std::abs(k) == full + 1 ? reach - full : 0.0;
+  };
   for (int p = 0; p < passes; ++p) {
     std::vector<double> t(v.size());
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         double s = 0;
-        for (int k = -rx; k <= rx; ++k)
-          if (x + k >= 0 && x + k < w) s += v[static_cast<std::size_t>(y * w + x + k)];
+        for (int k = -w; k <= w; ++k)
+          if (x + k >= 0 && x + k < w) s += weight(k, rx) * v[static_cast<std::size_t>(y * w + x + k)];
         t[static_cast<std::size_t>(y * w + x)] = s / (2 * rx + 1);
       }
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         double s = 0;
-        for (int k = -ry; k <= ry; ++k)
-          if (y + k >= 0 && y + k < h) s += t[static_cast<std::size_t>((y + k) * w + x)];
+        for (int k = -h; k <= h; ++k)
+          if (y + k >= 0 && y + k < h) s += weight(k, ry) * t[static_cast<std::size_t>((y + k) * w + x)];
         v[static_cast<std::size_t>(y * w + x)] = s / (2 * ry + 1);
       }
   }
@@ -64,11 +69,11 @@ std::vector<double> ReferenceBlur(std::vector<double> v, int w, int h, int rx, i
 }
 
 // The square's alpha in the movie's pixels, blurred by the reference.
-std::vector<double> SquareAlpha(int r, int passes) {
+std::vector<double> SquareAlpha(double reach, int passes) {
   std::vector<double> a(100 * 60, 0.0);
   for (int y = 20; y < 40; ++y)
     for (int x = 40; x < 60; ++x) a[static_cast<std::size_t>(y * 100 + x)] = 255;
-  return ReferenceBlur(a, 100, 60, r, r, passes);
+  return ReferenceBlur(a, 100, 60, reach, reach, passes);
 }
 
 QRgb Mix(QRgb under, Rgba over, double amount) {
@@ -175,7 +180,7 @@ TEST(SwfFilters, BlurAndPassesAreCapped) {
   EXPECT_EQ(f.blurX, swf::kMaxFilterBlur);
   EXPECT_EQ(f.blurY, swf::kMaxFilterBlur);
   EXPECT_EQ(f.passes, swf::kMaxFilterPasses);
-  EXPECT_EQ(swf::BoxRadius(1000, 1), 127);
+  EXPECT_EQ(swf::BlurKernel(1000, 1), (swf::BoxKernel{127, 0}));
   EXPECT_EQ(swf::MarginsOf({f}, 1).left, 127 * 15);
 }
 
@@ -185,13 +190,17 @@ TEST(SwfFilters, BoxBlurMatchesItsDefinition) {
   std::vector<std::uint8_t> plane(static_cast<std::size_t>(w * h));
   for (auto& v : plane) v = static_cast<std::uint8_t>(random() % 256);
   struct Case {
-    int rx, ry, passes;
+    swf::BoxKernel rx, ry;
+    int passes;
   };
-  for (const Case c : {Case{1, 1, 1}, Case{3, 0, 2}, Case{2, 5, 3}, Case{20, 1, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.rx << "," << c.ry << "," << c.passes);
+  auto reach = [](swf::BoxKernel k) { return k.full + k.edge / 64.0; };
+  for (const Case c : {Case{{1, 0}, {1, 0}, 1}, Case{{3, 0}, {0, 0}, 2}, Case{{2, 0}, {5, 0}, 3}, Case{{20, 0}, {1, 0}, 1},
+                       Case{{0, 32}, {1, 32}, 1}, Case{{3, 16}, {0, 0}, 2}, Case{{0, 0}, {2, 48}, 3}}) {
+    SCOPED_TRACE(testing::Message() << reach(c.rx) << "," << reach(c.ry) << "," << c.passes);
     std::vector<std::uint8_t> got = plane;
     swf::BoxBlurPlane(got.data(), w, h, c.rx, c.ry, c.passes);
-    const auto want = ReferenceBlur(std::vector<double>(plane.begin(), plane.end()), w, h, c.rx, c.ry, c.passes);
+    const auto want =
+        ReferenceBlur(std::vector<double>(plane.begin(), plane.end()), w, h, reach(c.rx), reach(c.ry), c.passes);
     for (std::size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], want[i], c.passes) << i;
     // The four channels of a picture blur as four planes.
     std::vector<std::uint32_t> pixels(plane.size());
@@ -206,21 +215,21 @@ TEST(SwfFilters, DropShadowsAndGlowsFollowTheBlurredAlpha) {
   struct Case {
     const char* name;
     Filter filter;
-    int radius;
+    double reach;
     int dx;
   };
   Filter strong = Shadow(FilterKind::DropShadow, 6, 0, 0, red);
   strong.strength = 2;
   const Case cases[] = {
       {"sharp shadow moved right", Shadow(FilterKind::DropShadow, 0, 5, 0, red), 0, 5},
-      {"blurred shadow moved down-right", Shadow(FilterKind::DropShadow, 8, 4.3, M_PI / 4, red), 4, 3},
-      {"glow", Shadow(FilterKind::Glow, 6, 0, 0, red), 3, 0},
-      {"stronger glow", strong, 3, 0},
+      {"blurred shadow moved down-right", Shadow(FilterKind::DropShadow, 8, 4.3, M_PI / 4, red), 3.5, 3},
+      {"glow", Shadow(FilterKind::Glow, 6, 0, 0, red), 2.5, 0},
+      {"stronger glow", strong, 2.5, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage img = RenderFrame(SquareWith({c.filter}), 0);
-    const auto alpha = SquareAlpha(c.radius, 1);
+    const auto alpha = SquareAlpha(c.reach, 1);
     const int dy = c.filter.kind == FilterKind::DropShadow && c.dx == 3 ? 3 : 0;
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 100; ++x) {
@@ -242,7 +251,7 @@ TEST(SwfFilters, InnerKnockoutAndHiddenObject) {
   Filter inner = Shadow(FilterKind::Glow, 8, 0, 0, red);
   inner.inner = true;
   QImage img = RenderFrame(SquareWith({inner}, {0, 0, 255, 255}), 0);
-  const auto alpha = SquareAlpha(4, 1);
+  const auto alpha = SquareAlpha(3.5, 1);
   for (int x : {40, 42, 45, 50}) {
     const double k = 1 - alpha[static_cast<std::size_t>(30 * 100 + x)] / 255;
     EXPECT_LE(Distance(At(img, x, 30), Mix(qRgb(0, 0, 255), red, k)), 3) << x;
@@ -414,7 +423,7 @@ TEST(SwfFilters, GradientKindsLookTheirAmountUpInTheRamp) {
   Filter glow = Shadow(FilterKind::GradientGlow, 8, 0, 0, {});
   glow.gradient = {{0, {255, 0, 0, 0}}, {255, {0, 0, 255, 255}}};
   QImage img = RenderFrame(SquareWith({glow}), 0);
-  const auto alpha = SquareAlpha(4, 1);
+  const auto alpha = SquareAlpha(3.5, 1);
   for (int x : {34, 36, 38}) {
     const double t = alpha[static_cast<std::size_t>(30 * 100 + x)] / 255;
     const Rgba ramp{static_cast<std::uint8_t>(std::lround(255 * (1 - t))), 0, static_cast<std::uint8_t>(std::lround(255 * t)), 255};
