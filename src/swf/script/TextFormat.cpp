@@ -242,20 +242,23 @@ Value TextFormatExtent(Vm& vm, const Value& self, Args a, int n, avm1::Object*) 
   d.height = f.text.size;
   std::optional<double> width;
   if (n > 1 && !a[1].IsNullish()) {
+    // The text wraps in a field of that width, gutter included.
     width = std::max(0.0, vm.ToNumber(a[1]));
     d.wordWrap = true;
-    d.bounds = {0, static_cast<std::int32_t>(*width * kTwipsPerPixel + 2 * kGutter), 0, 0};
+    d.bounds = {0, static_cast<std::int32_t>(std::min(*width * kTwipsPerPixel, 1e9)), 0, 0};
   }
   FieldText t;
   t.Replace(0, 0, Utf8ToCodePoints(FromScript(vm, vm.ToString(Arg(a, n, 0)))), f);
   const TextExtent e = fields->Measure().Measure(d, t.Paragraphs(f));
   avm1::Object* o = vm.NewObject();
-  const double w = std::round(e.width / kTwipsPerPixel), h = std::round(e.height / kTwipsPerPixel);
+  const double w = WholePixelsOf(e.width), h = WholePixelsOf(e.height);
   vm.Set(o, "width", Value(w));
   vm.Set(o, "height", Value(h));
-  vm.Set(o, "ascent", Value(std::round(f.text.size * 0.9 / kTwipsPerPixel)));
-  vm.Set(o, "descent", Value(std::round(f.text.size * 0.22 / kTwipsPerPixel)));
-  vm.Set(o, "textFieldWidth", Value(width ? *width + 4 : w + 4));
+  // The font's, as its text has them (an estimate without a measure).
+  const bool measured = e.ascent > 0 || e.descent > 0;
+  vm.Set(o, "ascent", Value(std::round((measured ? e.ascent : f.text.size * 0.9) / kTwipsPerPixel)));
+  vm.Set(o, "descent", Value(std::round((measured ? e.descent : f.text.size * 0.22) / kTwipsPerPixel)));
+  vm.Set(o, "textFieldWidth", Value(width ? *width : w + 4));
   vm.Set(o, "textFieldHeight", Value(h + 4));
   return Value(o);
 }

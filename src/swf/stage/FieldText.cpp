@@ -128,7 +128,6 @@ void FieldText::Replace(std::size_t begin, std::size_t end, std::u32string_view 
   std::u32string clean;
   clean.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') continue;
     clean.push_back(s[i] == U'\n' ? U'\r' : s[i]);
   }
   const std::uint32_t id = Intern(f);
