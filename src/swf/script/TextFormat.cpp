@@ -169,8 +169,15 @@ Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p, bool tabSto
   vm.Set(o, "bullet", flag(p.bullet));
   vm.Set(o, "kerning", flag(p.kerning));
   vm.Set(o, "letterSpacing", px(p.letterSpacing));
-  // A field's format has its (empty) tab stops; a new TextFormat null.
-  if (tabStops) vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(vm.NewArray())));
+  // A field's format has its tab stops (none: an empty list); a new
+  // TextFormat null.
+  if (tabStops) {
+    avm1::ArrayObject* stops = vm.NewArray();
+    if (p.tabStops)
+      for (std::size_t i = 0; i < p.tabStops->size(); ++i)
+        vm.Set(stops, std::to_string(i), Value((*p.tabStops)[i] / kTwipsPerPixel));
+    vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(stops)));
+  }
   return Value(o);
 }
 
@@ -215,6 +222,17 @@ FormatPatch PatchOf(Vm& vm, avm1::Object* o) {
   flag("bullet", p.bullet);
   flag("kerning", p.kerning);
   twips("letterSpacing", p.letterSpacing);
+  // Tab stops in pixels, as many as the list holds (up to 1024).
+  if (avm1::Object* list = get("tabStops").AsObject()) {
+    const Value length = vm.Get(list, "length");
+    const int n = length.IsUndefined() ? 0 : std::clamp(avm1::ClampToInt(vm.ToNumber(length)), 0, 1024);
+    std::vector<double> stops;
+    for (int i = 0; i < n; ++i) {
+      const double d = vm.ToNumber(vm.Get(list, std::to_string(i)));
+      stops.push_back(std::isfinite(d) ? std::clamp(d, -1e7, 1e7) * kTwipsPerPixel : 0);
+    }
+    p.tabStops = std::move(stops);
+  }
   return p;
 }
 

@@ -31,9 +31,12 @@ struct FormatPatch {
   std::optional<bool> bold, italic, underline, kerning, bullet;
   std::optional<TextAlign> align;
   std::optional<double> leftMargin, rightMargin, indent, blockIndent, leading;
+  std::optional<std::vector<double>> tabStops;  // twips
 
   void ApplyTo(CharFormat& f) const;
-  bool HasParagraph() const { return align || leftMargin || rightMargin || indent || blockIndent || leading || bullet; }
+  bool HasParagraph() const {
+    return align || leftMargin || rightMargin || indent || blockIndent || leading || bullet || tabStops;
+  }
   // Every property of `f`.
   static FormatPatch Of(const CharFormat& f);
   // Unsets what `f` has otherwise.

@@ -1,6 +1,7 @@
 // How text fields measure their text for scripts: textWidth, textHeight,
 // auto-sized fields and TextFormat.getTextExtent, with embedded outlines
-// (whole twips) and device text (whole pixels).
+// (whole twips) and device text (whole pixels), leading, trailing spaces,
+// letter spacing and tab stops.
 #include <gtest/gtest.h>
 
 #include "swf/SwfTestMovies.h"
@@ -80,6 +81,13 @@ TEST(SwfTextMetrics, TextWidthAndHeightFollowTheFlashRounding) {
   };
   auto none = [](ActionAssembler&) {};
   auto align = [](const char* a) { return [a](ActionAssembler& s) { s.SetVar("f.align", Str(a)); }; };
+  auto stops = [](std::vector<int> list) {
+    return [list](ActionAssembler& s) {
+      s.GetVar("f").Push({Str("tabStops")});
+      for (auto it = list.rbegin(); it != list.rend(); ++it) s.Push({*it});
+      s.Push({static_cast<int>(list.size())}).Do(Op::InitArray).Do(Op::SetMember);
+    };
+  };
   const Case cases[] = {
       // Embedded advances are whole twips, cut down: 8 x 117 twips is 46.8
       // pixels; the line is 210 + 46 twips high.
@@ -107,6 +115,11 @@ TEST(SwfTextMetrics, TextWidthAndHeightFollowTheFlashRounding) {
       {"device, spacing -1", false, "bbbb", [](ActionAssembler& s) { s.SetVar("f.letterSpacing", -1); }, "4", "13"},
       {"device, spacing 2", false, "bbbb", [](ActionAssembler& s) { s.SetVar("f.letterSpacing", 2); }, "12", "13"},
       {"device, spacing -2", false, "aaaa", [](ActionAssembler& s) { s.SetVar("f.letterSpacing", -2); }, "16", "13"},
+      // A tab goes to the next stop, stays put past the last one, and goes
+      // to the next multiple of 32.4 pixels when the paragraph sets none.
+      {"tab stop", true, "a\ta", stops({30}), "35", "12"},
+      {"past the last tab stop", true, "a\ta\ta", stops({10}), "21", "12"},
+      {"default tab stops", true, "a\ta\ta", none, "70", "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,4 +154,17 @@ TEST(SwfTextMetrics, TextExtentMeasuresDeviceTextInAFieldOfTheGivenWidth) {
   for (const char* p : {"width", "height", "ascent", "descent", "textFieldWidth", "textFieldHeight"})
     Trace(a, std::string("e.") + p);
   EXPECT_EQ(Measured(a), (std::vector<std::string>{"28", "26", "11", "2", "40", "30"}));
+}
+
+TEST(SwfTextMetrics, TabStopsAreParagraphFormat) {
+  // Given by a format, read back from the field's paragraphs.
+  ActionAssembler a;
+  MakeField(a, true, [](ActionAssembler& s) {
+    s.GetVar("f").Push({Str("tabStops"), 60, 30, 2}).Do(Op::InitArray).Do(Op::SetMember);
+  });
+  a.SetVar("t.text", Str("a\ta"));
+  a.Push({0}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod).Push({Str("tabStops")});
+  a.Do(Op::GetMember).Do(Op::Trace);
+  Trace(a, "t.textWidth");
+  EXPECT_EQ(Measured(a), (std::vector<std::string>{"30,60", "35"}));
 }
