@@ -268,7 +268,7 @@ Value TextFormatExtent(Vm& vm, const Value& self, Args a, int n, avm1::Object*) 
   FieldText t;
   t.Replace(0, 0, Utf8ToCodePoints(FromScript(vm, vm.ToString(Arg(a, n, 0)))), f);
   const TextExtent e = fields->Measure().Measure(d, t.Paragraphs(f));
-  avm1::Object* o = vm.NewObject();
+  avm1::Object* o = vm.NewObject(nullptr);  // a bare object: no prototype at all
   const double w = WholePixelsOf(e.width), h = WholePixelsOf(e.height);
   vm.Set(o, "width", Value(w));
   vm.Set(o, "height", Value(h));

@@ -153,7 +153,10 @@ TEST(SwfTextMetrics, TextExtentMeasuresDeviceTextInAFieldOfTheGivenWidth) {
   a.Do(Op::CallMethod).Do(Op::SetVariable);
   for (const char* p : {"width", "height", "ascent", "descent", "textFieldWidth", "textFieldHeight"})
     Trace(a, std::string("e.") + p);
-  EXPECT_EQ(Measured(a), (std::vector<std::string>{"28", "26", "11", "2", "40", "30"}));
+  // The answer is a bare object.
+  Trace(a, "e");
+  Trace(a, "e.__proto__");
+  EXPECT_EQ(Measured(a), (std::vector<std::string>{"28", "26", "11", "2", "40", "30", "[type Object]", "undefined"}));
 }
 
 TEST(SwfTextMetrics, TabStopsAreParagraphFormat) {
