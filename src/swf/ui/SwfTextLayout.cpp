@@ -326,9 +326,10 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
     // stops of its own to the next multiple of the default interval.
     auto tabTo = [&](double x) {
       if (pf.tabStops.empty()) return (std::floor(x / kTabInterval) + 1) * kTabInterval;
+      double next = HUGE_VAL;
       for (double stop : pf.tabStops)
-        if (stop > x) return stop;
-      return x;
+        if (stop > x) next = std::min(next, stop);
+      return next == HUGE_VAL ? x : next;
     };
     std::size_t start = 0;
     while (true) {
