@@ -32,6 +32,7 @@ struct ParagraphFormat {
   TextAlign align = TextAlign::Left;
   double leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;  // twips
   bool bullet = false;
+  std::vector<double> tabStops;  // twips from a line's start; none: the default stops
   bool operator==(const ParagraphFormat&) const = default;
 };
 

@@ -210,7 +210,7 @@ void TextFieldObject::Changed() {
     const TextExtent& e = *extent;
     def.bounds.ymax = def.bounds.ymin + static_cast<std::int32_t>(std::ceil(e.height + 2 * kGutter));
     if (!def.wordWrap) {
-      const auto width = static_cast<std::int32_t>(std::ceil(e.width + 2 * kGutter));
+      const auto width = static_cast<std::int32_t>(std::ceil(e.fitWidth + 2 * kGutter - 1e-7));
       const double grow = width - def.bounds.Width();
       def.bounds.xmax = def.bounds.xmin + width;
       if (o && autoSize != AutoSize::Left && grow != 0) {
@@ -303,8 +303,8 @@ Value GetProp(Vm& vm, const Value& self, Args, int, avm1::Object* fn) {
       return vm.Str(ToScript(vm, f->HtmlText()));
     case kHtml: return Value(f->def.html);
     case kTextColor: return Value(ColorNumber(f->text.FormatAt(0, f->newFormat).text.color));
-    case kTextWidth: return Value(std::round(f->Extent().width / kTwipsPerPixel));
-    case kTextHeight: return Value(std::round(f->Extent().height / kTwipsPerPixel));
+    case kTextWidth: return Value(WholePixelsOf(f->Extent().width));
+    case kTextHeight: return Value(WholePixelsOf(f->Extent().height));
     case kLength: return Value(static_cast<double>(f->text.Length()));
     case kVariable: return f->def.variableName.empty() ? Value::Null() : vm.Str(ToScript(vm, f->def.variableName));
     case kAutoSize: {

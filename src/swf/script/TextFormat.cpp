@@ -169,8 +169,15 @@ Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p, bool tabSto
   vm.Set(o, "bullet", flag(p.bullet));
   vm.Set(o, "kerning", flag(p.kerning));
   vm.Set(o, "letterSpacing", px(p.letterSpacing));
-  // A field's format has its (empty) tab stops; a new TextFormat null.
-  if (tabStops) vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(vm.NewArray())));
+  // A field's format has its tab stops (none: an empty list); a new
+  // TextFormat null.
+  if (tabStops) {
+    avm1::ArrayObject* stops = vm.NewArray();
+    if (p.tabStops)
+      for (std::size_t i = 0; i < p.tabStops->size(); ++i)
+        vm.Set(stops, std::to_string(i), Value((*p.tabStops)[i] / kTwipsPerPixel));
+    vm.Set(o, "tabStops", Value(static_cast<avm1::Object*>(stops)));
+  }
   return Value(o);
 }
 
@@ -215,6 +222,17 @@ FormatPatch PatchOf(Vm& vm, avm1::Object* o) {
   flag("bullet", p.bullet);
   flag("kerning", p.kerning);
   twips("letterSpacing", p.letterSpacing);
+  // Tab stops in pixels, as many as the list holds (up to 1024).
+  if (avm1::Object* list = get("tabStops").AsObject()) {
+    const Value length = vm.Get(list, "length");
+    const int n = length.IsUndefined() ? 0 : std::clamp(avm1::ClampToInt(vm.ToNumber(length)), 0, 1024);
+    std::vector<double> stops;
+    for (int i = 0; i < n; ++i) {
+      const double d = vm.ToNumber(vm.Get(list, std::to_string(i)));
+      stops.push_back(std::isfinite(d) ? std::clamp(d, -1e7, 1e7) * kTwipsPerPixel : 0);
+    }
+    p.tabStops = std::move(stops);
+  }
   return p;
 }
 
@@ -242,20 +260,23 @@ Value TextFormatExtent(Vm& vm, const Value& self, Args a, int n, avm1::Object*) 
   d.height = f.text.size;
   std::optional<double> width;
   if (n > 1 && !a[1].IsNullish()) {
+    // The text wraps in a field of that width, gutter included.
     width = std::max(0.0, vm.ToNumber(a[1]));
     d.wordWrap = true;
-    d.bounds = {0, static_cast<std::int32_t>(*width * kTwipsPerPixel + 2 * kGutter), 0, 0};
+    d.bounds = {0, static_cast<std::int32_t>(std::min(*width * kTwipsPerPixel, 1e9)), 0, 0};
   }
   FieldText t;
   t.Replace(0, 0, Utf8ToCodePoints(FromScript(vm, vm.ToString(Arg(a, n, 0)))), f);
   const TextExtent e = fields->Measure().Measure(d, t.Paragraphs(f));
-  avm1::Object* o = vm.NewObject();
-  const double w = std::round(e.width / kTwipsPerPixel), h = std::round(e.height / kTwipsPerPixel);
+  avm1::Object* o = vm.NewObject(nullptr);  // a bare object: no prototype at all
+  const double w = WholePixelsOf(e.width), h = WholePixelsOf(e.height);
   vm.Set(o, "width", Value(w));
   vm.Set(o, "height", Value(h));
-  vm.Set(o, "ascent", Value(std::round(f.text.size * 0.9 / kTwipsPerPixel)));
-  vm.Set(o, "descent", Value(std::round(f.text.size * 0.22 / kTwipsPerPixel)));
-  vm.Set(o, "textFieldWidth", Value(width ? *width + 4 : w + 4));
+  // The font's, as its text has them (an estimate without a measure).
+  const bool measured = e.ascent > 0 || e.descent > 0;
+  vm.Set(o, "ascent", Value(std::round((measured ? e.ascent : f.text.size * 0.9) / kTwipsPerPixel)));
+  vm.Set(o, "descent", Value(std::round((measured ? e.descent : f.text.size * 0.22) / kTwipsPerPixel)));
+  vm.Set(o, "textFieldWidth", Value(width ? *width : w + 4));
   vm.Set(o, "textFieldHeight", Value(h + 4));
   return Value(o);
 }

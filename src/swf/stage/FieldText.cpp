@@ -26,6 +26,7 @@ void FormatPatch::ApplyTo(CharFormat& f) const {
   if (blockIndent) f.para.blockIndent = *blockIndent;
   if (leading) f.para.leading = *leading;
   if (bullet) f.para.bullet = *bullet;
+  if (tabStops) f.para.tabStops = *tabStops;
 }
 
 FormatPatch FormatPatch::Of(const CharFormat& f) {
@@ -47,6 +48,7 @@ FormatPatch FormatPatch::Of(const CharFormat& f) {
   p.blockIndent = f.para.blockIndent;
   p.leading = f.para.leading;
   p.bullet = f.para.bullet;
+  p.tabStops = f.para.tabStops;
   return p;
 }
 
@@ -71,6 +73,7 @@ void FormatPatch::KeepCommon(const CharFormat& f) {
   keep(blockIndent, f.para.blockIndent);
   keep(leading, f.para.leading);
   keep(bullet, f.para.bullet);
+  keep(tabStops, f.para.tabStops);
 }
 
 namespace {
@@ -128,7 +131,6 @@ void FieldText::Replace(std::size_t begin, std::size_t end, std::u32string_view 
   std::u32string clean;
   clean.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') continue;
     clean.push_back(s[i] == U'\n' ? U'\r' : s[i]);
   }
   const std::uint32_t id = Intern(f);
@@ -145,11 +147,11 @@ void FieldText::Format(std::size_t begin, std::size_t end, const FormatPatch& p)
     CharFormat f = table_[formats_[i]];
     FormatPatch only = p;
     if (!para) only.align.reset(), only.leftMargin.reset(), only.rightMargin.reset(), only.indent.reset(),
-        only.blockIndent.reset(), only.leading.reset(), only.bullet.reset();
+        only.blockIndent.reset(), only.leading.reset(), only.bullet.reset(), only.tabStops.reset();
     if (!text) {
       FormatPatch q;
       q.align = only.align, q.leftMargin = only.leftMargin, q.rightMargin = only.rightMargin, q.indent = only.indent;
-      q.blockIndent = only.blockIndent, q.leading = only.leading, q.bullet = only.bullet;
+      q.blockIndent = only.blockIndent, q.leading = only.leading, q.bullet = only.bullet, q.tabStops = only.tabStops;
       only = q;
     }
     only.ApplyTo(f);

@@ -31,9 +31,12 @@ struct FormatPatch {
   std::optional<bool> bold, italic, underline, kerning, bullet;
   std::optional<TextAlign> align;
   std::optional<double> leftMargin, rightMargin, indent, blockIndent, leading;
+  std::optional<std::vector<double>> tabStops;  // twips
 
   void ApplyTo(CharFormat& f) const;
-  bool HasParagraph() const { return align || leftMargin || rightMargin || indent || blockIndent || leading || bullet; }
+  bool HasParagraph() const {
+    return align || leftMargin || rightMargin || indent || blockIndent || leading || bullet || tabStops;
+  }
   // Every property of `f`.
   static FormatPatch Of(const CharFormat& f);
   // Unsets what `f` has otherwise.
@@ -48,8 +51,8 @@ class FieldText {
   // The format of character i (the last one's past the end; `fallback`
   // when the text is empty).
   CharFormat FormatAt(std::size_t i, const CharFormat& fallback) const;
-  // Characters [begin, end) replaced by `s` in format `f` (line feeds and
-  // CR LF become '\r'); positions are clamped.
+  // Characters [begin, end) replaced by `s` in format `f` (a line feed becomes
+  // '\r', so CR LF is two line breaks); positions are clamped.
   void Replace(std::size_t begin, std::size_t end, std::u32string_view s, const CharFormat& f);
   // The patch applied to [begin, end); paragraph properties to every
   // paragraph the range touches.

@@ -5,6 +5,7 @@
 // the movie's glyphs or the bundled faces); without it, an estimate from
 // the font size.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,14 @@ namespace zodi::swf {
 
 struct TextExtent {
   double width = 0, height = 0;  // twips: the widest line and all the lines, without the gutter
+  double fitWidth = 0;           // twips: the widest line with its margins and indents
+  double ascent = 0, descent = 0;  // twips: the first line's
   std::vector<std::pair<double, double>> lines;  // each line's top and bottom in the field (twips)
 };
+
+// Scripts read a measure (textWidth, textHeight, getTextExtent) in whole
+// pixels, cut down.
+inline double WholePixelsOf(double twips) { return std::floor(twips / 20 + 1e-9); }
 
 class TextMeasure {
  public:
@@ -42,6 +49,7 @@ class EstimatedTextMeasure final : public TextMeasure {
       }
       if (p.spans.empty()) h = def.height * 1.15;
       e.width = std::max(e.width, w);
+      e.fitWidth = e.width;
       e.lines.emplace_back(top + e.height, top + e.height + h);
       e.height += h + p.format.leading;
     }

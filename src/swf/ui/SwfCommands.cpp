@@ -344,6 +344,7 @@ int RunRunSwfCommand(const QStringList& args) {
   UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
   if (!o.clock.isEmpty()) player.SetWallClock(clock);
+  EnsureGuiApplication();  // scripts measure device text with its fonts
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));
   player.SetTraceHandler([](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);

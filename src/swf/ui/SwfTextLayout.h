@@ -48,6 +48,8 @@ struct EditTextLayout {
   std::vector<PlacedGlyph> glyphs;
   std::vector<PlacedUnderline> underlines;
   double textWidth = 0, textHeight = 0;  // twips: the widest line and all lines
+  double fitWidth = 0;  // twips: the widest line with its margins and indents
+  double firstAscent = 0, firstDescent = 0;  // twips: the first line's
   std::vector<std::pair<double, double>> lines;  // each line's top and bottom (twips)
   // One per character of the text (a paragraph break counts as one) and one
   // past the end.

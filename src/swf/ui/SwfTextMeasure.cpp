@@ -35,7 +35,8 @@ EditTextLayout EditTextMeasure::Layout(const swf::EditTextDef& def, const std::v
 
 swf::TextExtent EditTextMeasure::Measure(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs) {
   EditTextLayout l = Layout(def, paragraphs);
-  return {l.textWidth, l.textHeight, std::move(l.lines)};
+  swf::TextExtent e{l.textWidth, l.textHeight, l.fitWidth, l.firstAscent, l.firstDescent, std::move(l.lines)};
+  return e;
 }
 
 int EditTextMeasure::IndexAt(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs, double x,

@@ -146,7 +146,7 @@ TEST(SwfText, EditTextIsReadWhole) {
   d.wordWrap = d.password = d.border = true;
   d.maxLength = 12;
   d.variableName = "_root.nombre";
-  d.layout = {swf::TextAlign::Center, 20, 40, -60, 0, 80, false};
+  d.layout = {swf::TextAlign::Center, 20, 40, -60, 0, 80, false, {}};
   const auto id = w.DefineEditText(d);
   w.Root().ShowFrame();
   const auto m = Read(w.Finish());
@@ -232,8 +232,8 @@ TEST(SwfText, EditTextLayoutWithEmbeddedGlyphs) {
       {"kerning", [](auto& d) { d.html = true, d.text = "<font kerning='1'>AB A</font>"; },
        {{22, 20}}, {{24, 20}}},
       {"line break", [](auto& d) { d.html = true, d.text = "A<br>B"; }, {{13, 40}, {13, 47}}, {{25, 20}, {13, 48}}},
-      // A list item hangs one em (20 pixels) for its bullet, which this font lacks.
-      {"list item", [](auto& d) { d.html = true, d.text = "<li>AB</li>A"; }, {{36, 20}, {16, 40}}, {{16, 20}, {29, 20}}},
+      // A list item's lines start 36 pixels in, after its bullet (which this font lacks).
+      {"list item", [](auto& d) { d.html = true, d.text = "<li>AB</li>A"; }, {{52, 20}, {16, 40}}, {{16, 20}, {45, 20}}},
       {"missing glyph", [](auto& d) { d.text = "AXA"; }, {{16, 20}, {25, 20}}, {{22, 20}}},
       {"password", [](auto& d) { d.password = true; }, {}, {{16, 20}, {25, 20}}},
   };

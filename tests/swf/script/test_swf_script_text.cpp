@@ -362,10 +362,10 @@ TEST(SwfScriptText, AutoSizeKeepsTheEdgeItNames) {
     const char* name;
     double x, width;
   };
-  // Four As: 46.9 pixels of text and the 2-pixel gutters, from a 100-pixel
-  // field at x 100.
-  const Case cases[] = {{Str("left"), "left", 100, 50.9}, {Str("right"), "right", 149.1, 50.9},
-                        {Str("center"), "center", 124.55, 50.9}, {true, "left", 100, 50.9},
+  // Four As: 46.8 pixels of text (advances in whole twips) and the 2-pixel
+  // gutters, from a 100-pixel field at x 100.
+  const Case cases[] = {{Str("left"), "left", 100, 50.8}, {Str("right"), "right", 149.2, 50.8},
+                        {Str("center"), "center", 124.6, 50.8}, {true, "left", 100, 50.8},
                         {Str("none"), "none", 100, 100}};
   for (const Case& c : cases) {
     ActionAssembler a;
@@ -384,8 +384,8 @@ TEST(SwfScriptText, AutoSizeKeepsTheEdgeItNames) {
     EXPECT_NEAR(std::stod(lines[1]), c.x, 0.1) << c.name;
     EXPECT_NEAR(std::stod(lines[2]), c.width, 0.1) << c.name;
     EXPECT_NEAR(std::stod(lines[3]), std::string(c.name) == "none" ? 30 : 24, 0.1) << c.name;
-    EXPECT_EQ(lines[4], "47");
-    EXPECT_EQ(lines[5], "20");
+    EXPECT_EQ(lines[4], "46");
+    EXPECT_EQ(lines[5], "19");
   }
 }
 
@@ -567,7 +567,7 @@ TEST(SwfScriptText, FieldTextEditsAndFormatsByRange) {
   swf::CharFormat bold = plain;
   bold.text.bold = true;
   swf::FieldText t;
-  t.Replace(0, 0, U"uno\r\ndos\ntres", plain);
+  t.Replace(0, 0, U"uno\rdos\ntres", plain);
   EXPECT_EQ(t.Chars(), U"uno\rdos\rtres");
   t.Replace(4, 7, U"DOS", bold);  // "uno\rDOS\rtres"
   EXPECT_TRUE(*t.Common(4, 7, plain).bold);
