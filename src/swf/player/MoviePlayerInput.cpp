@@ -61,6 +61,10 @@ MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y,
         const avm1::Value enabled = vm_->Get(b, "enabled");
         if (!enabled.IsUndefined() && !vm_->ToBoolean(enabled)) continue;
       }
+      // A button or clip with handlers among the parts it shows takes the
+      // pointer before the button itself.
+      if (it->sprite)
+        if (Target inner = ClipUnder(*it->sprite, x, y, nesting + 1)) return inner;
       // Its hit area as drawn, not the box round it.
       DisplayObject hit;
       hit.character = it->character;
@@ -245,7 +249,10 @@ void MoviePlayer::PointerDown() {
   pressedInside_ = true;
   // The focus moves first, then the press is told.
   fields_->PointerDown(x, y, static_cast<bool>(pressed_));
-  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  if (pressed_)
+    PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  else
+    fields_->FollowLink(x, y);  // a link in a field acts on the press
   AfterInput();
 }
 
@@ -288,7 +295,9 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
   // Buttons' key conditions (the key's number in bits 9 to 15): the
-  // character typed, or the special key's number.
+  // character typed, or the special key's number. One button takes a key,
+  // the first in the display lists from the root down (a button before the
+  // buttons among its parts), then no on(keyPress) of a clip hears it.
   std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
   std::vector<TimelineState*> states{&root_};
   for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
@@ -297,6 +306,7 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
       if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
     }
   for (const auto& [owner, depth] : buttons) {
+    if (keyTaken_) break;
     TimelineState* s = owner->State();
     const DisplayObject* o = s ? s->Find(depth) : nullptr;
     const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
@@ -312,6 +322,7 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   }
   // on(keyPress "<key>") handlers: the character typed, or the special key's number.
   for (ClipObject* c : clips) {
+    if (keyTaken_) break;
     TimelineState* s = c->State();
     if (!s) continue;
     const auto actions = s->clipActions;
