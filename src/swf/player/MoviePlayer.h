@@ -157,6 +157,7 @@ class MoviePlayer final : public PlayingMovie {
   // Bounds in twips of a display object in its parent's space (or with `m`).
   Rect BoundsOf(const DisplayObject& o, const Matrix& m, int nesting = 0) const override;
   Rect StateBounds(const TimelineState& s, const Matrix& m, int nesting = 0) const override;
+  void FocusMoved(avm1::Object* to) override;
   // The whole transform from a clip's space to the stage.
   Matrix StageMatrix(const TimelineState& s) const override;
   // What the clips' drawings by script hold together.
@@ -229,6 +230,9 @@ class MoviePlayer final : public PlayingMovie {
   // A button or clip that takes a press carried onto it (track as menu).
   bool TracksAsMenu(const Target& t);
   void AfterInput();
+  // What the focus moved to since the last call rolls over in turn (what
+  // was over rolls out), as if Tab had reached it.
+  void FocusHovers();
   // Tab moves the focus; a button or clip reached by it takes the place of
   // what is under the pointer (roll out, roll over) until the pointer moves.
   void TabFocus(bool back);
@@ -279,6 +283,7 @@ class MoviePlayer final : public PlayingMovie {
   Target pressed_;  // what the pointer's button went down on
   bool keyTaken_ = false;  // a keyPress of a button or clip took the last key pressed
   bool tabHover_ = false;  // hovered_ is what Tab reached, not what is under the pointer
+  std::vector<Target> focusHovers_;  // what the focus moved to, to be rolled over
   bool pressedInside_ = false;  // the pointer is over what it pressed
   double elapsedMs_ = 0;
   double wallClock_ = 0;

@@ -174,10 +174,32 @@ bool MoviePlayer::PointerShowsHand() {
   return !o || vm_->ToBoolean(vm_->Get(o, "useHandCursor"));
 }
 
+void MoviePlayer::FocusMoved(avm1::Object* to) {
+  if (focusHovers_.size() < kMaxObjects) focusHovers_.push_back(TargetOf(to));
+}
+
+void MoviePlayer::FocusHovers() {
+  for (int round = 0; round < 8 && !focusHovers_.empty(); ++round) {
+    const std::vector<Target> batch = std::move(focusHovers_);
+    focusHovers_.clear();
+    for (const Target& t : batch) {
+      if (t == hovered_) continue;
+      if (t.clip ? !t.clip->State() : t.owner && !t.owner->State()) continue;
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+      hovered_ = t;
+      tabHover_ = true;
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+    }
+  }
+  focusHovers_.clear();
+}
+
 void MoviePlayer::AfterInput() {
   TickResult ignored;
   RunPending(ignored);
   fields_->CheckFocus();
+  FocusHovers();
+  RunPending(ignored);
   fields_->SyncVariables();
   MaybeCollect();
   clean_ = false;
@@ -219,6 +241,13 @@ void MoviePlayer::PointerMove(double x, double y) {
       else
         PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
     }
+  } else if (!pressed_ && vm_->input.keys[kKeyMouse] && under && !(under == hovered_) && TracksAsMenu(under)) {
+    // The button held down from outside everything: a button that tracks
+    // as a menu takes the press as the pointer comes onto it.
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    pressed_ = hovered_ = under;
+    pressedInside_ = true;
+    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
   } else if (!keepTabbed && !(under == hovered_)) {
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
     hovered_ = under;

@@ -318,6 +318,7 @@ void TextFields::SetFocusObject(avm1::Object* o) {
   avm1::Object* old = focus_;
   if (o == old) return;
   focus_ = o;
+  player_.FocusMoved(o);  // in the order of the moves, before their handlers move it on
   blinkFrom_ = player_.Timer();
   caretShown_ = true;
   Vm& vm = Script();
@@ -363,7 +364,7 @@ TextFieldObject* TextFields::FieldUnder(TimelineState& s, const Matrix& m, doubl
     const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
     if (lx < b.xmin || lx > b.xmax || ly < b.ymin || ly > b.ymax) continue;
     TextFieldObject* f = FieldOf(s, o);
-    if (f && (any || f->IsInput() || !f->def.noSelect)) return f;
+    if (f && (any || !f->def.noSelect)) return f;  // an input field too only when selectable
   }
   return nullptr;
 }

@@ -1,6 +1,8 @@
-// The learner's pointer and keys on links and buttons: a click on a link of
-// a field ("asfunction:" calls a function of the movie), a button among the
-// parts of another button, and which button a key press goes to.
+// The learner's pointer and keys on links, buttons and the focus: a click on
+// a link of a field ("asfunction:" calls a function of the movie), a button
+// among the parts of another button, which button a key press goes to, a
+// press carried onto a menu from outside, what a focus move rolls over and
+// which fields a click focuses.
 #include <gtest/gtest.h>
 
 #include "swf/SwfTestMovies.h"
@@ -11,6 +13,7 @@ using namespace zodi::swftest;
 using swf::avm1::Op;
 using swfwriter::ActionAssembler;
 using swfwriter::FontOutlines;
+using swfwriter::PushValue;
 using swfwriter::Str;
 
 namespace {
@@ -40,6 +43,40 @@ ActionAssembler TraceCall(const std::string& label, const std::string& expected)
   a.Push({Str(label)}).GetVar("arg").Do(Op::Add2).Push({Str(" ")}).Do(Op::Add2);
   a.GetVar("this").GetVar(expected).Do(Op::Equals2).Do(Op::Add2).Do(Op::Trace);
   return a;
+}
+
+// Calls `object.method(args)`, the result left on the stack.
+ActionAssembler& Call(ActionAssembler& a, const std::string& object, const std::string& method,
+                      std::vector<PushValue> args = {}) {
+  for (auto it = args.rbegin(); it != args.rend(); ++it) a.Push({*it});
+  a.Push({static_cast<int>(args.size())}).GetVar(object).Push({Str(method)}).Do(Op::CallMethod);
+  return a;
+}
+
+// object[name] = function () { trace(text); }
+void Tracing(ActionAssembler& a, const std::string& object, const std::string& name, const std::string& text) {
+  ActionAssembler body;
+  body.Trace(Str(text));
+  a.GetVar(object).Push({Str(name)}).DefineFunction("", {}, body).Do(Op::SetMember);
+}
+
+// A clip `name` at `depth` drawn as a 20 x 20 square at (x, y).
+void Square(ActionAssembler& a, const std::string& name, int depth, double x, double y) {
+  Call(a, "_root", "createEmptyMovieClip", {Str(name), depth}).Do(Op::Pop);
+  Call(a, name, "beginFill", {0xFF0000}).Do(Op::Pop);
+  Call(a, name, "moveTo", {0, 0}).Do(Op::Pop);
+  for (const auto& [px, py] : std::vector<std::pair<int, int>>{{20, 0}, {20, 20}, {0, 20}, {0, 0}})
+    Call(a, name, "lineTo", {px, py}).Do(Op::Pop);
+  a.SetVar(name + "._x", x).SetVar(name + "._y", y);
+}
+
+std::unique_ptr<swf::MoviePlayer> PlayCode(const ActionAssembler& code, std::vector<std::string>& out) {
+  SwfWriter w(200, 100, 12, 8);
+  w.Root().DoAction(code);
+  w.Root().ShowFrame();
+  auto player = TracingPlayer(w.Finish(), out);
+  player->Start();
+  return player;
 }
 
 }  // namespace
@@ -139,4 +176,78 @@ TEST(SwfInputKeys, AButtonInsideAButtonTakesThePointerAndOneButtonTakesAKey) {
   player->KeyUp(13);
   // The inner button's actions run with the outer button as their clip.
   EXPECT_EQ(out, (std::vector<std::string>{"_level0.b inner press", "_level0 outer enter"}));
+}
+
+TEST(SwfInputPointer, AMenuClipTakesAPressHeldFromOutsideEverything) {
+  ActionAssembler a;
+  Square(a, "m", 1, 100, 10);
+  a.SetVar("m.trackAsMenu", true);
+  Square(a, "n", 2, 150, 10);  // no menu: it does not take the press
+  for (const char* c : {"m", "n"})
+    for (const char* h : {"onDragOver", "onRelease", "onPress"}) Tracing(a, c, h, std::string(c) + " " + h);
+  std::vector<std::string> out;
+  const auto player = PlayCode(a, out);
+  player->PointerMove(5 * 20, 5 * 20);
+  player->PointerDown();
+  player->PointerMove(160 * 20, 15 * 20);  // over n
+  player->PointerMove(110 * 20, 15 * 20);  // over m
+  player->PointerUp();
+  EXPECT_EQ(out, (std::vector<std::string>{"m onDragOver", "m onRelease"}));
+}
+
+TEST(SwfInputFocus, WhatTheFocusMovesToRollsOverOnceTheScriptsAreDone) {
+  ActionAssembler a;
+  Square(a, "b1", 1, 10, 10);
+  Square(a, "b2", 2, 50, 10);
+  for (const char* c : {"b1", "b2"}) {
+    Tracing(a, c, "onRollOver", std::string(c) + " over");
+    Tracing(a, c, "onRollOut", std::string(c) + " out");
+    Tracing(a, c, "onPress", std::string(c) + " press");
+  }
+  Call(a, "_root", "createTextField", {Str("t"), 3, 100, 10, 40, 20}).Do(Op::Pop);
+  a.SetVar("t.type", Str("input"));
+  // In turn: a clip, a field (nothing rolls over), another clip.
+  for (const char* target : {"b1", "t", "b2"}) Call(a, "Selection", "setFocus", {Str(target)}).Do(Op::Pop);
+  a.Trace(Str("end"));
+  std::vector<std::string> out;
+  const auto player = PlayCode(a, out);
+  EXPECT_EQ(out, (std::vector<std::string>{"end", "b1 over", "b1 out", "b2 over"}));
+  // The focus leaving the field for a press on b1 rolls out what the pointer is over.
+  player->PointerMove(110 * 20, 15 * 20);
+  player->PointerDown();
+  player->PointerUp();
+  player->PointerMove(15 * 20, 15 * 20);
+  out.clear();
+  player->PointerDown();
+  EXPECT_EQ(out, (std::vector<std::string>{"b1 press", "b1 out"}));
+}
+
+TEST(SwfInputFocus, AClickFocusesOnlyAFieldThatCanBeSelected) {
+  const struct {
+    const char* type;
+    bool selectable;
+    const char* focus;
+  } cases[] = {
+      {"input", true, "_level0.t"},
+      {"input", false, nullptr},  // typed into only once Tab or a script gives it the focus
+      {"dynamic", true, "_level0.t"},
+      {"dynamic", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + (c.selectable ? " selectable" : ""));
+    ActionAssembler a;
+    Call(a, "_root", "createTextField", {Str("t"), 1, 10, 10, 40, 20}).Do(Op::Pop);
+    a.SetVar("t.type", Str(c.type)).SetVar("t.selectable", c.selectable);
+    a.Push({Str("l"), 0}).Do(Op::InitObject).Do(Op::SetVariable);
+    ActionAssembler heard;
+    heard.GetVar("now").Do(Op::Trace);
+    a.GetVar("l").Push({Str("onSetFocus")}).DefineFunction("", {"was", "now"}, heard).Do(Op::SetMember);
+    a.GetVar("l").Push({1}).GetVar("Selection").Push({Str("addListener")}).Do(Op::CallMethod).Do(Op::Pop);
+    std::vector<std::string> out;
+    const auto player = PlayCode(a, out);
+    player->PointerMove(20 * 20, 20 * 20);
+    player->PointerDown();
+    player->PointerUp();
+    EXPECT_EQ(out, c.focus ? std::vector<std::string>{c.focus} : std::vector<std::string>{});
+  }
 }
