@@ -94,7 +94,8 @@ class MoviePlayer final : public PlayingMovie {
   // handlers whose useHandCursor is on: it shows as a hand.
   bool PointerShowsHand();
   // The stage bounds (twips) of the focused button or clip, drawn round
-  // with the yellow focus rectangle; nullopt when there is none to draw.
+  // with the yellow focus rectangle; nullopt when there is none to draw or
+  // the pointer moved since the focus did.
   std::optional<Rect> FocusRectangle();
   // Mouse.hide() is in force: the pointer is hidden over the movie.
   bool PointerHidden() const { return vm_->input.pointerHidden; }
@@ -284,6 +285,7 @@ class MoviePlayer final : public PlayingMovie {
   bool keyTaken_ = false;  // a keyPress of a button or clip took the last key pressed
   bool tabHover_ = false;  // hovered_ is what Tab reached, not what is under the pointer
   std::vector<Target> focusHovers_;  // what the focus moved to, to be rolled over
+  bool focusShown_ = false;  // the focus moved since the pointer last did: its rectangle is drawn
   bool pressedInside_ = false;  // the pointer is over what it pressed
   double elapsedMs_ = 0;
   double wallClock_ = 0;

@@ -175,6 +175,7 @@ bool MoviePlayer::PointerShowsHand() {
 }
 
 void MoviePlayer::FocusMoved(avm1::Object* to) {
+  focusShown_ = true;
   if (focusHovers_.size() < kMaxObjects) focusHovers_.push_back(TargetOf(to));
 }
 
@@ -212,7 +213,7 @@ void MoviePlayer::PointerMove(double x, double y) {
   vm_->input.mouseY = y / kTwipsPerPixel;
   // What Tab reached stays as if under the pointer until the pointer moves.
   const bool keepTabbed = tabHover_ && !moved;
-  if (moved) tabHover_ = false;
+  if (moved) tabHover_ = focusShown_ = false;
   drag_.PointerMoved(*this);
   vm_->Broadcast(vm_->mouseObject, "onMouseMove");
   std::vector<ClipObject*> clips;
@@ -375,7 +376,11 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   AfterInput();
 }
 
-std::optional<Rect> MoviePlayer::FocusRectangle() { return fields_->FocusRectangle(); }
+std::optional<Rect> MoviePlayer::FocusRectangle() {
+  // The rectangle shows where the keys (or a script) put the focus; the
+  // pointer moving takes it away, the focus stays.
+  return focusShown_ ? fields_->FocusRectangle() : std::nullopt;
+}
 
 MoviePlayer::Target MoviePlayer::TargetOf(avm1::Object* o) {
   if (auto* b = dynamic_cast<ButtonObject*>(o); b && b->Owner() && b->Placed()) return {nullptr, b->Owner(), b->Depth()};
