@@ -408,9 +408,10 @@ bool TextFields::FollowLink(double x, double y) {
   if (url.empty()) return false;
   Vm& vm = Script();
   constexpr std::string_view kScheme = "asfunction:";
-  const bool isCall = url.size() >= kScheme.size() && std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
-    return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-  });
+  const bool isCall = url.size() >= kScheme.size() &&
+                      std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+                        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+                      });
   if (!isCall) {
     vm.ReportOnce("getURL", "La película pidió getURL; no se abre nada fuera del programa.");
     return true;
@@ -425,26 +426,29 @@ bool TextFields::FollowLink(double x, double y) {
   // A path names the object that holds the function; the function is
   // called as that object's method.
   ClipObject* clip = f->ParentClip();
-  avm1::Object* holder = clip;
-  std::string method = name;
-  if (const std::size_t dot = name.find_last_of("./:"); dot != std::string::npos) {
-    const std::string path = name.substr(0, dot);
-    method = name.substr(dot + 1);
-    holder = vm.ResolvePath(clip, path);
-    if (!holder) {
-      // Through named objects that are not clips (a text field).
-      holder = clip;
-      std::size_t from = 0;
-      while (holder && from <= path.size()) {
-        const std::size_t next = std::min(path.find('.', from), path.size());
-        holder = vm.Get(holder, path.substr(from, next - from)).AsObject();
-        from = next + 1;
+  // Getters on the way are scripts too.
+  Guarded([&] {
+    avm1::Object* holder = clip;
+    std::string method = name;
+    if (const std::size_t dot = name.find_last_of("./:"); dot != std::string::npos) {
+      const std::string path = dot ? name.substr(0, dot) : name.substr(0, 1);  // "/f": the root's
+      method = name.substr(dot + 1);
+      holder = vm.ResolvePath(clip, path);
+      if (!holder) {
+        // Through named objects that are not clips (a text field).
+        holder = clip;
+        std::size_t from = 0;
+        while (holder && from <= path.size()) {
+          const std::size_t next = std::min(path.find('.', from), path.size());
+          holder = vm.Get(holder, path.substr(from, next - from)).AsObject();
+          from = next + 1;
+        }
       }
+    } else if (!vm.Has(clip, name)) {
+      holder = vm.global;
     }
-  } else if (!vm.Has(clip, name)) {
-    holder = vm.global;
-  }
-  if (holder) Guarded([&] { vm.CallHandler(holder, method, args); });
+    if (holder) vm.CallHandler(holder, method, args);
+  });
   return true;
 }
 
