@@ -168,7 +168,8 @@ bool MoviePlayer::TracksAsMenu(const Target& t) {
 
 bool MoviePlayer::PointerShowsHand() {
   const Target& t = pressed_ ? pressed_ : hovered_;
-  if (!t) return false;
+  // A link of a field shows the hand too.
+  if (!t) return !fields_->LinkAt(vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel).empty();
   avm1::Object* o = t.clip;
   if (!o && t.owner) o = t.owner->ExistingButton(t.depth);
   return !o || vm_->ToBoolean(vm_->Get(o, "useHandCursor"));

@@ -394,18 +394,24 @@ void TextFields::PointerDown(double x, double y, bool taken) {
   dragging_ = true;
 }
 
-bool TextFields::FollowLink(double x, double y) {
+std::string TextFields::LinkAt(double x, double y, TextFieldObject** field) {
   TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
   TextFieldObject* f = root ? FieldUnder(*root, player_.StageMatrix(*root), x, y, 0, true) : nullptr;
-  if (!f || !f->ParentClip() || !f->ParentClip()->State()) return false;
+  if (!f || !f->Display() || !f->ParentClip() || !f->ParentClip()->State()) return {};
   const Matrix inv = f->Display()->matrix.Then(player_.StageMatrix(*f->ParentClip()->State())).Inverted();
   EditTextDef d = f->def;
   d.bounds = f->Bounds();
   const int at = Measure().CharAt(d, f->text.Paragraphs(f->newFormat), inv.a * x + inv.c * y + inv.tx,
                                   inv.b * x + inv.d * y + inv.ty + f->ScrollOffset());
-  if (at < 0 || static_cast<std::size_t>(at) >= f->text.Length()) return false;
-  const std::string url = f->text.FormatAt(static_cast<std::size_t>(at), f->newFormat).text.url;
-  if (url.empty()) return false;
+  if (at < 0 || static_cast<std::size_t>(at) >= f->text.Length()) return {};
+  if (field) *field = f;
+  return f->text.FormatAt(static_cast<std::size_t>(at), f->newFormat).text.url;
+}
+
+bool TextFields::FollowLink(double x, double y) {
+  TextFieldObject* f = nullptr;
+  const std::string url = LinkAt(x, y, &f);
+  if (url.empty() || !f) return false;
   Vm& vm = Script();
   constexpr std::string_view kScheme = "asfunction:";
   const bool isCall = url.size() >= kScheme.size() &&

@@ -59,6 +59,8 @@ class TextFields {
   // its one argument; other URLs are asked of the host. Returns whether
   // there was a link under the point.
   bool FollowLink(double xTwips, double yTwips);
+  // The URL of the link under the point ("" for none), and its field.
+  std::string LinkAt(double xTwips, double yTwips, TextFieldObject** field = nullptr);
   // While the button is held after a click on a field, the selection follows.
   void PointerMove(double xTwips, double yTwips);
   void PointerUp() { dragging_ = false; }

@@ -140,6 +140,11 @@ TEST(SwfInputLinks, AClickOnALinkCallsItsFunctionFromTheFieldsClip) {
     click(at.first, at.second);
     EXPECT_EQ(out, expected) << at.first << "," << at.second;
   }
+  // Over a link the pointer is a hand.
+  player->PointerMove(20 * 20, 22 * 20);
+  EXPECT_TRUE(player->PointerShowsHand());
+  player->PointerMove(60 * 20, 22 * 20);
+  EXPECT_FALSE(player->PointerShowsHand());
 }
 
 TEST(SwfInputKeys, AButtonInsideAButtonTakesThePointerAndOneButtonTakesAKey) {
