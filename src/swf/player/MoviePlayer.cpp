@@ -684,7 +684,9 @@ void MoviePlayer::MaybeCollect() {
   if (vm_->AllocatedSinceCollect() < 20000 && vm_->BytesSinceCollect() < (32u << 20)) return;
   std::vector<avm1::Object*> roots{rootObject_};
   if (drag_.Dragged()) roots.push_back(drag_.Dragged());
-  for (const Target* t : {&hovered_, &pressed_}) {
+  std::vector<const Target*> targets{&hovered_, &pressed_};
+  for (const Target& t : focusHovers_) targets.push_back(&t);
+  for (const Target* t : targets) {
     if (t->clip) roots.push_back(t->clip);
     if (t->owner) roots.push_back(t->owner);
   }
@@ -709,6 +711,8 @@ TickResult MoviePlayer::Start() {
   // Every timeline's current frame as if entered now, then the load events.
   QueueShown(root_, 0);
   fields_->SyncVariables();
+  RunPending(result);
+  FocusHovers();
   RunPending(result);
   fields_->SyncVariables();
   result.rootEntered = true;
@@ -753,6 +757,8 @@ TickResult MoviePlayer::Tick() {
   const int rootFrame = root_.frame;
   RunPending(result);
   vm_->RunTimers(elapsedMs_);
+  FocusHovers();
+  RunPending(result);
   FinishSounds();
   drag_.Follow(*this);  // the dragged clip's parent may have moved
   fields_->SyncVariables();

@@ -96,7 +96,8 @@ class MoviePlayer final : public PlayingMovie {
   // handlers whose useHandCursor is on: it shows as a hand.
   bool PointerShowsHand();
   // The stage bounds (twips) of the focused button or clip, drawn round
-  // with the yellow focus rectangle; nullopt when there is none to draw.
+  // with the yellow focus rectangle; nullopt when there is none to draw or
+  // the pointer moved since the focus did.
   std::optional<Rect> FocusRectangle();
   // Mouse.hide() is in force: the pointer is hidden over the movie.
   bool PointerHidden() const { return vm_->input.pointerHidden; }
@@ -159,6 +160,7 @@ class MoviePlayer final : public PlayingMovie {
   // Bounds in twips of a display object in its parent's space (or with `m`).
   Rect BoundsOf(const DisplayObject& o, const Matrix& m, int nesting = 0) const override;
   Rect StateBounds(const TimelineState& s, const Matrix& m, int nesting = 0) const override;
+  void FocusMoved(avm1::Object* to) override;
   // The whole transform from a clip's space to the stage.
   Matrix StageMatrix(const TimelineState& s) const override;
   // What the clips' drawings by script hold together.
@@ -251,6 +253,9 @@ class MoviePlayer final : public PlayingMovie {
   // A button or clip that takes a press carried onto it (track as menu).
   bool TracksAsMenu(const Target& t);
   void AfterInput();
+  // What the focus moved to since the last call rolls over in turn (what
+  // was over rolls out), as if Tab had reached it.
+  void FocusHovers();
   // Tab moves the focus; a button or clip reached by it takes the place of
   // what is under the pointer (roll out, roll over) until the pointer moves.
   void TabFocus(bool back);
@@ -301,6 +306,8 @@ class MoviePlayer final : public PlayingMovie {
   Target pressed_;  // what the pointer's button went down on
   bool keyTaken_ = false;  // a keyPress of a button or clip took the last key pressed
   bool tabHover_ = false;  // hovered_ is what Tab reached, not what is under the pointer
+  std::vector<Target> focusHovers_;  // what the focus moved to, to be rolled over
+  bool focusShown_ = false;  // the focus moved since the pointer last did: its rectangle is drawn
   bool pressedInside_ = false;  // the pointer is over what it pressed
   double elapsedMs_ = 0;
   double wallClock_ = 0;

@@ -61,6 +61,10 @@ MoviePlayer::Target MoviePlayer::ClipUnder(TimelineState& s, double x, double y,
         const avm1::Value enabled = vm_->Get(b, "enabled");
         if (!enabled.IsUndefined() && !vm_->ToBoolean(enabled)) continue;
       }
+      // A button or clip with handlers among the parts it shows takes the
+      // pointer before the button itself.
+      if (it->sprite)
+        if (Target inner = ClipUnder(*it->sprite, x, y, nesting + 1)) return inner;
       // Its hit area as drawn, not the box round it.
       DisplayObject hit;
       hit.character = it->character;
@@ -164,16 +168,40 @@ bool MoviePlayer::TracksAsMenu(const Target& t) {
 
 bool MoviePlayer::PointerShowsHand() {
   const Target& t = pressed_ ? pressed_ : hovered_;
-  if (!t) return false;
+  // A link of a field shows the hand too.
+  if (!t) return !fields_->LinkAt(vm_->input.mouseX * kTwipsPerPixel, vm_->input.mouseY * kTwipsPerPixel).empty();
   avm1::Object* o = t.clip;
   if (!o && t.owner) o = t.owner->ExistingButton(t.depth);
   return !o || vm_->ToBoolean(vm_->Get(o, "useHandCursor"));
+}
+
+void MoviePlayer::FocusMoved(avm1::Object* to) {
+  focusShown_ = true;
+  if (focusHovers_.size() < kMaxObjects) focusHovers_.push_back(TargetOf(to));
+}
+
+void MoviePlayer::FocusHovers() {
+  for (int round = 0; round < 8 && !focusHovers_.empty(); ++round) {
+    const std::vector<Target> batch = std::move(focusHovers_);
+    focusHovers_.clear();
+    for (const Target& t : batch) {
+      if (t == hovered_) continue;
+      if (t.clip ? !t.clip->State() : t.owner && !t.owner->State()) continue;
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+      hovered_ = t;
+      tabHover_ = true;
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
+    }
+  }
+  focusHovers_.clear();
 }
 
 void MoviePlayer::AfterInput() {
   TickResult ignored;
   RunPending(ignored);
   fields_->CheckFocus();
+  FocusHovers();
+  RunPending(ignored);
   fields_->SyncVariables();
   MaybeCollect();
   clean_ = false;
@@ -186,7 +214,7 @@ void MoviePlayer::PointerMove(double x, double y) {
   vm_->input.mouseY = y / kTwipsPerPixel;
   // What Tab reached stays as if under the pointer until the pointer moves.
   const bool keepTabbed = tabHover_ && !moved;
-  if (moved) tabHover_ = false;
+  if (moved) tabHover_ = focusShown_ = false;
   drag_.PointerMoved(*this);
   vm_->Broadcast(vm_->mouseObject, "onMouseMove");
   std::vector<ClipObject*> clips;
@@ -215,6 +243,13 @@ void MoviePlayer::PointerMove(double x, double y) {
       else
         PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
     }
+  } else if (!pressed_ && vm_->input.keys[kKeyMouse] && under && !(under == hovered_) && TracksAsMenu(under)) {
+    // The button held down from outside everything: a button that tracks
+    // as a menu takes the press as the pointer comes onto it.
+    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+    pressed_ = hovered_ = under;
+    pressedInside_ = true;
+    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
   } else if (!keepTabbed && !(under == hovered_)) {
     if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
     hovered_ = under;
@@ -245,7 +280,10 @@ void MoviePlayer::PointerDown() {
   pressedInside_ = true;
   // The focus moves first, then the press is told.
   fields_->PointerDown(x, y, static_cast<bool>(pressed_));
-  if (pressed_) PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  if (pressed_)
+    PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+  else
+    fields_->FollowLink(x, y);  // a link in a field acts on the press
   AfterInput();
 }
 
@@ -288,7 +326,9 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   CollectClips(root_, clips);
   for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
   // Buttons' key conditions (the key's number in bits 9 to 15): the
-  // character typed, or the special key's number.
+  // character typed, or the special key's number. One button takes a key,
+  // the first in the display lists from the root down (a button before the
+  // buttons among its parts), then no on(keyPress) of a clip hears it.
   std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
   std::vector<TimelineState*> states{&root_};
   for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
@@ -297,6 +337,7 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
       if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
     }
   for (const auto& [owner, depth] : buttons) {
+    if (keyTaken_) break;
     TimelineState* s = owner->State();
     const DisplayObject* o = s ? s->Find(depth) : nullptr;
     const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
@@ -312,6 +353,7 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   }
   // on(keyPress "<key>") handlers: the character typed, or the special key's number.
   for (ClipObject* c : clips) {
+    if (keyTaken_) break;
     TimelineState* s = c->State();
     if (!s) continue;
     const auto actions = s->clipActions;
@@ -335,7 +377,11 @@ void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
   AfterInput();
 }
 
-std::optional<Rect> MoviePlayer::FocusRectangle() { return fields_->FocusRectangle(); }
+std::optional<Rect> MoviePlayer::FocusRectangle() {
+  // The rectangle shows where the keys (or a script) put the focus; the
+  // pointer moving takes it away, the focus stays.
+  return focusShown_ ? fields_->FocusRectangle() : std::nullopt;
+}
 
 MoviePlayer::Target MoviePlayer::TargetOf(avm1::Object* o) {
   if (auto* b = dynamic_cast<ButtonObject*>(o); b && b->Owner() && b->Placed()) return {nullptr, b->Owner(), b->Depth()};

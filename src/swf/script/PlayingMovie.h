@@ -82,6 +82,11 @@ class PlayingMovie {
   // What the clips' drawings by script hold together.
   virtual const std::shared_ptr<DrawingBudget>& Drawings() const = 0;
 
+  // --- input ---
+  // The focus moved to `to` (nullptr: nowhere): a button or clip that takes
+  // it is rolled over once the event or frame's scripts are done.
+  virtual void FocusMoved(avm1::Object* to) = 0;
+
  protected:
   ~PlayingMovie() = default;
 };

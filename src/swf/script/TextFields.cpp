@@ -318,6 +318,7 @@ void TextFields::SetFocusObject(avm1::Object* o) {
   avm1::Object* old = focus_;
   if (o == old) return;
   focus_ = o;
+  player_.FocusMoved(o);  // in the order of the moves, before their handlers move it on
   blinkFrom_ = player_.Timer();
   caretShown_ = true;
   Vm& vm = Script();
@@ -340,14 +341,14 @@ void TextFields::SetFocusObject(avm1::Object* o) {
   if (selection) vm.Broadcast(selection, "onSetFocus", {oldValue, newValue});
 }
 
-TextFieldObject* TextFields::FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting) {
+TextFieldObject* TextFields::FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting, bool any) {
   if (nesting > kMaxSpriteNesting + 4) return nullptr;
   for (std::size_t i = s.objects.size(); i-- > 0;) {
     DisplayObject& o = s.objects[i];
     if (!o.visible) continue;
     const Matrix full = o.matrix.Then(m);
     if (o.sprite) {
-      if (TextFieldObject* f = FieldUnder(*o.sprite, full, x, y, nesting + 1)) return f;
+      if (TextFieldObject* f = FieldUnder(*o.sprite, full, x, y, nesting + 1, any)) return f;
       continue;
     }
     if (o.kind != CharacterKind::EditText) continue;
@@ -363,7 +364,7 @@ TextFieldObject* TextFields::FieldUnder(TimelineState& s, const Matrix& m, doubl
     const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
     if (lx < b.xmin || lx > b.xmax || ly < b.ymin || ly > b.ymax) continue;
     TextFieldObject* f = FieldOf(s, o);
-    if (f && (f->IsInput() || !f->def.noSelect)) return f;
+    if (f && (any || !f->def.noSelect)) return f;  // an input field too only when selectable
   }
   return nullptr;
 }
@@ -391,6 +392,70 @@ void TextFields::PointerDown(double x, double y, bool taken) {
   f->selBegin = f->selEnd = at < 0 ? f->text.Length() : std::min(static_cast<std::size_t>(at), f->text.Length());
   f->Changed();
   dragging_ = true;
+}
+
+std::string TextFields::LinkAt(double x, double y, TextFieldObject** field) {
+  TimelineState* root = player_.RootObject() ? player_.RootObject()->State() : nullptr;
+  TextFieldObject* f = root ? FieldUnder(*root, player_.StageMatrix(*root), x, y, 0, true) : nullptr;
+  if (!f || !f->Display() || !f->ParentClip() || !f->ParentClip()->State()) return {};
+  const Matrix inv = f->Display()->matrix.Then(player_.StageMatrix(*f->ParentClip()->State())).Inverted();
+  EditTextDef d = f->def;
+  d.bounds = f->Bounds();
+  const int at = Measure().CharAt(d, f->text.Paragraphs(f->newFormat), inv.a * x + inv.c * y + inv.tx,
+                                  inv.b * x + inv.d * y + inv.ty + f->ScrollOffset());
+  if (at < 0 || static_cast<std::size_t>(at) >= f->text.Length()) return {};
+  if (field) *field = f;
+  return f->text.FormatAt(static_cast<std::size_t>(at), f->newFormat).text.url;
+}
+
+bool TextFields::FollowLink(double x, double y) {
+  TextFieldObject* f = nullptr;
+  const std::string url = LinkAt(x, y, &f);
+  if (url.empty() || !f) return false;
+  Vm& vm = Script();
+  constexpr std::string_view kScheme = "asfunction:";
+  const bool isCall = url.size() >= kScheme.size() &&
+                      std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+                        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+                      });
+  if (!isCall) {
+    vm.ReportOnce("getURL", "La película pidió getURL; no se abre nada fuera del programa.");
+    return true;
+  }
+  // The function's name up to the first comma, its one argument after it.
+  const std::string call = url.substr(kScheme.size());
+  const std::size_t comma = call.find(',');
+  const std::string name = call.substr(0, comma);
+  std::vector<Value> args;
+  if (comma != std::string::npos) args.push_back(vm.Str(call.substr(comma + 1)));
+  if (name.empty()) return true;
+  // A path names the object that holds the function; the function is
+  // called as that object's method.
+  ClipObject* clip = f->ParentClip();
+  // Getters on the way are scripts too.
+  Guarded([&] {
+    avm1::Object* holder = clip;
+    std::string method = name;
+    if (const std::size_t dot = name.find_last_of("./:"); dot != std::string::npos) {
+      const std::string path = dot ? name.substr(0, dot) : name.substr(0, 1);  // "/f": the root's
+      method = name.substr(dot + 1);
+      holder = vm.ResolvePath(clip, path);
+      if (!holder) {
+        // Through named objects that are not clips (a text field).
+        holder = clip;
+        std::size_t from = 0;
+        while (holder && from <= path.size()) {
+          const std::size_t next = std::min(path.find('.', from), path.size());
+          holder = vm.Get(holder, path.substr(from, next - from)).AsObject();
+          from = next + 1;
+        }
+      }
+    } else if (!vm.Has(clip, name)) {
+      holder = vm.global;
+    }
+    if (holder) vm.CallHandler(holder, method, args);
+  });
+  return true;
 }
 
 void TextFields::PointerMove(double x, double y) {
@@ -536,6 +601,8 @@ std::optional<Rect> TextFields::FocusRectangle() {
     const DisplayObject* d = b->Placed();
     if (!d || !b->Owner() || !b->Owner()->State()) return std::nullopt;
     r = ButtonArea(*d, player_.StageMatrix(*b->Owner()->State()));
+    // A button that shows nothing gets a box ten pixels wide round its origin.
+    if (r.xmin == r.xmax && r.ymin == r.ymax) r = {r.xmin - 100, r.xmax + 100, r.ymin - 100, r.ymax + 100};
   } else if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) {
     r = player_.StateBounds(*c->State(), player_.StageMatrix(*c->State()));
   } else {

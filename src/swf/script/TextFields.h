@@ -53,6 +53,14 @@ class TextFields {
   void PointerDown(double xTwips, double yTwips, bool taken = false);
   // The topmost field a click at the point would focus, nullptr for none.
   TextFieldObject* FieldAt(double xTwips, double yTwips);
+  // A click on a link of a field (a character with a URL) follows it:
+  // "asfunction:name,text" calls the function `name` (a path from the
+  // field's clip, else a global) with the text after the first comma as
+  // its one argument; other URLs are asked of the host. Returns whether
+  // there was a link under the point.
+  bool FollowLink(double xTwips, double yTwips);
+  // The URL of the link under the point ("" for none), and its field.
+  std::string LinkAt(double xTwips, double yTwips, TextFieldObject** field = nullptr);
   // While the button is held after a click on a field, the selection follows.
   void PointerMove(double xTwips, double yTwips);
   void PointerUp() { dragging_ = false; }
@@ -98,7 +106,8 @@ class TextFields {
 
  private:
   void Collect(TimelineState& s, int nesting, std::vector<TextFieldObject*>& out);
-  TextFieldObject* FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting);
+  // `any`: also fields that cannot be selected.
+  TextFieldObject* FieldUnder(TimelineState& s, const Matrix& m, double x, double y, int nesting, bool any = false);
   void Edited(TextFieldObject* f);
   int IndexUnder(TextFieldObject* f, double x, double y);
   // What Tab goes through, in display order: each with where it stands on

@@ -81,7 +81,17 @@ bool ShapeContains(const ShapeDef& shape, double x, double y) {
 
 // Whether one display object (not a sprite) shows something at the point
 // (`x`, `y` in its parent's stage transform's terms: stage twips).
+namespace {
+bool ObjectContainsAt(const Movie& movie, const DisplayObject& o, const Matrix& full, double x, double y, int nesting);
+}  // namespace
+
 bool ObjectContains(const Movie& movie, const DisplayObject& o, const Matrix& full, double x, double y) {
+  return ObjectContainsAt(movie, o, full, x, y, 0);
+}
+
+namespace {
+
+bool ObjectContainsAt(const Movie& movie, const DisplayObject& o, const Matrix& full, double x, double y, int nesting) {
   const Matrix inv = full.Inverted();
   const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
   switch (o.kind) {
@@ -114,18 +124,21 @@ bool ObjectContains(const Movie& movie, const DisplayObject& o, const Matrix& fu
         for (const auto& rec : it->second.records) {
           if (!(rec.states & o.buttonState)) continue;
           const auto kind = movie.characters.find(rec.character);
-          if (kind == movie.characters.end() || kind->second == CharacterKind::Sprite ||
-              kind->second == CharacterKind::Button)
-            continue;
+          if (kind == movie.characters.end() || kind->second == CharacterKind::Sprite) continue;
+          // A button among the records counts by its own hit area.
+          if (kind->second == CharacterKind::Button && nesting >= kMaxSpriteNesting) continue;
           DisplayObject part;
           part.character = rec.character;
           part.kind = kind->second;
-          if (ObjectContains(movie, part, rec.matrix.Then(full), x, y)) return true;
+          part.buttonState = 8;
+          if (ObjectContainsAt(movie, part, rec.matrix.Then(full), x, y, nesting + 1)) return true;
         }
       return false;
     default: return false;
   }
 }
+
+}  // namespace
 
 namespace {
 

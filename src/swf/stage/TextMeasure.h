@@ -33,6 +33,11 @@ class TextMeasure {
   virtual int IndexAt(const EditTextDef& def, const std::vector<TextParagraph>& paragraphs, double x, double y) {
     return -1;
   }
+  // The character drawn under (x, y) (twips in the field's space); -1 when
+  // none is or it is unknown.
+  virtual int CharAt(const EditTextDef& def, const std::vector<TextParagraph>& paragraphs, double x, double y) {
+    return -1;
+  }
 };
 
 // Half the size per character, lines 1.15 times the size (no fonts at hand).

@@ -164,14 +164,20 @@ QImage SwfRenderer::Render(const swf::TimelineState& state, const QSize& size, b
   const QTransform view = ViewTransform(QSizeF(size), exactFit);
   Paint(p, state, view);
   if (focusRect_) {
-    // Flash Player's focus rectangle: yellow, two pixels wide, on the bounds.
-    const QRectF r = view.mapRect(QRectF(focusRect_->xmin, focusRect_->ymin, focusRect_->xmax - focusRect_->xmin,
-                                         focusRect_->ymax - focusRect_->ymin));
+    // Flash Player's focus rectangle: yellow lines three pixels wide along
+    // the inside of the bounds (whole pixels).
+    const QRect r = view.mapRect(QRectF(focusRect_->xmin, focusRect_->ymin, focusRect_->xmax - focusRect_->xmin,
+                                        focusRect_->ymax - focusRect_->ymin))
+                        .toRect();
+    constexpr int kWidth = 3;
+    const int across = std::min(kWidth, std::max(1, r.width() / 2)), down = std::min(kWidth, std::max(1, r.height() / 2));
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(1, 1, -1, -1));
+    const QColor yellow(255, 255, 0);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), down), yellow);
+    p.fillRect(QRect(r.left(), r.top() + r.height() - down, r.width(), down), yellow);
+    p.fillRect(QRect(r.left(), r.top(), across, r.height()), yellow);
+    p.fillRect(QRect(r.left() + r.width() - across, r.top(), across, r.height()), yellow);
   }
   return image;
 }

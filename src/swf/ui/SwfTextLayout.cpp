@@ -426,6 +426,7 @@ EditTextLayout EditTextLayouter::Layout(const swf::EditTextDef& def, const std::
           const double thickness = std::max(static_cast<double>(swf::kTwipsPerPixel), p.ascent / 16);
           out.underlines.push_back({QRectF(x, baseline + p.descent / 3, advance, thickness), p.color});
         }
+        if (p.index != SIZE_MAX && p.index < out.places.size()) out.places[p.index].end = x + advance;
         x += advance;
         if (i + 1 == line.to && p.index != SIZE_MAX) place(p.index + 1, x, true);
       }

@@ -14,6 +14,7 @@
 #include <QTransform>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -38,9 +39,10 @@ struct PlacedUnderline {
 };
 
 // Where a caret before a character stands: its x and its line's top and
-// bottom (twips).
+// bottom (twips); `end`, where the character itself ends on its line.
 struct CharPlace {
   double x = 0, top = 0, bottom = 0;
+  double end = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct EditTextLayout {

@@ -60,4 +60,15 @@ int EditTextMeasure::IndexAt(const swf::EditTextDef& def, const std::vector<swf:
   return index;
 }
 
+int EditTextMeasure::CharAt(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs, double x,
+                            double y) {
+  const EditTextLayout l = Layout(def, paragraphs);
+  // The last place is the one past the end, no character's.
+  for (std::size_t i = 0; i + 1 < l.places.size(); ++i) {
+    const CharPlace& p = l.places[i];
+    if (y >= p.top && y < p.bottom && x >= p.x && x < p.end) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace zodi

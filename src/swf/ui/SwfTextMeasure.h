@@ -26,6 +26,8 @@ class EditTextMeasure final : public swf::TextMeasure {
   swf::TextExtent Measure(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs) override;
   int IndexAt(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs, double x,
               double y) override;
+  int CharAt(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs, double x,
+             double y) override;
 
  private:
   EditTextLayout Layout(const swf::EditTextDef& def, const std::vector<swf::TextParagraph>& paragraphs);
