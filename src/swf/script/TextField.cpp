@@ -94,7 +94,17 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
   if (!o) return;
   switch (index) {
     case avm1::kPropX:
-    case avm1::kPropY:
+    case avm1::kPropY: {
+      // A field's position is kept in whole twips cut toward zero (3.94
+      // pixels are 78 twips); what does not fit 32 bits gives the lowest value.
+      const double raw = vm.ToNumber(v);
+      if (std::isnan(raw)) return;
+      const double t = std::trunc(raw * kTwipsPerPixel);
+      (index == avm1::kPropX ? o->matrix.tx : o->matrix.ty) =
+          std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX ? t : double(INT32_MIN);
+      o->scripted = true;
+      return;
+    }
     case avm1::kPropXScale:
     case avm1::kPropYScale:
     case avm1::kPropAlpha:
@@ -103,13 +113,13 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
     case avm1::kPropName: SetPlacedProperty(fields_.Player(), o, index, v); return;
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
-      // A field's size is its bounds, not a scale.
+      // A field's size is its bounds, not a scale, in whole twips.
       const double d = std::clamp(vm.ToNumber(v), -1e8, 1e8);
       if (!std::isfinite(d) || d < 0) return;
       const Matrix& m = o->matrix;
       const double scale = index == avm1::kPropWidth ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d);
       if (scale <= 0) return;
-      const auto twips = static_cast<std::int32_t>(std::round(d * kTwipsPerPixel / scale));
+      const auto twips = static_cast<std::int32_t>(d * kTwipsPerPixel / scale);  // cut toward zero
       if (index == avm1::kPropWidth) def.bounds.xmax = def.bounds.xmin + twips;
       else def.bounds.ymax = def.bounds.ymin + twips;
       Changed();
