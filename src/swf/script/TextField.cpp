@@ -12,6 +12,7 @@
 #include "swf/script/MovieClip.h"
 #include "swf/script/ScriptHelpers.h"
 #include "swf/script/Selection.h"
+#include "swf/script/StyleSheet.h"
 #include "swf/script/TextFormat.h"
 #include "swf/file/SwfListing.h"
 
@@ -559,6 +560,7 @@ void InstallTextFieldMethods(Vm& vm, TextFields& fields) {
   avm1::Function* ctor = vm.DefineClass(
       vm.global, "TextField", [](Vm&, const Value& self, const Value*, int, avm1::Object*) { return self; }, proto);
   vm.Method(ctor, "getFontList", FontList);
+  InstallStyleSheet(vm, fields, ctor);
   for (int i = 0; i < static_cast<int>(std::size(kPropNames)); ++i) {
     avm1::Property& p = proto->Put(vm.Key(kPropNames[i]), kPropNames[i], Value());
     p.getter = vm.NewNative(GetProp, i);

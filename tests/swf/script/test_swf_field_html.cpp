@@ -2,6 +2,7 @@
 // style sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using namespace zodi::swftest;
 using swf::avm1::Op;
 using swfwriter::ActionAssembler;
 using swfwriter::PushValue;
+using swfwriter::Reg;
 using swfwriter::Str;
 
 namespace {
@@ -60,6 +62,103 @@ TEST(FieldScript, TabIndexBelongsToFieldsOnly) {
   a.GetVar("t").Push({Str("tabIndex"), 5}).Do(Op::SetMember);
   a.GetVar("t").Push({Str("tabIndex")}).Do(Op::GetMember).Do(Op::Trace);
   EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"undefined", "5"}));
+}
+
+// Pushes `new TextField.StyleSheet()` into variable `name`.
+void NewSheet(ActionAssembler& a, const char* name) {
+  a.Push({Str(name), 0}).GetVar("TextField").Push({Str("StyleSheet")}).Do(Op::NewMethod).Do(Op::SetVariable);
+}
+
+// transform reads a style's CSS properties into a TextFormat: numbers by
+// parseInt (units ignored), words exactly as CSS spells them, colours only
+// as #RRGGBB; kerning is false and display "block" unless the style says.
+TEST(StyleSheetScript, TransformReadsCssProperties) {
+  struct Case {
+    const char* css;
+    PushValue value;
+    const char* property;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"fontSize", Str("42px"), "size", "42"},        {"fontSize", Str(" 10 "), "size", "10"},
+      {"fontSize", -5, "size", "null"},               {"fontSize", 1.9, "size", "1"},
+      {"color", Str("#faFAfa"), "color", "16448250"}, {"color", Str("#456"), "color", "null"},
+      {"color", Str(" #faFAfa"), "color", "null"},    {"display", Str("none"), "display", "none"},
+      {"display", Str("Inline"), "display", "block"}, {"fontFamily", Str("  Font1  ,   Font2 ,, Font3 "), "font", "Font1  ,Font2 ,Font3 "},
+      {"fontFamily", 0, "font", "null"},              {"fontStyle", Str("italic"), "italic", "true"},
+      {"fontStyle", Str("Italic"), "italic", "null"}, {"fontWeight", Str("normal"), "bold", "false"},
+      {"kerning", Str("true"), "kerning", "true"},    {"kerning", true, "kerning", "false"},
+      {"kerning", -1.5, "kerning", "true"},           {"kerning", Str("x"), "kerning", "false"},
+      {"leading", Str("x"), "leading", "0"},          {"leading", -1.5, "leading", "-1"},
+      {"leading", Str(""), "leading", "null"},        {"letterSpacing", Str("x"), "letterSpacing", "NaN"},
+      {"marginLeft", -5, "leftMargin", "0"},          {"marginRight", Str("10suffix"), "rightMargin", "10"},
+      {"textAlign", Str("CenTeR"), "align", "center"}, {"textAlign", Str(" center"), "align", "null"},
+      {"textDecoration", Str("underline"), "underline", "true"}, {"textDecoration", Str("Underline"), "underline", "null"},
+  };
+  ActionAssembler a;
+  NewSheet(a, "s");
+  a.Push({0}).GetVar("s").Push({Str("transform")}).Do(Op::CallMethod).Do(Op::Trace);  // no style: null
+  for (const Case& c : cases) {
+    a.Push({Str(c.css), c.value, 1}).Do(Op::InitObject);
+    a.Push({1}).GetVar("s").Push({Str("transform")}).Do(Op::CallMethod);
+    a.Push({Str(c.property)}).Do(Op::GetMember).Do(Op::Trace);
+  }
+  a.Push({0, Str("Object")}).Do(Op::NewObject);
+  a.Push({1}).GetVar("s").Push({Str("transform")}).Do(Op::CallMethod);
+  a.Push({Str("kerning")}).Do(Op::GetMember).Do(Op::Trace);
+  std::vector<std::string> want = {"null"};
+  for (const Case& c : cases) want.push_back(c.read);
+  want.push_back("false");
+  EXPECT_EQ(RunFrame(a), want);
+}
+
+// Styles go in and out as copies; parseCSS replaces the styles its rules
+// name (property names in camel case, values as written after the colon)
+// and keeps the others; a text that is no CSS changes nothing.
+TEST(StyleSheetScript, StylesAreSetParsedAndCleared) {
+  ActionAssembler a;
+  NewSheet(a, "s");
+  auto call = [&a](const char* method, std::initializer_list<PushValue> args) {
+    std::vector<PushValue> pushed(args);
+    std::reverse(pushed.begin(), pushed.end());
+    pushed.push_back(static_cast<int>(args.size()));
+    a.Push(pushed).GetVar("s").Push({Str(method)}).Do(Op::CallMethod);
+  };
+  auto traceStyle = [&](const char* name, const char* property) {
+    call("getStyle", {Str(name)});
+    a.Push({Str(property)}).Do(Op::GetMember).Do(Op::Trace);
+  };
+  a.Push({Str("color"), Str("#FF0000"), 1}).Do(Op::InitObject).StoreRegister(1).Do(Op::Pop);
+  call("setStyle", {Str("b"), Reg(1)});
+  a.Do(Op::Pop);
+  a.Push({Reg(1), Str("color"), Str("#00FF00")}).Do(Op::SetMember);  // the sheet kept a copy
+  traceStyle("b", "color");
+  call("parseCSS", {Str("a { color: blue }\n/* note */ .x, p { font-style: italic; margin-left:3px }")});
+  a.Do(Op::Trace);
+  traceStyle("a", "color");
+  traceStyle(".x", "fontStyle");
+  traceStyle("p", "marginLeft");
+  traceStyle("b", "color");
+  call("parseCSS", {Str("c has no braces")});
+  a.Do(Op::Trace);
+  call("getStyleNames", {});
+  a.Do(Op::Trace);
+  call("getStyle", {Str("missing")});
+  a.Do(Op::Trace);
+  call("clear", {});
+  a.Do(Op::Pop);
+  call("getStyleNames", {});
+  a.Push({Str("length")}).Do(Op::GetMember).Do(Op::Trace);
+  EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"#FF0000", "true", "blue ", "italic", "3px ", "#FF0000", "false",
+                                                  "b,a,.x,p", "null", "0"}));
+}
+
+// TextField.StyleSheet is there for movies of version 7 on.
+TEST(StyleSheetScript, FromVersionSeven) {
+  ActionAssembler a;
+  a.GetVar("TextField").Push({Str("StyleSheet")}).Do(Op::GetMember).Do(Op::TypeOf).Do(Op::Trace);
+  EXPECT_EQ(RunFrame(a, 6), (std::vector<std::string>{"undefined"}));
+  EXPECT_EQ(RunFrame(a, 7), (std::vector<std::string>{"function"}));
 }
 
 }  // namespace
