@@ -120,7 +120,8 @@ Tag ParseTag(std::string_view body) {
 // Builds paragraphs from text and tags.
 class ParagraphBuilder {
  public:
-  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak) : tagsBreak_(tagsBreak) {
+  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak, bool spacing)
+      : tagsBreak_(tagsBreak), spacing_(spacing) {
     stack_.push_back({"", text, para});
   }
 
@@ -164,8 +165,8 @@ class ParagraphBuilder {
         e.text.size = std::clamp(relative ? e.text.size + v : v, 20.0, 2000.0 * kTwipsPerPixel);
       }
       if (const auto c = HtmlColor(t.Get("color"))) e.text.color = *c;
-      if (t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
-      if (t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
+      if (spacing_ && t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
+      if (spacing_ && t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
     } else if (t.name == "p" || t.name == "li") {
       if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
       if (t.name == "li") e.para.bullet = true;
@@ -230,6 +231,7 @@ class ParagraphBuilder {
   std::vector<TextParagraph> paragraphs_;
   bool open_ = false;
   bool tagsBreak_;
+  bool spacing_;  // FONT's KERNING and LETTERSPACING are read
 };
 
 }  // namespace
@@ -286,8 +288,8 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak,
-                                          bool tagsBreakLines) {
-  ParagraphBuilder b(format, paragraph, tagsBreakLines);
+                                          bool tagsBreakLines, bool fontSpacing) {
+  ParagraphBuilder b(format, paragraph, tagsBreakLines, fontSpacing);
   auto take = [&] {
     if (endsWithBreak) *endsWithBreak = b.Ended();
     return b.Take();
@@ -307,8 +309,18 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
     }
     return take();
   }
+  auto white = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n'; };
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char32_t c = s[i];
+    if (c != U'<' && (i == 0 || s[i - 1] == U'>')) {
+      // Text between tags that is only white space is no text at all.
+      std::size_t end = i;
+      while (end < s.size() && s[end] != U'<' && white(s[end])) ++end;
+      if (end >= s.size() || s[end] == U'<') {
+        i = end - 1;
+        continue;
+      }
+    }
     if (c == U'<') {
       const std::size_t end = s.find(U'>', i);
       if (end == std::u32string::npos) break;  // an unfinished tag ends the text

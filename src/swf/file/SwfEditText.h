@@ -73,9 +73,11 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 // `endsWithBreak`, when given, tells whether the text's last paragraph was
 // ended (by a line break, or a </p> or <br> in HTML) with nothing after it.
 // In a single-line field (`tagsBreakLines` false) <p>, <li> and <br> end no
-// line; the text's own line breaks still do.
+// line; the text's own line breaks still do. HTML text between tags that is
+// only white space is left out. FONT's KERNING and LETTERSPACING count only
+// with `fontSpacing` (movies of version 8 on).
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak = nullptr,
-                                          bool tagsBreakLines = true);
+                                          bool tagsBreakLines = true, bool fontSpacing = true);
 
 }  // namespace zodi::swf

@@ -140,10 +140,12 @@ void TextFieldObject::ListenToItself() {
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    // A break it ends with is kept (an empty last line); a single line has none.
+    // A break it ends with is kept (an empty last line); a single line has
+    // none (up to version 6 its tags still break lines).
     bool ended = false;
-    std::vector<TextParagraph> paragraphs =
-        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline);
+    const int version = fields_.Script().Version();
+    std::vector<TextParagraph> paragraphs = TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended,
+                                                           def.multiline || version < 7, version >= 8);
     if (ended) paragraphs.push_back({paragraphs.back().format, {}});
     text.SetParagraphs(paragraphs);
   } else {

@@ -161,4 +161,39 @@ TEST(StyleSheetScript, FromVersionSeven) {
   EXPECT_EQ(RunFrame(a, 7), (std::vector<std::string>{"function"}));
 }
 
+// What htmlText set on a single-line field keeps, by version (traced line
+// breaks are new lines): text between
+// tags that is only white space is none; up to version 6 the tags still
+// break lines; FONT's KERNING counts from version 8.
+TEST(FieldHtml, SetTextByVersion) {
+  struct Case {
+    const char* html;
+    int version;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<b> </b>\n", 6, ""},           {" <b>a</b> <b>b</b>\n", 7, "ab"},  {"<b> a </b>", 7, " a "},
+      {"<p>a</p> <p>b</p>", 6, "a\nb\n"}, {"<p>a</p> <p>b</p>", 7, "ab"},    {"a\nb", 7, "a\nb"},
+  };
+  for (const Case& c : cases) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    a.GetVar("t").Push({Str("html"), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(c.html)}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("text")}).Do(Op::GetMember).Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a, c.version), (std::vector<std::string>{c.text})) << c.html << " in version " << c.version;
+  }
+  for (int version : {7, 8}) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    a.GetVar("t").Push({Str("html"), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str("<font kerning=\"1\">k</font>")}).Do(Op::SetMember);
+    a.Push({0}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod).Push({Str("kerning")}).Do(Op::GetMember);
+    a.Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a, version), (std::vector<std::string>{version >= 8 ? "true" : "false"}));
+  }
+}
+
 }  // namespace
