@@ -120,12 +120,13 @@ Tag ParseTag(std::string_view body) {
 // Builds paragraphs from text and tags.
 class ParagraphBuilder {
  public:
-  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak, bool spacing)
-      : tagsBreak_(tagsBreak), spacing_(spacing) {
+  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak, bool spacing, const TagStyler* styler)
+      : tagsBreak_(tagsBreak), spacing_(spacing), styler_(styler) {
     stack_.push_back({"", text, para});
   }
 
   void Text(char32_t c) {
+    if (Top().hidden) return;
     if (c == U'\r' || c == U'\n') {
       Break();
       return;
@@ -140,6 +141,7 @@ class ParagraphBuilder {
   // Ends the paragraph; the next one takes the paragraph format in force.
   // An empty one keeps the text format in force (for its line break).
   void Break() {
+    if (Top().hidden) return;
     if (Current().spans.empty()) Current().spans.push_back({std::u32string(), Top().text});
     open_ = false;
   }
@@ -147,6 +149,17 @@ class ParagraphBuilder {
   void Open(const Tag& t) {
     Entry e = Top();
     e.name = t.name;
+    e.block = false;
+    if (styler_ && t.name != "br") {
+      // The sheet's styles of the tag and of its class apply inside it.
+      const TagDisplay display = (*styler_)(t.name, t.Get("class"), e.text, e.para);
+      if (display == TagDisplay::None) e.hidden = true;
+      if (display == TagDisplay::Block && t.name != "p" && t.name != "li") {
+        if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
+        e.block = true;
+        SetParagraph(e.para);
+      }
+    }
     if (t.name == "b") {
       e.text.bold = true;
     } else if (t.name == "i") {
@@ -182,7 +195,7 @@ class ParagraphBuilder {
     } else if (t.name == "br") {
       if (tagsBreak_) Break();
       return;
-    } else {
+    } else if (!styler_) {
       return;  // other tags change nothing
     }
     if (stack_.size() < kMaxNesting) stack_.push_back(std::move(e));
@@ -191,8 +204,10 @@ class ParagraphBuilder {
   void Close(const Tag& t) {
     for (std::size_t i = stack_.size(); i-- > 1;) {
       if (stack_[i].name != t.name) continue;
+      const bool block = stack_[i].block || t.name == "p" || t.name == "li";
+      const bool hidden = stack_[i].hidden;
       stack_.resize(i);
-      if (tagsBreak_ && (t.name == "p" || t.name == "li")) Break();
+      if (tagsBreak_ && block && !hidden) Break();
       return;
     }
   }
@@ -211,6 +226,8 @@ class ParagraphBuilder {
     std::string name;
     TextFormat text;
     ParagraphFormat para;
+    bool hidden = false;  // inside a tag a style sheet does not show
+    bool block = false;   // a tag a style sheet shows as a block
   };
   Entry& Top() { return stack_.back(); }
 
@@ -232,6 +249,7 @@ class ParagraphBuilder {
   bool open_ = false;
   bool tagsBreak_;
   bool spacing_;  // FONT's KERNING and LETTERSPACING are read
+  const TagStyler* styler_;
 };
 
 }  // namespace
@@ -288,8 +306,8 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak,
-                                          bool tagsBreakLines, bool fontSpacing) {
-  ParagraphBuilder b(format, paragraph, tagsBreakLines, fontSpacing);
+                                          bool tagsBreakLines, bool fontSpacing, const TagStyler* styler) {
+  ParagraphBuilder b(format, paragraph, tagsBreakLines, fontSpacing, styler);
   auto take = [&] {
     if (endsWithBreak) *endsWithBreak = b.Ended();
     return b.Take();

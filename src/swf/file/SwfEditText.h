@@ -5,6 +5,7 @@
 // kerning/letterspacing, `a`, `li`, `textformat`, character entities). The
 // text is kept apart from the definition so that a script can change it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,16 @@ struct EditTextDef {
 // are encoded.
 EditTextDef ReadEditText(BitReader& r, int swfVersion);
 
+// How a style sheet shows a tag: as the tag itself would be (p and li as
+// blocks, the others inline), inline, as a block (lines broken before and
+// after it) or not at all.
+enum class TagDisplay : std::uint8_t { Default, Inline, Block, None };
+// Called for each opening tag of HTML text (its name in lower case, its class
+// attribute): may change the formats in force inside it, and says how it
+// shows.
+using TagStyler = std::function<TagDisplay(const std::string& tag, const std::string& cls, TextFormat& text,
+                                           ParagraphFormat& paragraph)>;
+
 // The paragraphs of `text` (UTF-8) shown in the field: HTML when the field
 // says so, else plain text whose line breaks (CR, LF, CR LF) end paragraphs.
 std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std::string& text);
@@ -78,6 +89,7 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 // with `fontSpacing` (movies of version 8 on).
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak = nullptr,
-                                          bool tagsBreakLines = true, bool fontSpacing = true);
+                                          bool tagsBreakLines = true, bool fontSpacing = true,
+                                          const TagStyler* styler = nullptr);
 
 }  // namespace zodi::swf

@@ -22,6 +22,16 @@ using namespace script_detail;
 
 // --- the field object ----------------------------------------------------------------
 
+namespace {
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
 TextFieldObject::TextFieldObject(avm1::Object* proto, TextFields& fields, ClipObject* parent, std::uint64_t serial)
     : Object(proto, avm1::ObjectKind::TextField), fields_(fields), parent_(parent), serial_(serial) {
   clip = this;
@@ -144,8 +154,29 @@ void TextFieldObject::SetText(const std::string& utf8, bool html) {
     // none (up to version 6 its tags still break lines).
     bool ended = false;
     const int version = fields_.Script().Version();
-    std::vector<TextParagraph> paragraphs = TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended,
-                                                           def.multiline || version < 7, version >= 8);
+    // A style sheet formats the tags it has styles for (by name, then by class).
+    const std::vector<SheetStyle> styles = SheetStyles(fields_.Script(), styleSheet);
+    const TagStyler styler = [&styles](const std::string& tag, const std::string& cls, TextFormat& text,
+                                       ParagraphFormat& paragraph) {
+      TagDisplay display = TagDisplay::Default;
+      for (const std::string& name : {tag, cls.empty() ? std::string() : "." + cls}) {
+        if (name.empty()) continue;
+        for (const SheetStyle& s : styles) {
+          if (LowerAscii(s.name) != name && s.name != name) continue;
+          CharFormat f{text, paragraph};
+          s.format.ApplyTo(f);
+          text = f.text;
+          paragraph = f.para;
+          if (s.display) display = *s.display == "none"     ? TagDisplay::None
+                                   : *s.display == "inline" ? TagDisplay::Inline
+                                                            : TagDisplay::Block;
+        }
+      }
+      return display;
+    };
+    std::vector<TextParagraph> paragraphs =
+        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline || version < 7,
+                       version >= 8, styles.empty() ? nullptr : &styler);
     if (ended) paragraphs.push_back({paragraphs.back().format, {}});
     text.SetParagraphs(paragraphs);
   } else {

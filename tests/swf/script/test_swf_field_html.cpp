@@ -196,4 +196,37 @@ TEST(FieldHtml, SetTextByVersion) {
   }
 }
 
+// A field's style sheet formats the tags of htmlText it has styles for, by
+// name and by class; a style shown as a block breaks lines around its tag,
+// one shown as none hides what the tag holds.
+TEST(StyleSheetScript, AFieldsSheetFormatsItsHtml) {
+  ActionAssembler a;
+  NewSheet(a, "s");
+  // (A value keeps the white space before the brace that ends it: "none }" would not be none.)
+  a.Push({Str("p { color: #FF0000; } .big { font-size: 20px } h1 { display: block; font-weight: bold; }"
+              " .gone { display: none; }"),
+          1})
+      .GetVar("s")
+      .Push({Str("parseCSS")})
+      .Do(Op::CallMethod)
+      .Do(Op::Pop);
+  a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+  a.Do(Op::Pop);
+  for (const char* flag : {"html", "multiline"}) a.GetVar("t").Push({Str(flag), true}).Do(Op::SetMember);
+  a.GetVar("t").Push({Str("styleSheet")}).GetVar("s").Do(Op::SetMember);
+  a.GetVar("t")
+      .Push({Str("htmlText"), Str("<p>red</p><span class=\"big\">big</span><h1>head</h1>x<span class=\"gone\">no</span>y")})
+      .Do(Op::SetMember);
+  a.GetVar("t").Push({Str("text")}).Do(Op::GetMember).Do(Op::Trace);
+  auto traceFormat = [&a](int index, const char* property) {
+    a.Push({index, 1}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod);
+    a.Push({Str(property)}).Do(Op::GetMember).Do(Op::Trace);
+  };
+  traceFormat(0, "color");
+  traceFormat(4, "size");
+  traceFormat(4, "color");
+  traceFormat(8, "bold");
+  EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"red\nbig\nhead\nxy", "16711680", "20", "0", "true"}));
+}
+
 }  // namespace
