@@ -181,7 +181,11 @@ class ParagraphBuilder {
       if (spacing_ && t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
       if (spacing_ && t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
     } else if (t.name == "p" || t.name == "li") {
-      if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
+      // A paragraph does not nest in another (its tags are passed over) and
+      // ends a line only where it closes; a list item starts a line too.
+      if (t.name == "p" && std::any_of(stack_.begin(), stack_.end(), [](const Entry& x) { return x.name == "p"; }))
+        return;
+      if (t.name == "li" && tagsBreak_ && open_ && !Current().spans.empty()) Break();
       if (t.name == "li") e.para.bullet = true;
       if (t.Has("align")) e.para.align = AlignOf(t.Get("align"), e.para.align);
       SetParagraph(e.para);
@@ -206,6 +210,12 @@ class ParagraphBuilder {
       if (stack_[i].name != t.name) continue;
       const bool block = stack_[i].block || t.name == "p" || t.name == "li";
       const bool hidden = stack_[i].hidden;
+      // A block that ends with no line of its own open ends an empty one
+      // in its own paragraph format.
+      if (tagsBreak_ && block && !hidden && !open_) {
+        paragraphs_.push_back({stack_[i].para, {}});
+        open_ = true;
+      }
       stack_.resize(i);
       if (tagsBreak_ && block && !hidden) Break();
       return;

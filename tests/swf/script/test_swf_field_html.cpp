@@ -229,4 +229,31 @@ TEST(StyleSheetScript, AFieldsSheetFormatsItsHtml) {
   EXPECT_EQ(RunFrame(a), (std::vector<std::string>{"red\nbig\nhead\nxy", "16711680", "20", "0", "true"}));
 }
 
+// In a multiline field a paragraph ends a line where it closes, never where
+// it opens, and does not nest in another; a list item starts a line, and
+// one that closes with no line open is an empty item of its own.
+TEST(FieldHtml, ParagraphsAndListItems) {
+  struct Case {
+    const char* html;
+    const char* read;  // text, or htmlText
+    const char* want;
+  };
+  const Case cases[] = {
+      {"<p>a<p>b</p>c<p>d</p>e</p>", "text", "ab\ncd\ne"},
+      {"<p>a</p>\nb<p>c</p>", "text", "a\n\nbc\n"},
+      {"x<li>a<li>b</li></li>", "text", "x\na\nb\n\n"},
+      {"<li></li>", "htmlText",
+       "<LI><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"></FONT></LI>"},
+  };
+  for (const Case& c : cases) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    for (const char* flag : {"html", "multiline"}) a.GetVar("t").Push({Str(flag), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(c.html)}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str(c.read)}).Do(Op::GetMember).Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a), (std::vector<std::string>{c.want})) << c.html;
+  }
+}
+
 }  // namespace
