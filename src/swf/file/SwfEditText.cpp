@@ -316,7 +316,8 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak,
-                                          bool tagsBreakLines, bool fontSpacing, const TagStyler* styler) {
+                                          bool tagsBreakLines, bool fontSpacing, const TagStyler* styler,
+                                          bool condenseWhite) {
   ParagraphBuilder b(format, paragraph, tagsBreakLines, fontSpacing, styler);
   auto take = [&] {
     if (endsWithBreak) *endsWithBreak = b.Ended();
@@ -374,6 +375,11 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
           continue;
         }
       }
+    }
+    if (condenseWhite && white(c)) {
+      while (i + 1 < s.size() && white(s[i + 1])) ++i;
+      b.Text(U' ');
+      continue;
     }
     if (c == U'\r' || c == U'\n')
       lineBreak(i);

@@ -86,10 +86,11 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 // In a single-line field (`tagsBreakLines` false) <p>, <li> and <br> end no
 // line; the text's own line breaks still do. HTML text between tags that is
 // only white space is left out. FONT's KERNING and LETTERSPACING count only
-// with `fontSpacing` (movies of version 8 on).
+// with `fontSpacing` (movies of version 8 on). With `condenseWhite` each run
+// of white space in HTML text (line breaks too) is one space.
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak = nullptr,
                                           bool tagsBreakLines = true, bool fontSpacing = true,
-                                          const TagStyler* styler = nullptr);
+                                          const TagStyler* styler = nullptr, bool condenseWhite = false);
 
 }  // namespace zodi::swf

@@ -176,7 +176,7 @@ void TextFieldObject::SetText(const std::string& utf8, bool html) {
     };
     std::vector<TextParagraph> paragraphs =
         TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline || version < 7,
-                       version >= 8, styles.empty() ? nullptr : &styler);
+                       version >= 8, styles.empty() ? nullptr : &styler, condenseWhite);
     if (ended) paragraphs.push_back({paragraphs.back().format, {}});
     text.SetParagraphs(paragraphs);
   } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActionAssembler.h"
@@ -253,6 +254,23 @@ TEST(FieldHtml, ParagraphsAndListItems) {
     a.GetVar("t").Push({Str("htmlText"), Str(c.html)}).Do(Op::SetMember);
     a.GetVar("t").Push({Str(c.read)}).Do(Op::GetMember).Do(Op::Trace);
     EXPECT_EQ(RunFrame(a), (std::vector<std::string>{c.want})) << c.html;
+  }
+}
+
+// With condenseWhite each run of white space of htmlText, line breaks too,
+// is one space.
+TEST(FieldHtml, CondenseWhiteMakesRunsOneSpace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\n \tasdf \t  \n", " asdf "}, {"test \ntest\n\ntest", "test test test"}, {"<b>\ntest\n</b>", " test "}};
+  for (const auto& [html, text] : cases) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    for (const char* flag : {"html", "multiline", "condenseWhite"})
+      a.GetVar("t").Push({Str(flag), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(html)}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("text")}).Do(Op::GetMember).Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a), (std::vector<std::string>{text})) << html;
   }
 }
 
