@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "swf/file/SwfListing.h"
@@ -172,10 +173,19 @@ class ParagraphBuilder {
     } else if (t.name == "font") {
       if (t.Has("face")) e.text.face = t.Get("face");
       if (t.Has("size")) {
+        // Whole pixels from the digits it starts with (after a sign, which
+        // makes it relative to the size in force), 1 to 127; no digits
+        // change nothing.
         const std::string s = t.Get("size");
         const bool relative = !s.empty() && (s[0] == '+' || s[0] == '-');
-        const double v = Pixels(s, relative ? 0 : e.text.size);
-        e.text.size = std::clamp(relative ? e.text.size + v : v, 20.0, 2000.0 * kTwipsPerPixel);
+        std::size_t k = relative ? 1 : 0;
+        double n = 0;
+        const std::size_t digits = k;
+        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])) && n < 1e6) n = n * 10 + (s[k++] - '0');
+        if (k > digits) {
+          const double px = relative ? std::trunc(e.text.size / kTwipsPerPixel) + (s[0] == '-' ? -n : n) : n;
+          e.text.size = std::clamp(px, 1.0, 127.0) * kTwipsPerPixel;
+        }
       }
       if (const auto c = HtmlColor(t.Get("color"))) e.text.color = *c;
       if (spacing_ && t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";

@@ -274,4 +274,25 @@ TEST(FieldHtml, CondenseWhiteMakesRunsOneSpace) {
   }
 }
 
+// FONT's SIZE is a whole number of pixels from the digits it starts with
+// (a sign makes it relative to the size in force), kept from 1 to 127; one
+// without digits changes nothing.
+TEST(FieldHtml, FontSizesAreWholePixels) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<font size=\"1.9\">a</font>", "1"},      {"<font size=\"256\">a</font>", "127"},
+      {"<font size=\"0\">a</font>", "1"},        {"<font size=\"+2\">a</font>", "14"},
+      {"<font size=\"x\">a</font>", "12"},       {"<font size=\"20\"><font size=\"-3.5\">a</font></font>", "17"},
+  };
+  for (const auto& [html, size] : cases) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    a.GetVar("t").Push({Str("html"), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(html)}).Do(Op::SetMember);
+    a.Push({0, 1}).GetVar("t").Push({Str("getTextFormat")}).Do(Op::CallMethod).Push({Str("size")}).Do(Op::GetMember);
+    a.Do(Op::Trace);
+    EXPECT_EQ(RunFrame(a), (std::vector<std::string>{size})) << html;
+  }
+}
+
 }  // namespace
