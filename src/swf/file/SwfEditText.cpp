@@ -216,20 +216,18 @@ class ParagraphBuilder {
   }
 
   void Close(const Tag& t) {
-    for (std::size_t i = stack_.size(); i-- > 1;) {
-      if (stack_[i].name != t.name) continue;
-      const bool block = stack_[i].block || t.name == "p" || t.name == "li";
-      const bool hidden = stack_[i].hidden;
-      // A block that ends with no line of its own open ends an empty one
-      // in its own paragraph format.
-      if (tagsBreak_ && block && !hidden && !open_) {
-        paragraphs_.push_back({stack_[i].para, {}});
-        open_ = true;
-      }
-      stack_.resize(i);
-      if (tagsBreak_ && block && !hidden) Break();
-      return;
+    // Only the innermost open tag closes; a closing tag of another is passed over.
+    if (stack_.size() < 2 || Top().name != t.name) return;
+    const bool block = Top().block || t.name == "p" || t.name == "li";
+    const bool hidden = Top().hidden;
+    // A block that ends with no line of its own open ends an empty one in
+    // its own paragraph format.
+    if (tagsBreak_ && block && !hidden && !open_) {
+      paragraphs_.push_back({Top().para, {}});
+      open_ = true;
     }
+    stack_.pop_back();
+    if (tagsBreak_ && block && !hidden) Break();
   }
 
   // The last paragraph was ended and no other has begun.

@@ -232,7 +232,8 @@ TEST(StyleSheetScript, AFieldsSheetFormatsItsHtml) {
 
 // In a multiline field a paragraph ends a line where it closes, never where
 // it opens, and does not nest in another; a list item starts a line, and
-// one that closes with no line open is an empty item of its own.
+// one that closes with no line open is an empty item of its own. A closing
+// tag other than that of the innermost open one is passed over.
 TEST(FieldHtml, ParagraphsAndListItems) {
   struct Case {
     const char* html;
@@ -243,6 +244,9 @@ TEST(FieldHtml, ParagraphsAndListItems) {
       {"<p>a<p>b</p>c<p>d</p>e</p>", "text", "ab\ncd\ne"},
       {"<p>a</p>\nb<p>c</p>", "text", "a\n\nbc\n"},
       {"x<li>a<li>b</li></li>", "text", "x\na\nb\n\n"},
+      {"<b>a<i>b</b>c</i>d</b>e", "htmlText",  // only the innermost open tag closes
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\"><B>a</B><B><I>bc</I></B><B>d</B>e</FONT></P>"},
       {"<li></li>", "htmlText",
        "<LI><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"></FONT></LI>"},
   };
