@@ -132,6 +132,8 @@ class ParagraphBuilder {
       Break();
       return;
     }
+    ++chars_;
+    lastChar_ = Top().text;
     TextParagraph& p = Current();
     if (p.spans.empty() || !(p.spans.back().format == Top().text))
       p.spans.push_back({std::u32string(1, c), Top().text});
@@ -140,10 +142,13 @@ class ParagraphBuilder {
   }
 
   // Ends the paragraph; the next one takes the paragraph format in force.
-  // An empty one keeps the text format in force (for its line break).
-  void Break() {
+  // Its line break has the text format in force (an empty span where that
+  // differs from its last text's).
+  void Break() { Break(Top().text); }
+  void Break(const TextFormat& end) {
     if (Top().hidden) return;
-    if (Current().spans.empty()) Current().spans.push_back({std::u32string(), Top().text});
+    TextParagraph& p = Current();
+    if (p.spans.empty() || !(p.spans.back().format == end)) p.spans.push_back({std::u32string(), end});
     open_ = false;
   }
 
@@ -151,6 +156,7 @@ class ParagraphBuilder {
     Entry e = Top();
     e.name = t.name;
     e.block = false;
+    e.charsAtOpen = chars_;
     if (styler_ && t.name != "br") {
       // The sheet's styles of the tag and of its class apply inside it.
       const TagDisplay display = (*styler_)(t.name, t.Get("class"), e.text, e.para);
@@ -226,8 +232,19 @@ class ParagraphBuilder {
       paragraphs_.push_back({Top().para, {}});
       open_ = true;
     }
+    // A FONT that held no text gives its format to the line breaks that
+    // paragraphs end with from then on.
+    if (t.name == "font" && chars_ == Top().charsAtOpen) emptyFont_ = Top().text;
     stack_.pop_back();
-    if (tagsBreak_ && block && !hidden) Break();
+    if (!tagsBreak_ || !block || hidden) return;
+    if (t.name == "li") {
+      Break();
+    } else {
+      // A paragraph's line break has no format of the tags around it: that
+      // of an empty FONT before, or else of the last character, or else the
+      // text's own.
+      Break(emptyFont_ ? *emptyFont_ : lastChar_ ? *lastChar_ : stack_.front().text);
+    }
   }
 
   // The last paragraph was ended and no other has begun.
@@ -246,6 +263,7 @@ class ParagraphBuilder {
     ParagraphFormat para;
     bool hidden = false;  // inside a tag a style sheet does not show
     bool block = false;   // a tag a style sheet shows as a block
+    std::size_t charsAtOpen = 0;
   };
   Entry& Top() { return stack_.back(); }
 
@@ -268,6 +286,8 @@ class ParagraphBuilder {
   bool tagsBreak_;
   bool spacing_;  // FONT's KERNING and LETTERSPACING are read
   const TagStyler* styler_;
+  std::size_t chars_ = 0;  // characters so far
+  std::optional<TextFormat> lastChar_, emptyFont_;
 };
 
 }  // namespace

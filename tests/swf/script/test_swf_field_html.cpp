@@ -299,4 +299,26 @@ TEST(FieldHtml, FontSizesAreWholePixels) {
   }
 }
 
+// A paragraph's line break keeps a format of its own, written back as an
+// empty span where it differs from the paragraph's last text: a <br> that of
+// the tags around it; a </p> none of them, but that of an empty FONT before.
+TEST(FieldHtml, LineBreaksKeepTheirFormat) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<font color=\"#010101\">ab<b><br></b></font>", ">ab<B></B></FONT></P>"},
+      {"<p>x<font color=\"#121212\"></font></p>", ">x<FONT COLOR=\"#121212\"></FONT></FONT></P>"},
+      {"<b><p align=\"right\"></p></b>", "KERNING=\"0\"></FONT></P>"},
+  };
+  for (const auto& [html, part] : cases) {
+    ActionAssembler a;
+    a.Push({20, 80, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod);
+    a.Do(Op::Pop);
+    for (const char* flag : {"html", "multiline"}) a.GetVar("t").Push({Str(flag), true}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText"), Str(html)}).Do(Op::SetMember);
+    a.GetVar("t").Push({Str("htmlText")}).Do(Op::GetMember).Do(Op::Trace);
+    const std::vector<std::string> lines = RunFrame(a);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(part), std::string::npos) << html << " gave " << lines[0];
+  }
+}
+
 }  // namespace
