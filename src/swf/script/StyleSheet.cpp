@@ -325,7 +325,7 @@ std::vector<SheetStyle> SheetStyles(Vm& vm, const Value& sheetValue) {
   if (!sheet || !fields) return out;
   // Copied first: a script run by a conversion may change the sheet.
   const std::vector<std::pair<std::string, Object*>> styles = sheet->styles;
-  vm.Spend(static_cast<std::int64_t>(styles.size()));
+  vm.Spend(static_cast<std::int64_t>(styles.size()) * 16);  // each read through a TextFormat
   for (const auto& [name, style] : styles) {
     const Value tf = Transform(vm, *fields, Value(style));
     SheetStyle s;

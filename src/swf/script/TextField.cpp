@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/AnsiString.h"
 #include "swf/script/PlayingMovie.h"
@@ -154,22 +155,25 @@ void TextFieldObject::SetText(const std::string& utf8, bool html) {
     // none (up to version 6 its tags still break lines).
     bool ended = false;
     const int version = fields_.Script().Version();
-    // A style sheet formats the tags it has styles for (by name, then by class).
+    // A style sheet formats the tags it has styles for (by name, then by
+    // class; names in any case).
     const std::vector<SheetStyle> styles = SheetStyles(fields_.Script(), styleSheet);
-    const TagStyler styler = [&styles](const std::string& tag, const std::string& cls, TextFormat& text,
+    std::unordered_map<std::string, std::vector<const SheetStyle*>> byName;
+    for (const SheetStyle& s : styles) byName[LowerAscii(s.name)].push_back(&s);
+    const TagStyler styler = [&byName](const std::string& tag, const std::string& cls, TextFormat& text,
                                        ParagraphFormat& paragraph) {
       TagDisplay display = TagDisplay::Default;
-      for (const std::string& name : {tag, cls.empty() ? std::string() : "." + cls}) {
-        if (name.empty()) continue;
-        for (const SheetStyle& s : styles) {
-          if (LowerAscii(s.name) != name && s.name != name) continue;
+      for (const std::string& name : {tag, cls.empty() ? std::string() : LowerAscii("." + cls)}) {
+        const auto it = name.empty() ? byName.end() : byName.find(name);
+        if (it == byName.end()) continue;
+        for (const SheetStyle* s : it->second) {
           CharFormat f{text, paragraph};
-          s.format.ApplyTo(f);
+          s->format.ApplyTo(f);
           text = f.text;
           paragraph = f.para;
-          if (s.display) display = *s.display == "none"     ? TagDisplay::None
-                                   : *s.display == "inline" ? TagDisplay::Inline
-                                                            : TagDisplay::Block;
+          if (s->display) display = *s->display == "none"     ? TagDisplay::None
+                                    : *s->display == "inline" ? TagDisplay::Inline
+                                                              : TagDisplay::Block;
         }
       }
       return display;
