@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "swf/file/SwfListing.h"
@@ -120,15 +121,19 @@ Tag ParseTag(std::string_view body) {
 // Builds paragraphs from text and tags.
 class ParagraphBuilder {
  public:
-  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak) : tagsBreak_(tagsBreak) {
+  ParagraphBuilder(TextFormat text, ParagraphFormat para, bool tagsBreak, bool spacing, const TagStyler* styler)
+      : tagsBreak_(tagsBreak), spacing_(spacing), styler_(styler) {
     stack_.push_back({"", text, para});
   }
 
   void Text(char32_t c) {
+    if (Top().hidden) return;
     if (c == U'\r' || c == U'\n') {
       Break();
       return;
     }
+    ++chars_;
+    lastChar_ = Top().text;
     TextParagraph& p = Current();
     if (p.spans.empty() || !(p.spans.back().format == Top().text))
       p.spans.push_back({std::u32string(1, c), Top().text});
@@ -137,15 +142,31 @@ class ParagraphBuilder {
   }
 
   // Ends the paragraph; the next one takes the paragraph format in force.
-  // An empty one keeps the text format in force (for its line break).
-  void Break() {
-    if (Current().spans.empty()) Current().spans.push_back({std::u32string(), Top().text});
+  // Its line break has the text format in force (an empty span where that
+  // differs from its last text's).
+  void Break() { Break(Top().text); }
+  void Break(const TextFormat& end) {
+    if (Top().hidden) return;
+    TextParagraph& p = Current();
+    if (p.spans.empty() || !(p.spans.back().format == end)) p.spans.push_back({std::u32string(), end});
     open_ = false;
   }
 
   void Open(const Tag& t) {
     Entry e = Top();
     e.name = t.name;
+    e.block = false;
+    e.charsAtOpen = chars_;
+    if (styler_ && t.name != "br") {
+      // The sheet's styles of the tag and of its class apply inside it.
+      const TagDisplay display = (*styler_)(t.name, t.Get("class"), e.text, e.para);
+      if (display == TagDisplay::None) e.hidden = true;
+      if (display == TagDisplay::Block && t.name != "p" && t.name != "li") {
+        if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
+        e.block = true;
+        SetParagraph(e.para);
+      }
+    }
     if (t.name == "b") {
       e.text.bold = true;
     } else if (t.name == "i") {
@@ -158,16 +179,29 @@ class ParagraphBuilder {
     } else if (t.name == "font") {
       if (t.Has("face")) e.text.face = t.Get("face");
       if (t.Has("size")) {
+        // Whole pixels from the digits it starts with (after a sign, which
+        // makes it relative to the size in force), 1 to 127; no digits
+        // change nothing.
         const std::string s = t.Get("size");
         const bool relative = !s.empty() && (s[0] == '+' || s[0] == '-');
-        const double v = Pixels(s, relative ? 0 : e.text.size);
-        e.text.size = std::clamp(relative ? e.text.size + v : v, 20.0, 2000.0 * kTwipsPerPixel);
+        std::size_t k = relative ? 1 : 0;
+        double n = 0;
+        const std::size_t digits = k;
+        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])) && n < 1e6) n = n * 10 + (s[k++] - '0');
+        if (k > digits) {
+          const double px = relative ? std::trunc(e.text.size / kTwipsPerPixel) + (s[0] == '-' ? -n : n) : n;
+          e.text.size = std::clamp(px, 1.0, 127.0) * kTwipsPerPixel;
+        }
       }
       if (const auto c = HtmlColor(t.Get("color"))) e.text.color = *c;
-      if (t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
-      if (t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
+      if (spacing_ && t.Has("kerning")) e.text.kerning = t.Get("kerning") == "1";
+      if (spacing_ && t.Has("letterspacing")) e.text.letterSpacing = Pixels(t.Get("letterspacing"), 0);
     } else if (t.name == "p" || t.name == "li") {
-      if (tagsBreak_ && open_ && !Current().spans.empty()) Break();
+      // A paragraph does not nest in another (its tags are passed over) and
+      // ends a line only where it closes; a list item starts a line too.
+      if (t.name == "p" && std::any_of(stack_.begin(), stack_.end(), [](const Entry& x) { return x.name == "p"; }))
+        return;
+      if (t.name == "li" && tagsBreak_ && open_ && !Current().spans.empty()) Break();
       if (t.name == "li") e.para.bullet = true;
       if (t.Has("align")) e.para.align = AlignOf(t.Get("align"), e.para.align);
       SetParagraph(e.para);
@@ -181,18 +215,35 @@ class ParagraphBuilder {
     } else if (t.name == "br") {
       if (tagsBreak_) Break();
       return;
-    } else {
+    } else if (!styler_) {
       return;  // other tags change nothing
     }
     if (stack_.size() < kMaxNesting) stack_.push_back(std::move(e));
   }
 
   void Close(const Tag& t) {
-    for (std::size_t i = stack_.size(); i-- > 1;) {
-      if (stack_[i].name != t.name) continue;
-      stack_.resize(i);
-      if (tagsBreak_ && (t.name == "p" || t.name == "li")) Break();
-      return;
+    // Only the innermost open tag closes; a closing tag of another is passed over.
+    if (stack_.size() < 2 || Top().name != t.name) return;
+    const bool block = Top().block || t.name == "p" || t.name == "li";
+    const bool hidden = Top().hidden;
+    // A block that ends with no line of its own open ends an empty one in
+    // its own paragraph format.
+    if (tagsBreak_ && block && !hidden && !open_) {
+      paragraphs_.push_back({Top().para, {}});
+      open_ = true;
+    }
+    // A FONT that held no text gives its format to the line breaks that
+    // paragraphs end with from then on.
+    if (t.name == "font" && chars_ == Top().charsAtOpen) emptyFont_ = Top().text;
+    stack_.pop_back();
+    if (!tagsBreak_ || !block || hidden) return;
+    if (t.name == "li") {
+      Break();
+    } else {
+      // A paragraph's line break has no format of the tags around it: that
+      // of an empty FONT before, or else of the last character, or else the
+      // text's own.
+      Break(emptyFont_ ? *emptyFont_ : lastChar_ ? *lastChar_ : stack_.front().text);
     }
   }
 
@@ -210,6 +261,9 @@ class ParagraphBuilder {
     std::string name;
     TextFormat text;
     ParagraphFormat para;
+    bool hidden = false;  // inside a tag a style sheet does not show
+    bool block = false;   // a tag a style sheet shows as a block
+    std::size_t charsAtOpen = 0;
   };
   Entry& Top() { return stack_.back(); }
 
@@ -230,6 +284,10 @@ class ParagraphBuilder {
   std::vector<TextParagraph> paragraphs_;
   bool open_ = false;
   bool tagsBreak_;
+  bool spacing_;  // FONT's KERNING and LETTERSPACING are read
+  const TagStyler* styler_;
+  std::size_t chars_ = 0;  // characters so far
+  std::optional<TextFormat> lastChar_, emptyFont_;
 };
 
 }  // namespace
@@ -286,8 +344,9 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak,
-                                          bool tagsBreakLines) {
-  ParagraphBuilder b(format, paragraph, tagsBreakLines);
+                                          bool tagsBreakLines, bool fontSpacing, const TagStyler* styler,
+                                          bool condenseWhite) {
+  ParagraphBuilder b(format, paragraph, tagsBreakLines, fontSpacing, styler);
   auto take = [&] {
     if (endsWithBreak) *endsWithBreak = b.Ended();
     return b.Take();
@@ -307,8 +366,18 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
     }
     return take();
   }
+  auto white = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n'; };
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char32_t c = s[i];
+    if (c != U'<' && (i == 0 || s[i - 1] == U'>')) {
+      // Text between tags that is only white space is no text at all.
+      std::size_t end = i;
+      while (end < s.size() && s[end] != U'<' && white(s[end])) ++end;
+      if (end >= s.size() || s[end] == U'<') {
+        i = end - 1;
+        continue;
+      }
+    }
     if (c == U'<') {
       const std::size_t end = s.find(U'>', i);
       if (end == std::u32string::npos) break;  // an unfinished tag ends the text
@@ -334,6 +403,11 @@ std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, co
           continue;
         }
       }
+    }
+    if (condenseWhite && white(c)) {
+      while (i + 1 < s.size() && white(s[i + 1])) ++i;
+      b.Text(U' ');
+      continue;
     }
     if (c == U'\r' || c == U'\n')
       lineBreak(i);

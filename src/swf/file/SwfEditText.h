@@ -5,6 +5,7 @@
 // kerning/letterspacing, `a`, `li`, `textformat`, character entities). The
 // text is kept apart from the definition so that a script can change it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,16 @@ struct EditTextDef {
 // are encoded.
 EditTextDef ReadEditText(BitReader& r, int swfVersion);
 
+// How a style sheet shows a tag: as the tag itself would be (p and li as
+// blocks, the others inline), inline, as a block (lines broken before and
+// after it) or not at all.
+enum class TagDisplay : std::uint8_t { Default, Inline, Block, None };
+// Called for each opening tag of HTML text (its name in lower case, its class
+// attribute): may change the formats in force inside it, and says how it
+// shows.
+using TagStyler = std::function<TagDisplay(const std::string& tag, const std::string& cls, TextFormat& text,
+                                           ParagraphFormat& paragraph)>;
+
 // The paragraphs of `text` (UTF-8) shown in the field: HTML when the field
 // says so, else plain text whose line breaks (CR, LF, CR LF) end paragraphs.
 std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std::string& text);
@@ -74,9 +85,13 @@ std::vector<TextParagraph> EditTextParagraphs(const EditTextDef& def, const std:
 // `endsWithBreak`, when given, tells whether the text's last paragraph was
 // ended (by a line break, or a </p> or <br> in HTML) with nothing after it.
 // In a single-line field (`tagsBreakLines` false) <p>, <li> and <br> end no
-// line; the text's own line breaks still do.
+// line; the text's own line breaks still do. HTML text between tags that is
+// only white space is left out. FONT's KERNING and LETTERSPACING count only
+// with `fontSpacing` (movies of version 8 on). With `condenseWhite` each run
+// of white space in HTML text (line breaks too) is one space.
 std::vector<TextParagraph> TextParagraphs(const std::string& text, bool html, const TextFormat& format,
                                           const ParagraphFormat& paragraph, bool* endsWithBreak = nullptr,
-                                          bool tagsBreakLines = true);
+                                          bool tagsBreakLines = true, bool fontSpacing = true,
+                                          const TagStyler* styler = nullptr, bool condenseWhite = false);
 
 }  // namespace zodi::swf

@@ -72,13 +72,22 @@ Value SelSetSelection(Vm& vm, const Value&, Args a, int n, avm1::Object*) {
 // lowest value); undefined stays undefined.
 enum TabIndexKind { kFieldIndex, kButtonIndex, kClipIndex };
 
-Value TabIndexGet(Vm& vm, const Value& self, Args, int, avm1::Object*) {
+// A field's tabIndex belongs to fields only: an object that merely inherits
+// TextField.prototype has none.
+avm1::Object* TabIndexOwner(const Value& self, avm1::Object* fn) {
   avm1::Object* o = self.AsObject();
+  if (o && static_cast<avm1::Function*>(fn)->magic == kFieldIndex && o->kind != avm1::ObjectKind::TextField)
+    return nullptr;
+  return o;
+}
+
+Value TabIndexGet(Vm& vm, const Value& self, Args, int, avm1::Object* fn) {
+  avm1::Object* o = TabIndexOwner(self, fn);
   return o ? vm.Get(o, "__tabIndex") : Value();
 }
 
 Value TabIndexSet(Vm& vm, const Value& self, Args a, int n, avm1::Object* fn) {
-  avm1::Object* o = self.AsObject();
+  avm1::Object* o = TabIndexOwner(self, fn);
   if (!o) return {};
   const Value v = Arg(a, n, 0);
   Value kept;

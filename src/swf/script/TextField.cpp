@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/AnsiString.h"
 #include "swf/script/PlayingMovie.h"
 #include "swf/script/MovieClip.h"
 #include "swf/script/ScriptHelpers.h"
 #include "swf/script/Selection.h"
+#include "swf/script/StyleSheet.h"
 #include "swf/script/TextFormat.h"
 #include "swf/file/SwfListing.h"
 
@@ -20,6 +22,16 @@ namespace zodi::swf {
 using namespace script_detail;
 
 // --- the field object ----------------------------------------------------------------
+
+namespace {
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
 
 TextFieldObject::TextFieldObject(avm1::Object* proto, TextFields& fields, ClipObject* parent, std::uint64_t serial)
     : Object(proto, avm1::ObjectKind::TextField), fields_(fields), parent_(parent), serial_(serial) {
@@ -94,7 +106,17 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
   if (!o) return;
   switch (index) {
     case avm1::kPropX:
-    case avm1::kPropY:
+    case avm1::kPropY: {
+      // A field's position is kept in whole twips cut toward zero (3.94
+      // pixels are 78 twips); what does not fit 32 bits gives the lowest value.
+      const double raw = vm.ToNumber(v);
+      if (std::isnan(raw)) return;
+      const double t = std::trunc(raw * kTwipsPerPixel);
+      (index == avm1::kPropX ? o->matrix.tx : o->matrix.ty) =
+          std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX ? t : double(INT32_MIN);
+      o->scripted = true;
+      return;
+    }
     case avm1::kPropXScale:
     case avm1::kPropYScale:
     case avm1::kPropAlpha:
@@ -103,13 +125,13 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
     case avm1::kPropName: SetPlacedProperty(fields_.Player(), o, index, v); return;
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
-      // A field's size is its bounds, not a scale.
+      // A field's size is its bounds, not a scale, in whole twips.
       const double d = std::clamp(vm.ToNumber(v), -1e8, 1e8);
       if (!std::isfinite(d) || d < 0) return;
       const Matrix& m = o->matrix;
       const double scale = index == avm1::kPropWidth ? std::hypot(m.a, m.b) : std::hypot(m.c, m.d);
       if (scale <= 0) return;
-      const auto twips = static_cast<std::int32_t>(std::round(d * kTwipsPerPixel / scale));
+      const auto twips = static_cast<std::int32_t>(d * kTwipsPerPixel / scale);  // cut toward zero
       if (index == avm1::kPropWidth) def.bounds.xmax = def.bounds.xmin + twips;
       else def.bounds.ymax = def.bounds.ymin + twips;
       Changed();
@@ -129,10 +151,36 @@ void TextFieldObject::ListenToItself() {
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
   if (html) {
-    // A break it ends with is kept (an empty last line); a single line has none.
+    // A break it ends with is kept (an empty last line); a single line has
+    // none (up to version 6 its tags still break lines).
     bool ended = false;
+    const int version = fields_.Script().Version();
+    // A style sheet formats the tags it has styles for (by name, then by
+    // class; names in any case).
+    const std::vector<SheetStyle> styles = SheetStyles(fields_.Script(), styleSheet);
+    std::unordered_map<std::string, std::vector<const SheetStyle*>> byName;
+    for (const SheetStyle& s : styles) byName[LowerAscii(s.name)].push_back(&s);
+    const TagStyler styler = [&byName](const std::string& tag, const std::string& cls, TextFormat& text,
+                                       ParagraphFormat& paragraph) {
+      TagDisplay display = TagDisplay::Default;
+      for (const std::string& name : {tag, cls.empty() ? std::string() : LowerAscii("." + cls)}) {
+        const auto it = name.empty() ? byName.end() : byName.find(name);
+        if (it == byName.end()) continue;
+        for (const SheetStyle* s : it->second) {
+          CharFormat f{text, paragraph};
+          s->format.ApplyTo(f);
+          text = f.text;
+          paragraph = f.para;
+          if (s->display) display = *s->display == "none"     ? TagDisplay::None
+                                    : *s->display == "inline" ? TagDisplay::Inline
+                                                              : TagDisplay::Block;
+        }
+      }
+      return display;
+    };
     std::vector<TextParagraph> paragraphs =
-        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline);
+        TextParagraphs(utf8, true, newFormat.text, newFormat.para, &ended, def.multiline || version < 7,
+                       version >= 8, styles.empty() ? nullptr : &styler, condenseWhite);
     if (ended) paragraphs.push_back({paragraphs.back().format, {}});
     text.SetParagraphs(paragraphs);
   } else {
@@ -549,6 +597,7 @@ void InstallTextFieldMethods(Vm& vm, TextFields& fields) {
   avm1::Function* ctor = vm.DefineClass(
       vm.global, "TextField", [](Vm&, const Value& self, const Value*, int, avm1::Object*) { return self; }, proto);
   vm.Method(ctor, "getFontList", FontList);
+  InstallStyleSheet(vm, fields, ctor);
   for (int i = 0; i < static_cast<int>(std::size(kPropNames)); ++i) {
     avm1::Property& p = proto->Put(vm.Key(kPropNames[i]), kPropNames[i], Value());
     p.getter = vm.NewNative(GetProp, i);

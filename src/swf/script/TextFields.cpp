@@ -56,13 +56,15 @@ TextFieldObject* TextFields::FieldOf(TimelineState& parent, DisplayObject& o) {
     f->autoSize = d.layout.align == TextAlign::Right    ? AutoSize::Right
                   : d.layout.align == TextAlign::Center ? AutoSize::Center
                                                         : AutoSize::Left;
+  const bool spacing = vm.Version() >= 8;
   if (o.text) {
-    f->text.SetParagraphs(TextParagraphs(*o.text, d.html, base.text, base.para));
+    f->text.SetParagraphs(TextParagraphs(*o.text, d.html, base.text, base.para, nullptr, true, spacing));
   } else {
-    // The field's own text keeps a line break it ends with (an empty last line).
+    // The field's own text keeps a line break it ends with (an empty last
+    // line); up to version 6 the tags of a single line break lines too.
     bool ended = false;
     std::vector<TextParagraph> paragraphs =
-        TextParagraphs(d.text, d.html, base.text, base.para, &ended, d.multiline);
+        TextParagraphs(d.text, d.html, base.text, base.para, &ended, d.multiline || vm.Version() < 7, spacing);
     if (ended) paragraphs.push_back({paragraphs.back().format, {}});
     f->text.SetParagraphs(paragraphs);
   }

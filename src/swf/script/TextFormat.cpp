@@ -181,6 +181,17 @@ Value FormatObject(Vm& vm, TextFields& fields, const FormatPatch& p, bool tabSto
   return Value(o);
 }
 
+bool SetFormatValue(avm1::Object* o, const std::string& name, const Value& v) {
+  TextFormatCell* cell = CellOf(Value(o));
+  if (!cell) return false;
+  for (int i = 0; i < kFieldCount; ++i)
+    if (name == kFormatNames[i]) {
+      cell->fields[i] = v;
+      return true;
+    }
+  return false;
+}
+
 FormatPatch PatchOf(Vm& vm, avm1::Object* o) {
   FormatPatch p;
   if (!o) return p;

@@ -317,8 +317,15 @@ std::string FieldText::Html(const CharFormat& fallback) const {
   std::size_t count = paragraphs.size();
   if (count > 1 && empty(paragraphs.back())) --count;
   if (paragraphs.size() == 1 && empty(paragraphs.front())) return out;  // no text: no paragraph either
+  // The format of each paragraph's line break: written as an empty span
+  // where it differs from that of the paragraph's last text.
+  std::vector<const TextFormat*> ends;
+  for (std::size_t k = 0; k < chars_.size(); ++k)
+    if (chars_[k] == U'\r') ends.push_back(&table_[formats_[k]].text);
   for (std::size_t i = 0; i < count; ++i) {
-    const TextParagraph& p = paragraphs[i];
+    TextParagraph p = paragraphs[i];
+    if (i < ends.size() && !p.spans.empty() && !(p.spans.back().format == *ends[i]))
+      p.spans.push_back({{}, *ends[i]});
     const ParagraphFormat& pf = p.format;
     std::string tf;
     if (pf.leftMargin != 0) tf += " LEFTMARGIN=\"" + Px(pf.leftMargin) + "\"";
