@@ -282,17 +282,18 @@ void MoviePlayer::ShowButtonParts(TimelineState& parent, DisplayObject& o, int n
 void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int nesting, bool collect, bool own) {
   s.frame = frame;
   if (const Frame* f = t.At(frame)) {
-    // A parent's frame actions run before those of the children it places.
-    std::size_t entry = pending_.size();
+    // The frame's actions take their place in the order of the tags: what
+    // the placements and removals before its first DoAction queue (the
+    // frames of the clips placed, unload events) runs before them, the
+    // rest after them.
+    const std::size_t start = pending_.size();
+    std::size_t entry = start;
     if (collect && own) pending_.push_back({ScriptOf(s), &s, &t, f});
     const std::size_t placed = pending_.size();
     for (std::size_t i = 0; i < f->ops.size(); ++i) {
       const std::size_t before = pending_.size();
       Place(s, f->ops[i], nesting, collect);
-      // The unload events of a removal before the frame's first DoAction
-      // run before its actions.
-      if (collect && own && f->ops[i].remove && i < f->opsBeforeActions && pending_.size() > before &&
-          !f->actions.empty()) {
+      if (collect && own && i < f->opsBeforeActions && pending_.size() > before && !f->actions.empty()) {
         std::rotate(pending_.begin() + static_cast<std::ptrdiff_t>(entry),
                     pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
         entry += pending_.size() - before;
@@ -300,9 +301,17 @@ void MoviePlayer::ApplyFrame(TimelineState& s, const Timeline& t, int frame, int
     }
     // The clips a frame places are constructed (and those they place in
     // turn) before any of their own frames runs.
-    if (collect)
-      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(collect && own ? entry + 1 : placed), pending_.end(),
+    auto constructsFirst = [this](std::size_t from, std::size_t to) {
+      std::stable_partition(pending_.begin() + static_cast<std::ptrdiff_t>(from),
+                            pending_.begin() + static_cast<std::ptrdiff_t>(to),
                             [](const Pending& p) { return p.construct; });
+    };
+    if (collect && own) {
+      constructsFirst(start, entry);
+      constructsFirst(entry + 1, pending_.size());
+    } else if (collect) {
+      constructsFirst(placed, pending_.size());
+    }
   }
   Recount(s);
 }
@@ -644,21 +653,41 @@ TickResult MoviePlayer::Start() {
   vm_->BeginFrame();
   const std::int64_t before = vm_->ActionsRun();
   // Every timeline's current frame, parents first, then the load events.
-  std::vector<TimelineState*> states{&root_};
+  // The clips the root's frame places before its first DoAction (and the
+  // clips in them) are constructed and run their frames before the root's
+  // actions, the others after them.
+  const Frame* rootFrame = movie_->root.At(root_.frame);
+  auto early = [rootFrame](const DisplayObject& o) {
+    if (!rootFrame || rootFrame->actions.empty()) return false;
+    for (std::size_t i = 0; i < rootFrame->opsBeforeActions && i < rootFrame->ops.size(); ++i)
+      if (!rootFrame->ops[i].remove && rootFrame->ops[i].depth == o.depth) return true;
+    return false;
+  };
+  std::vector<TimelineState*> groups[2];
+  for (auto& o : root_.objects)
+    if (o.sprite) groups[early(o) ? 0 : 1].push_back(o.sprite.get());
+  for (auto& states : groups)
+    for (std::size_t i = 0; i < states.size(); ++i)
+      for (auto& o : states[i]->objects)
+        if (o.sprite) states.push_back(o.sprite.get());
+  auto queue = [this](const std::vector<TimelineState*>& states) {
+    // The clips' construction, then their frames.
+    for (TimelineState* s : states) pending_.push_back({ScriptOf(*s), s, nullptr, nullptr, true});
+    for (TimelineState* s : states)
+      if (const Timeline* t = TimelineOf(*s))
+        if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
+  };
+  queue(groups[0]);
+  if (rootFrame) pending_.push_back({rootObject_, &root_, &movie_->root, rootFrame});
+  queue(groups[1]);
+  std::vector<TimelineState*> states;
+  for (auto& o : root_.objects)
+    if (o.sprite) states.push_back(o.sprite.get());
   for (std::size_t i = 0; i < states.size(); ++i)
     for (auto& o : states[i]->objects)
       if (o.sprite) states.push_back(o.sprite.get());
-  // The root's frame, the clips' construction, their frames.
-  if (const Frame* f = movie_->root.At(root_.frame)) pending_.push_back({rootObject_, &root_, &movie_->root, f});
   for (TimelineState* s : states)
-    if (s != &root_) pending_.push_back({ScriptOf(*s), s, nullptr, nullptr, true});
-  for (TimelineState* s : states) {
-    if (s == &root_) continue;
-    const Timeline* t = TimelineOf(*s);
-    if (!t) continue;
-    if (const Frame* f = t->At(s->frame)) pending_.push_back({ScriptOf(*s), s, t, f});
-    if (s != &root_) loaded_.push_back(ScriptOf(*s));
-  }
+    if (TimelineOf(*s)) loaded_.push_back(ScriptOf(*s));
   fields_->SyncVariables();
   RunPending(result);
   fields_->SyncVariables();
