@@ -42,10 +42,7 @@ class MoviePlayer::Host final : public avm1::Host {
     ClipObject* made = p_.DuplicateClip(*c->State(), name, stored);
     if (made && made->State()) p_.Construct(*made->State(), nullptr);
   }
-  void RemoveSprite(avm1::Object* clip) override {
-    auto* c = dynamic_cast<ClipObject*>(clip);
-    if (c && c->State() && ScriptRemovable(c->State()->depth)) p_.RemoveClip(*c->State());
-  }
+  void RemoveSprite(avm1::Object* clip) override { RemoveByScript(clip); }
   void StopSounds() override {
     p_.scriptSounds_.clear();
     SoundCommand c;

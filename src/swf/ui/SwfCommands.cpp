@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -343,6 +344,7 @@ int RunRunSwfCommand(const QStringList& args) {
   }
   UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
+  player.SetFileName(QFileInfo(o.file).fileName().toStdString());
   if (!o.clock.isEmpty()) player.SetWallClock(clock);
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));
   player.SetTraceHandler([](const std::string& line) {
