@@ -12,6 +12,7 @@
 #include "swf/script/MovieClip.h"
 #include "swf/script/PlayerGlobals.h"
 #include "swf/script/Sound.h"
+#include "swf/script/Stage.h"
 #include "swf/script/TextField.h"
 #include "swf/stage/ShapeHitTest.h"
 
@@ -113,6 +114,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
   Seek(0);
   root_.playing = false;
 }
+
+void MoviePlayer::SetWindowSize(int width, int height) { SetStageWindow(*vm_, width, height); }
 
 void MoviePlayer::SetTextMeasure(std::shared_ptr<TextMeasure> measure) { fields_->SetMeasure(std::move(measure)); }
 

@@ -113,6 +113,9 @@ class MoviePlayer final : public PlayingMovie {
   // The movie's URL as scripts read it (_url): its file's name, without the
   // folder it was played from ("file:///name.swf").
   const std::string& Url() const override { return url_; }
+  // The window the movie plays in, in pixels (Stage.width and height in
+  // the scale mode noScale; a change a script sees comes as onResize).
+  void SetWindowSize(int width, int height);
   void SetFileName(const std::string& name) { url_ = "file:///" + name; }
 
   // Limits that keep a damaged movie's work bounded.
