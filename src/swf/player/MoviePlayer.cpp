@@ -13,6 +13,7 @@
 #include "swf/script/PlayerGlobals.h"
 #include "swf/script/Sound.h"
 #include "swf/script/Stage.h"
+#include "swf/script/System.h"
 #include "swf/script/TextField.h"
 #include "swf/stage/ShapeHitTest.h"
 
@@ -116,6 +117,8 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
 }
 
 void MoviePlayer::SetWindowSize(int width, int height) { SetStageWindow(*vm_, width, height); }
+
+void MoviePlayer::SetScreenSize(int width, int height) { swf::SetScreenSize(*vm_, width, height); }
 
 void MoviePlayer::SetTextMeasure(std::shared_ptr<TextMeasure> measure) { fields_->SetMeasure(std::move(measure)); }
 

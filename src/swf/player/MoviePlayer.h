@@ -116,6 +116,8 @@ class MoviePlayer final : public PlayingMovie {
   // The window the movie plays in, in pixels (Stage.width and height in
   // the scale mode noScale; a change a script sees comes as onResize).
   void SetWindowSize(int width, int height);
+  // The screen it plays on, in pixels (System.capabilities).
+  void SetScreenSize(int width, int height);
   void SetFileName(const std::string& name) { url_ = "file:///" + name; }
 
   // Limits that keep a damaged movie's work bounded.

@@ -345,7 +345,11 @@ int RunRunSwfCommand(const QStringList& args) {
   UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
   player.SetFileName(QFileInfo(o.file).fileName().toStdString());
-  if (o.width) player.SetWindowSize(*o.width, *o.height);
+  // A window given is all the screen there is for the movie.
+  if (o.width) {
+    player.SetWindowSize(*o.width, *o.height);
+    player.SetScreenSize(*o.width, *o.height);
+  }
   if (!o.clock.isEmpty()) player.SetWallClock(clock);
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));
   player.SetTraceHandler([](const std::string& line) {

@@ -1,6 +1,7 @@
 // Stage.width and height are the movie's own size, and the window's in the
 // scale mode noScale; a change of what they report (a new scale mode, a
 // window of another size while in noScale) is broadcast as onResize.
+// System.capabilities gives the screen the player names.
 #include <gtest/gtest.h>
 
 #include "swf/SwfTestMovies.h"
@@ -51,4 +52,18 @@ TEST(SwfStageWindow, NoScaleReportsTheWindowAndItsChanges) {
   const std::vector<std::string> expected = {"showAll 200x100", "resize 300x250", "noScale 300x250",
                                              "resize 320x240", "resize 200x100"};
   EXPECT_EQ(out, expected);
+}
+
+TEST(SwfStageWindow, CapabilitiesReportTheScreenThePlayerGives) {
+  ActionAssembler a;
+  for (const char* name : {"screenResolutionX", "screenResolutionY"})
+    a.GetVar("System.capabilities").Push({Str(name)}).Do(Op::GetMember).Do(Op::Trace);
+  SwfWriter w(200, 100, 10, 8);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  std::vector<std::string> out;
+  const auto player = TracingPlayer(w.Finish(), out);
+  player->SetScreenSize(1536, 864);
+  player->Start();
+  EXPECT_EQ(out, (std::vector<std::string>{"1536", "864"}));
 }
