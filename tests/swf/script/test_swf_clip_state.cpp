@@ -3,12 +3,13 @@
 // RemoveSprite) takes a text field or a button off the stage like a clip,
 // from the depths scripts may remove from. _focusrect is the movie's on the
 // root and each object's own elsewhere; a new clip's _lockroot, _url and
-// the box of nothing.
+// the box of nothing; the focus rectangle shows as _focusrect says.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "swf/SwfTestMovies.h"
+#include "swf/script/MovieClip.h"
 
 using namespace zodi;
 using namespace zodi::swftest;
@@ -149,4 +150,36 @@ TEST(SwfClipState, DefaultsOfANewClip) {
   player->Start();
   const std::vector<std::string> expected = {"false", "true", "file:///lesson.swf", "6710886.35", "6710886.4"};
   EXPECT_EQ(out, expected);
+}
+
+TEST(SwfClipState, TheFocusRectangleFollowsFocusRect) {
+  SwfWriter w(100, 100, 12, 8);
+  const auto square = SolidRect(w, 0, 0, 20, 20, {255, 0, 0, 255});
+  Placement pl{w.DefineButton2({{1 | 2 | 4 | 8, square, 1, {}, {}}}, {})};
+  pl.name = "b";
+  w.Root().Place(1, pl);
+  w.Root().ShowFrame();
+  std::vector<std::string> lines;
+  auto player = TracingPlayer(w.Finish(), lines);
+  player->Start();
+  player->KeyDown(9, 9);  // Tab: the button
+  ASSERT_TRUE(player->FocusRectangle());
+  swf::avm1::Vm& vm = player->Script();
+  swf::avm1::Object* root = player->RootObject();
+  swf::avm1::Object* b = vm.Get(root, "b").AsObject();
+  ASSERT_TRUE(b);
+  using swf::avm1::Value;
+  struct Case {
+    Value own, movie;
+    bool shown;
+  };
+  const std::vector<Case> cases = {{Value(false), Value(true), false},
+                                   {Value::Null(), Value(true), true},
+                                   {Value::Null(), Value(false), false},
+                                   {Value(true), Value(false), true}};
+  for (const Case& c : cases) {
+    vm.Set(b, "_focusrect", c.own);
+    vm.Set(root, "_focusrect", c.movie);
+    EXPECT_EQ(player->FocusRectangle().has_value(), c.shown) << vm.ToString(c.own) << " " << vm.ToString(c.movie);
+  }
 }
