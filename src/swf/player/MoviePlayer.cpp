@@ -12,6 +12,8 @@
 #include "swf/script/MovieClip.h"
 #include "swf/script/PlayerGlobals.h"
 #include "swf/script/Sound.h"
+#include "swf/script/Stage.h"
+#include "swf/script/System.h"
 #include "swf/script/TextField.h"
 #include "swf/stage/ShapeHitTest.h"
 
@@ -42,10 +44,7 @@ class MoviePlayer::Host final : public avm1::Host {
     ClipObject* made = p_.DuplicateClip(*c->State(), name, stored);
     if (made && made->State()) p_.Construct(*made->State(), nullptr);
   }
-  void RemoveSprite(avm1::Object* clip) override {
-    auto* c = dynamic_cast<ClipObject*>(clip);
-    if (c && c->State() && ScriptRemovable(c->State()->depth)) p_.RemoveClip(*c->State());
-  }
+  void RemoveSprite(avm1::Object* clip) override { RemoveByScript(clip); }
   void StopSounds() override {
     p_.scriptSounds_.clear();
     SoundCommand c;
@@ -116,6 +115,10 @@ MoviePlayer::MoviePlayer(std::shared_ptr<const Movie> movie) : movie_(std::move(
   Seek(0);
   root_.playing = false;
 }
+
+void MoviePlayer::SetWindowSize(int width, int height) { SetStageWindow(*vm_, width, height); }
+
+void MoviePlayer::SetScreenSize(int width, int height) { swf::SetScreenSize(*vm_, width, height); }
 
 void MoviePlayer::SetTextMeasure(std::shared_ptr<TextMeasure> measure) { fields_->SetMeasure(std::move(measure)); }
 

@@ -113,6 +113,15 @@ class MoviePlayer final : public PlayingMovie {
   // The movie's quality as scripts set it ("LOW", "MEDIUM", "HIGH", "BEST").
   const std::string& Quality() const override { return quality_; }
   void SetQuality(const std::string& q) override { quality_ = q; }
+  // The movie's URL as scripts read it (_url): its file's name, without the
+  // folder it was played from ("file:///name.swf").
+  const std::string& Url() const override { return url_; }
+  // The window the movie plays in, in pixels (Stage.width and height in
+  // the scale mode noScale; a change a script sees comes as onResize).
+  void SetWindowSize(int width, int height);
+  // The screen it plays on, in pixels (System.capabilities).
+  void SetScreenSize(int width, int height);
+  void SetFileName(const std::string& name) { url_ = "file:///" + name; }
 
   // Limits that keep a damaged movie's work bounded.
   static constexpr std::size_t kMaxObjects = 20000;        // in one display list, nested included
@@ -312,6 +321,7 @@ class MoviePlayer final : public PlayingMovie {
   double elapsedMs_ = 0;
   double wallClock_ = 0;
   std::string quality_ = "HIGH";
+  std::string url_ = "file:///movie.swf";
   std::string clipboard_;
   bool windowFocus_ = true;
   std::function<void(const std::string&)> onTrace_;

@@ -35,12 +35,15 @@ Value ButtonObject::GetClipProperty(int index) {
     case avm1::kPropTotalFrames:
     case avm1::kPropFramesLoaded: return Value(1);
     case avm1::kPropTarget: return player_.Script().Str(TargetPath(true));
+    case avm1::kPropFocusRect: return FocusRectProperty(player_, focusRect, false);
   }
   return PlacedProperty(player_, o, o->matrix.Then(player_.StageMatrix(*owner_->State())), index);
 }
 
 void ButtonObject::SetClipProperty(int index, const Value& v) {
-  if (DisplayObject* o = Placed()) SetPlacedProperty(player_, o, index, v);
+  DisplayObject* o = Placed();
+  if (o && index == avm1::kPropFocusRect) SetFocusRectProperty(player_, focusRect, false, v);
+  else if (o) SetPlacedProperty(player_, o, index, v);
 }
 
 std::string ButtonObject::TargetPath(bool slash) {

@@ -22,6 +22,8 @@ class ButtonObject final : public avm1::Object, public avm1::StillClip {
 
   ClipObject* Owner() const { return owner_; }
   std::int32_t Depth() const { return depth_; }
+  // The button was moved to another depth of its clip (swapDepths).
+  void MovedTo(std::int32_t depth) { depth_ = depth; }
   // The button on stage, nullptr once it has gone.
   DisplayObject* Placed() const;
 
@@ -34,6 +36,8 @@ class ButtonObject final : public avm1::Object, public avm1::StillClip {
   std::string TargetPath(bool slash) override;
 
   void Trace(std::vector<avm1::Cell*>& out) override;
+
+  avm1::Value focusRect;  // _focusrect as set on the button (undefined: never)
 
  private:
   PlayingMovie& player_;

@@ -34,9 +34,29 @@ ClipObject* TransformClip(Vm& vm, const Value& self) {
   return o ? ClipOf(vm.Get(o, "__clip")) : nullptr;
 }
 
+// new Transform(clip): without a clip nothing is made (undefined).
 Value TransformCtor(Vm& vm, const Value& self, Args a, int n, Object*) {
+  if (!ClipOf(Arg(a, n, 0))) {
+    vm.RefuseConstruction();
+    return {};
+  }
   if (Object* o = self.AsObject()) vm.Hidden(o, "__clip", Arg(a, n, 0));
   return {};
+}
+
+// A parent's colour transform over its child's, as Flash Player combines
+// them: 8.8 multipliers, products shifted down (toward minus infinity) and
+// every field kept in 16 bits.
+ColorTransform Concatenated(const ColorTransform& parent, const ColorTransform& child) {
+  auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::int16_t>(v & 0xFFFF)); };
+  auto mul = [&](std::int32_t m, std::int32_t pm) { return wrap((std::int64_t{m} * pm) >> 8); };
+  auto add = [&](std::int32_t a, std::int32_t pm, std::int32_t pa) { return wrap(((std::int64_t{a} * pm) >> 8) + pa); };
+  ColorTransform t;
+  t.mr = mul(child.mr, parent.mr), t.mg = mul(child.mg, parent.mg);
+  t.mb = mul(child.mb, parent.mb), t.ma = mul(child.ma, parent.ma);
+  t.ar = add(child.ar, parent.mr, parent.ar), t.ag = add(child.ag, parent.mg, parent.ag);
+  t.ab = add(child.ab, parent.mb, parent.ab), t.aa = add(child.aa, parent.ma, parent.aa);
+  return t;
 }
 
 enum TransformPart { kMatrix, kColor, kConcatMatrix, kConcatColor, kPixelBounds };
@@ -57,10 +77,11 @@ Value TransformGet(Vm& vm, const Value& self, Args, int, Object* f) {
     case kColor: return Value(NewCx(vm, o ? o->color : ColorTransform{}));
     case kConcatMatrix: return Value(NewMatrix(vm, pixels(p.StageMatrix(s))));
     case kConcatColor: {
+      // Up to the root's own.
       ColorTransform all;
       int guard = 0;
-      for (const TimelineState* cur = &s; cur->parent && guard < 64; cur = cur->parent, ++guard)
-        if (const DisplayObject* step = cur->parent->Find(cur->depth)) all = step->color.After(all);
+      for (TimelineState* cur = &s; cur && guard < 64; cur = cur->parent, ++guard)
+        if (const DisplayObject* step = p.ObjectOf(*cur)) all = Concatenated(step->color, all);
       return Value(NewCx(vm, all));
     }
     case kPixelBounds: {
@@ -97,7 +118,10 @@ Value TransformSet(Vm& vm, const Value& self, Args a, int n, Object* f) {
 
 Value ClipTransformGet(Vm& vm, const Value& self, Args, int, Object*) {
   if (!ClipOf(self)) return {};
-  Object* t = NewGeom(vm, "Transform");
+  Object* flash = vm.Get(vm.global, "flash").AsObject();
+  Object* geom = flash ? vm.Get(flash, "geom").AsObject() : nullptr;
+  Object* t = vm.Construct(geom ? vm.Get(geom, "Transform") : Value(), &self, 1).AsObject();
+  if (!t) t = vm.NewObject();
   vm.Hidden(t, "__clip", self);
   return Value(t);
 }

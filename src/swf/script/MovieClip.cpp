@@ -88,6 +88,34 @@ ButtonObject* ClipObject::ButtonAt(std::int32_t depth) {
   return b;
 }
 
+void ClipObject::ButtonsMoved(std::int32_t a, std::int32_t b) {
+  const auto at = buttons_.find(a), bt = buttons_.find(b);
+  ButtonObject* atA = at != buttons_.end() ? at->second : nullptr;
+  ButtonObject* atB = bt != buttons_.end() ? bt->second : nullptr;
+  buttons_.erase(a);
+  buttons_.erase(b);
+  if (atA) {
+    atA->MovedTo(b);
+    buttons_[b] = atA;
+  }
+  if (atB) {
+    atB->MovedTo(a);
+    buttons_[a] = atB;
+  }
+}
+
+void RemoveByScript(avm1::Object* o) {
+  if (auto* c = dynamic_cast<ClipObject*>(o)) {
+    if (c->State() && ScriptRemovable(c->State()->depth)) c->Player()->RemoveClip(*c->State());
+  } else if (auto* f = dynamic_cast<TextFieldObject*>(o)) {
+    if (f->Display() && ScriptRemovable(f->Display()->depth)) f->Fields().Remove(f);
+  } else if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    if (b->Placed() && ScriptRemovable(b->Depth()) && b->Owner()->State()) {
+      b->Owner()->Player()->RemoveObject(*b->Owner()->State(), b->Depth());
+    }
+  }
+}
+
 ButtonObject* ClipObject::ExistingButton(std::int32_t depth) const {
   const auto it = buttons_.find(depth);
   return it != buttons_.end() && it->second->Placed() ? it->second : nullptr;
@@ -170,9 +198,8 @@ Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix&
     case avm1::kPropRotation: return Value(ScaleOf(o).rotation);
     case avm1::kPropName: return vm.Str(o ? o->name : "");
     case avm1::kPropDropTarget: return vm.Str("");
-    case avm1::kPropUrl: return vm.Str("file:///movie.swf");
+    case avm1::kPropUrl: return vm.Str(player.Url());
     case avm1::kPropHighQuality: return Value(player.Quality() == "LOW" ? 0 : player.Quality() == "BEST" ? 2 : 1);
-    case avm1::kPropFocusRect: return Value(true);
     case avm1::kPropSoundBufTime: return Value(5);
     case avm1::kPropQuality: return vm.Str(player.Quality());
     case avm1::kPropXMouse:
@@ -210,12 +237,56 @@ Value ClipObject::GetClipProperty(int index) {
       break;
     case avm1::kPropTarget: return vm.Str(TargetPath(true));
     case avm1::kPropDropTarget: return vm.Str(dropTarget_);
+    case avm1::kPropFocusRect: return FocusRectProperty(player_, focusRect, !state_->parent);
   }
   return PlacedProperty(player_, o, player_.StageMatrix(*state_), index);
 }
 
 void ClipObject::SetClipProperty(int index, const Value& v) {
-  if (state_) SetPlacedProperty(player_, player_.ObjectOf(*state_), index, v);
+  if (!state_) return;
+  if (index == avm1::kPropFocusRect) return SetFocusRectProperty(player_, focusRect, !state_->parent, v);
+  SetPlacedProperty(player_, player_.ObjectOf(*state_), index, v);
+}
+
+namespace {
+
+bool OwnFocusRect(PlayingMovie& player, bool root) { return !root && player.Script().Version() >= 6; }
+
+Value& MovieFocusRect(PlayingMovie& player) {
+  static Value none;
+  ClipObject* root = player.RootObject();
+  if (!root) return none = Value(true);
+  if (root->focusRect.IsUndefined()) root->focusRect = Value(true);
+  return root->focusRect;
+}
+
+}  // namespace
+
+Value FocusRectProperty(PlayingMovie& player, const Value& own, bool root) {
+  if (OwnFocusRect(player, root)) return own.IsUndefined() ? Value::Null() : own;
+  const bool on = player.Script().ToBoolean(MovieFocusRect(player));
+  return player.Script().Version() >= 6 ? Value(on) : Value(on ? 1 : 0);
+}
+
+void SetFocusRectProperty(PlayingMovie& player, Value& own, bool root, const Value& v) {
+  Vm& vm = player.Script();
+  if (OwnFocusRect(player, root)) {
+    own = v.IsNullish() ? Value::Null() : Value(vm.ToBoolean(v));
+    return;
+  }
+  if (v.IsNullish()) return;
+  if (v.IsObject()) {
+    if (vm.Version() >= 6) MovieFocusRect(player) = Value(false);
+    return;
+  }
+  const double d = vm.ToNumber(v);
+  if (std::isnan(d) || (vm.Version() < 6 && std::isinf(d))) return;
+  MovieFocusRect(player) = Value(d != 0);
+}
+
+bool FocusRectShown(PlayingMovie& player, const Value& own) {
+  if (OwnFocusRect(player, false) && own.type == avm1::Type::Boolean) return own.b;
+  return player.Script().ToBoolean(MovieFocusRect(player));
 }
 
 void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const Value& v) {
@@ -462,35 +533,49 @@ Value ClipDuplicate(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
 }
 
 Value ClipRemove(Vm&, const Value& self, Args, int, avm1::Object*) {
-  ClipObject* c = This(self);
-  if (c && ScriptRemovable(c->State()->depth)) c->Player()->RemoveClip(*c->State());
+  RemoveByScript(self.AsObject());
   return {};
 }
 
 Value ClipSwapDepths(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   ClipObject* c = This(self);
   if (!c) return {};
+  TimelineState* parent = c->State()->parent;
   std::int32_t depth;
   const Value target = Arg(a, n, 0);
-  if (auto* other = dynamic_cast<ClipObject*>(target.AsObject())) {
-    if (!other->State() || other->State()->parent != c->State()->parent) return {};
+  avm1::Object* o = target.AsObject();
+  if (auto* other = dynamic_cast<ClipObject*>(o)) {
+    if (!other->State() || other->State()->parent != parent) return {};
     depth = other->State()->depth;
+  } else if (auto* field = dynamic_cast<TextFieldObject*>(o)) {
+    // A text field or a button of the same parent trades places too.
+    if (!field->Display() || !parent || field->ParentClip()->State() != parent) return {};
+    depth = field->Display()->depth;
+  } else if (auto* button = dynamic_cast<ButtonObject*>(o)) {
+    if (!button->Placed() || !parent || button->Owner()->State() != parent) return {};
+    depth = button->Depth();
   } else {
     const auto d = DepthArg(vm, target);
     if (!d) return {};
     depth = *d;
   }
-  c->Player()->SwapDepths(*c->State(), depth);
+  const std::int32_t from = c->State()->depth;
+  if (c->Player()->SwapDepths(*c->State(), depth) && parent)
+    c->Player()->ScriptOf(*parent)->ButtonsMoved(from, depth);
   return {};
 }
 
-Value BoundsObject(Vm& vm, const Rect& r) {
+// Nothing to bound reads as Flash Player's empty box, 0x7FFFFFF twips every
+// side; taken into another clip's space, that number went through single
+// precision and became 2^27.
+Value BoundsObject(Vm& vm, const Rect& r, bool otherSpace = false) {
   avm1::Object* o = vm.NewObject();
   const bool empty = r.xmin > r.xmax;
-  vm.Set(o, "xMin", Value(empty ? 6710886.35 : r.xmin / double(kTwipsPerPixel)));
-  vm.Set(o, "xMax", Value(empty ? 6710886.35 : r.xmax / double(kTwipsPerPixel)));
-  vm.Set(o, "yMin", Value(empty ? 6710886.35 : r.ymin / double(kTwipsPerPixel)));
-  vm.Set(o, "yMax", Value(empty ? 6710886.35 : r.ymax / double(kTwipsPerPixel)));
+  const double none = (otherSpace ? 134217728.0 : 134217727.0) / kTwipsPerPixel;
+  vm.Set(o, "xMin", Value(empty ? none : r.xmin / double(kTwipsPerPixel)));
+  vm.Set(o, "xMax", Value(empty ? none : r.xmax / double(kTwipsPerPixel)));
+  vm.Set(o, "yMin", Value(empty ? none : r.ymin / double(kTwipsPerPixel)));
+  vm.Set(o, "yMax", Value(empty ? none : r.ymax / double(kTwipsPerPixel)));
   return Value(o);
 }
 
@@ -538,11 +623,12 @@ Value ClipGetBounds(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   if (!c) return {};
   PlayingMovie* p = c->Player();
   Matrix m = p->StageMatrix(*c->State());
-  if (auto* space = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject()); space && space->State())
+  auto* space = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject());
+  if (space && space->State())
     m = m.Then(p->StageMatrix(*space->State()).Inverted());
   else if (n == 0)
     m = Matrix{};
-  return BoundsObject(vm, p->StateBounds(*c->State(), m));
+  return BoundsObject(vm, p->StateBounds(*c->State(), m), n > 0 && space != c);
 }
 
 Value ClipLocalGlobal(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
@@ -596,6 +682,15 @@ Value ClipStopDrag(Vm& vm, const Value&, Args, int, avm1::Object*) {
   return {};
 }
 
+// _lockroot: false until set, then the value's truth.
+Value ClipLockRoot(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
+  ClipObject* c = This(self);
+  if (!c) return {};
+  if (static_cast<avm1::Function*>(f)->magic == 0) return Value(c->lockRoot);
+  c->lockRoot = vm.ToBoolean(Arg(a, n, 0));
+  return {};
+}
+
 }  // namespace
 
 void InstallClipMethods(Vm& vm) {
@@ -631,6 +726,9 @@ void InstallClipMethods(Vm& vm) {
   vm.Method(proto, "stopDrag", ClipStopDrag);
   vm.Hidden(proto, "enabled", Value(true));
   vm.Hidden(proto, "useHandCursor", Value(true));
+  avm1::Property& lockRoot = proto->Put(vm.Key("_lockroot"), "_lockroot", Value(), avm1::kDontEnum);
+  lockRoot.getter = vm.NewNative(ClipLockRoot, 0);
+  lockRoot.setter = vm.NewNative(ClipLockRoot, 1);
   InstallDrawingMethods(vm, proto);
   InstallColorClasses(vm, proto);
   InstallTextSnapshot(vm, proto);

@@ -51,12 +51,19 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   // use (ButtonAt), or nullptr when no script has asked for it yet.
   ButtonObject* ButtonAt(std::int32_t depth);
   ButtonObject* ExistingButton(std::int32_t depth) const;
+  // Two of its depths traded their objects: the buttons' script objects go
+  // with them.
+  void ButtonsMoved(std::int32_t a, std::int32_t b);
   // Bytes of its drawing by script counted against the movie's memory.
   std::size_t drawingCharge = 0;
   // _droptarget: what the clip was last dropped on (a slash path, "" for nothing).
   void SetDropTarget(std::string path) { dropTarget_ = std::move(path); }
   // A clip keeps the script objects of the clips on stage inside it alive.
   void Trace(std::vector<avm1::Cell*>& out) override;
+  // _focusrect as set on this clip (undefined: never set); the root's is
+  // the movie's own.
+  avm1::Value focusRect;
+  bool lockRoot = false;  // _lockroot
 
  private:
   PlayingMovie& player_;
@@ -74,6 +81,21 @@ inline ClipObject* ExistingScript(const TimelineState& s) { return static_cast<C
 // marks the object as moved by script.
 avm1::Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix& toStage, int index);
 void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const avm1::Value& v);
+
+// _focusrect. The movie's setting (held by the root, true at first) reads
+// as a Boolean (a number up to version 5); a number or text sets it by
+// whether it is 0 (NaN and null or undefined leave it), an object clears it.
+// From version 6 each other clip, button and text field has its own, null
+// until set (to a Boolean; null or undefined: null again) and then shown
+// instead of the movie's.
+avm1::Value FocusRectProperty(PlayingMovie& player, const avm1::Value& own, bool root);
+void SetFocusRectProperty(PlayingMovie& player, avm1::Value& own, bool root, const avm1::Value& v);
+// Whether the focus rectangle shows round an object with this own setting.
+bool FocusRectShown(PlayingMovie& player, const avm1::Value& own);
+
+// removeMovieClip and RemoveSprite: a clip, a text field or a button at a
+// depth scripts may remove from leaves the stage; anything else stays.
+void RemoveByScript(avm1::Object* o);
 
 // MovieClip.prototype's methods (timeline, depths, attach/duplicate/remove,
 // bounds, hit tests, coordinates) and the MovieClip constructor.

@@ -33,6 +33,8 @@ class PlayingMovie {
   virtual void SetQuality(const std::string& q) = 0;
   // The text fields' script side.
   virtual TextFields& Fields() = 0;
+  // Where the movie came from (_url).
+  virtual const std::string& Url() const = 0;
 
   // --- clips ---
   // The display object of a clip's state (nullptr for the root).

@@ -25,28 +25,45 @@ Value SoundCtor(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   PlayingMovie& p = PlayerOf(f);
   avm1::Object* target = nullptr;
   const Value t = Arg(a, n, 0);
+  bool byText = false;
+  std::string text;
   if (t.IsObject() && t.o->clip) {
     target = t.o;
   } else if (!t.IsUndefined() && !t.IsNull()) {
+    byText = true;
+    text = vm.ToString(t);
     avm1::Object* from = vm.CurrentTarget();
     if (!from) from = p.RootObject();
-    target = vm.ResolvePath(from, vm.ToString(t));
+    target = vm.ResolvePath(from, text);
   }
   avm1::Object* proto = self.AsObject() ? self.AsObject()->proto : vm.soundProto;
   auto* s = vm.Adopt(new SoundObject(proto, target, p.SoundChannelOf(target)));
   if (target && target->clip) s->path = target->clip->TargetPath(false);
+  s->byText = byText;
+  s->text = std::move(text);
+  vm.ChargeContents(s, static_cast<std::ptrdiff_t>(s->text.size()));
   return Value(s);
 }
 
-// The channel of what a Sound controls now: its clip is looked up by the
-// path it had (renamed or gone: nothing, false).
+// The channel of what a Sound controls now (false when it controls
+// nothing): a clip given as an object is looked up by the path it had
+// (renamed or gone: nothing); a target given as text is the clip that
+// text names from the timeline of the code calling.
 bool ChannelNow(Vm& vm, PlayingMovie& p, SoundObject* s, int& channel) {
   if (!s) return false;
   channel = s->channel;
-  if (!s->target) return true;
-  avm1::Object* now = s->path.empty() ? nullptr : vm.ResolvePath(p.RootObject(), s->path);
+  if (!s->target && !s->byText) return true;
+  avm1::Object* now = nullptr;
+  if (s->byText) {
+    avm1::Object* from = vm.CurrentTarget();
+    if (!from) from = p.RootObject();
+    now = vm.ResolvePath(from, s->text);
+  } else if (!s->path.empty()) {
+    now = vm.ResolvePath(p.RootObject(), s->path);
+  }
   if (!now || !now->clip || !now->clip->OnStage()) return false;
   channel = p.SoundChannelOf(now);
+  if (s->byText) s->channel = channel;
   return true;
 }
 
@@ -65,6 +82,8 @@ Value SoundPlay(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
   if (!std::isfinite(offset) || offset < 0) offset = 0;
   double loops = n > 1 ? vm.ToNumber(a[1]) : 1;
   if (!std::isfinite(loops) || loops < 1) loops = 1;
+  int channel = 0;
+  ChannelNow(vm, PlayerOf(f), s, channel);  // a target by text: its clip now
   PlayerOf(f).StartScriptSound(*s, offset, static_cast<int>(std::min(loops, 32767.0)));
   return {};
 }
@@ -78,6 +97,8 @@ Value SoundStop(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {
     only = p.SoundNamed(vm.ToString(a[0]));
     if (!only) return {};
   }
+  int channel = 0;
+  ChannelNow(vm, p, s, channel);
   p.StopScriptSounds(s->channel, only);
   return {};
 }

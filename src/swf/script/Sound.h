@@ -20,6 +20,10 @@ class SoundObject final : public avm1::Object {
 
   avm1::Object* target;  // the clip whose sounds it controls; nullptr: the whole movie
   std::string path;      // the clip's target path when made: what it controls is found by it
+  // A target given as text: a path found again at each call from the
+  // timeline of the code that calls.
+  bool byText = false;
+  std::string text;
   int channel;           // the player's channel for that clip (0: the movie's)
   std::uint16_t sound = 0;  // the attached sound's character, 0 for none
   double startedMs = -1;    // movie time of the last start, -1 when not playing

@@ -1,6 +1,7 @@
-// Stage: the movie's width and height as the player reports them, its
-// scale mode, alignment and display state (kept for scripts; the player
-// itself always fits the movie to its window).
+// Stage: the movie's width and height as the player reports them (the
+// window's in noScale, where a change is broadcast as onResize), its scale
+// mode, alignment and display state (kept for scripts; the player itself
+// always fits the movie to its window).
 #include "swf/script/Stage.h"
 
 #include <cctype>
@@ -32,8 +33,25 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The size Stage reports: the window's in noScale (once the player gave
+// one), the movie's otherwise.
+std::pair<double, double> ReportedSize(Vm& vm, Object* state) {
+  const Value w = vm.Get(state, "windowWidth"), h = vm.Get(state, "windowHeight");
+  if (w.IsNumber() && h.IsNumber() && vm.ToString(vm.Get(state, "scaleMode")) == "noScale") return {w.n, h.n};
+  return {vm.input.stageWidth, vm.input.stageHeight};
+}
+
 Value StageSize(Vm& vm, const Value&, Args, int, Object* f) {
-  return Value(static_cast<Function*>(f)->magic ? vm.input.stageHeight : vm.input.stageWidth);
+  const auto [w, h] = ReportedSize(vm, StateOf(f));
+  return Value(static_cast<Function*>(f)->magic ? h : w);
+}
+
+// Runs `change` and broadcasts onResize when the size Stage reports moved.
+template <typename F>
+void Resizing(Vm& vm, Object* state, F change) {
+  const auto before = ReportedSize(vm, state);
+  change();
+  if (ReportedSize(vm, state) != before) vm.Broadcast(vm.stageObject, "onResize");
 }
 
 Value StageGet(Vm& vm, const Value&, Args, int, Object* f) {
@@ -58,7 +76,7 @@ Value StageSet(Vm& vm, const Value&, Args a, int n, Object* f) {
     std::string mode = "showAll";
     for (const char* name : {"showAll", "exactFit", "noBorder", "noScale"})
       if (Lower(text) == Lower(name)) mode = name;
-    vm.Set(state, "scaleMode", vm.Str(mode));
+    Resizing(vm, state, [&] { vm.Set(state, "scaleMode", vm.Str(mode)); });
     return {};
   }
   // displayState: normal or fullScreen in any case; onFullScreen on a change.
@@ -75,12 +93,14 @@ Value StageSet(Vm& vm, const Value&, Args a, int n, Object* f) {
 
 void InstallStage(Vm& vm) {
   vm.stageObject = avm1::NewGlobalBroadcaster(vm, "Stage");
-  Property& w = vm.stageObject->Put(vm.Key("width"), "width", Value());
-  w.getter = vm.NewNative(StageSize, 0);
-  Property& h = vm.stageObject->Put(vm.Key("height"), "height", Value());
-  h.getter = vm.NewNative(StageSize, 1);
   Object* state = vm.NewObject();
   vm.KeepAlive(state);
+  Property& w = vm.stageObject->Put(vm.Key("width"), "width", Value());
+  w.getter = vm.NewNative(StageSize, 0);
+  static_cast<Function*>(w.getter)->data = state;
+  Property& h = vm.stageObject->Put(vm.Key("height"), "height", Value());
+  h.getter = vm.NewNative(StageSize, 1);
+  static_cast<Function*>(h.getter)->data = state;
   vm.Set(state, "scaleMode", vm.Str("showAll"));
   vm.Set(state, "align", vm.Str(""));
   vm.Set(state, "displayState", vm.Str("normal"));
@@ -93,6 +113,16 @@ void InstallStage(Vm& vm) {
     p.getter = getter;
     p.setter = setter;
   }
+}
+
+void SetStageWindow(Vm& vm, int width, int height) {
+  Property* p = vm.stageObject ? vm.stageObject->FindOwn(vm.Key("width")) : nullptr;
+  if (!p || !p->getter) return;
+  Object* state = StateOf(p->getter);
+  Resizing(vm, state, [&] {
+    vm.Set(state, "windowWidth", Value(width));
+    vm.Set(state, "windowHeight", Value(height));
+  });
 }
 
 }  // namespace zodi::swf

@@ -37,4 +37,12 @@ void InstallSystem(Vm& vm) {
     vm.Method(security, name, [](Vm&, const Value&, const Value*, int, Object*) { return Value(); });
 }
 
+void SetScreenSize(Vm& vm, int width, int height) {
+  Object* system = vm.Get(vm.global, "System").AsObject();
+  Object* caps = system ? vm.Get(system, "capabilities").AsObject() : nullptr;
+  if (!caps) return;
+  vm.Set(caps, "screenResolutionX", Value(width));
+  vm.Set(caps, "screenResolutionY", Value(height));
+}
+
 }  // namespace zodi::swf

@@ -7,4 +7,8 @@ namespace zodi::swf {
 // System on _global with its capabilities.
 void InstallSystem(avm1::Vm& vm);
 
+// The screen the movie plays on, in pixels (System.capabilities'
+// screenResolutionX and Y; 1024 × 768 until the player says).
+void SetScreenSize(avm1::Vm& vm, int width, int height);
+
 }  // namespace zodi::swf

@@ -63,6 +63,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   double sharpness = 0, thickness = 0;
   std::optional<std::uint32_t> tabIndex;
   avm1::Value filters;     // an array of the filter objects, or undefined
+  avm1::Value focusRect;   // _focusrect as set on the field (undefined: never)
   avm1::Value styleSheet;  // undefined unless set
 
   // A field is a broadcaster with itself as its first listener.

@@ -600,12 +600,14 @@ std::optional<Rect> TextFields::FocusRectangle() {
   if (!o || dynamic_cast<TextFieldObject*>(o) || !Shown(o)) return std::nullopt;
   Rect r;
   if (auto* b = dynamic_cast<ButtonObject*>(o)) {
+    if (!FocusRectShown(player_, b->focusRect)) return std::nullopt;
     const DisplayObject* d = b->Placed();
     if (!d || !b->Owner() || !b->Owner()->State()) return std::nullopt;
     r = ButtonArea(*d, player_.StageMatrix(*b->Owner()->State()));
     // A button that shows nothing gets a box ten pixels wide round its origin.
     if (r.xmin == r.xmax && r.ymin == r.ymax) r = {r.xmin - 100, r.xmax + 100, r.ymin - 100, r.ymax + 100};
   } else if (auto* c = dynamic_cast<ClipObject*>(o); c && c->State()) {
+    if (!FocusRectShown(player_, c->focusRect)) return std::nullopt;
     r = player_.StateBounds(*c->State(), player_.StageMatrix(*c->State()));
   } else {
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -343,6 +344,12 @@ int RunRunSwfCommand(const QStringList& args) {
   }
   UseRendererForClipDrawing();
   swf::MoviePlayer player(movie);
+  player.SetFileName(QFileInfo(o.file).fileName().toStdString());
+  // A window given is all the screen there is for the movie.
+  if (o.width) {
+    player.SetWindowSize(*o.width, *o.height);
+    player.SetScreenSize(*o.width, *o.height);
+  }
   if (!o.clock.isEmpty()) player.SetWallClock(clock);
   EnsureGuiApplication();  // scripts measure device text with its fonts
   player.SetTextMeasure(std::make_shared<EditTextMeasure>(movie));

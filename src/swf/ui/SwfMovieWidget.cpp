@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -73,10 +74,12 @@ bool SwfMovieWidget::Load(const QString& file) {
     LoadBytes({});
     return false;
   }
+  fileName_ = QFileInfo(file).fileName().toStdString();
   return LoadBytes(f.readAll());
 }
 
 bool SwfMovieWidget::LoadBytes(const QByteArray& bytes) {
+  const std::string name = std::exchange(fileName_, {});  // given by Load
   Stop();
   DropPlayer();
   renderer_.reset();
@@ -101,6 +104,7 @@ bool SwfMovieWidget::LoadBytes(const QByteArray& bytes) {
   // trace lines and problems wait in messages_ until the work is handed back.
   UseRendererForClipDrawing();
   player_ = std::make_unique<swf::MoviePlayer>(movie_);
+  if (!name.empty()) player_->SetFileName(name);
   player_->SetTextMeasure(std::make_shared<EditTextMeasure>(movie_));
   player_->SetProblemHandler([this](const std::string& message) { messages_.emplace_back(false, message); });
   if (traceForTests_) player_->SetTraceHandler([this](const std::string& line) { messages_.emplace_back(true, line); });

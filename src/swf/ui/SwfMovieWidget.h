@@ -123,6 +123,7 @@ class SwfMovieWidget : public QWidget, public IMovie {
 
   std::shared_ptr<const swf::Movie> movie_;
   std::unique_ptr<swf::MoviePlayer> player_;  // touched only while no piece runs
+  std::string fileName_;  // of the file Load reads, for the player
   std::unique_ptr<SwfRenderer> renderer_;
   std::unique_ptr<SwfMovieWorker> worker_;
   SwfSoundOutput* sound_ = nullptr;
