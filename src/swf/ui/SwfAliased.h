@@ -4,15 +4,23 @@
 // to the side right of a vertical edge and below a horizontal one (so two
 // outlines that share an edge never both take, nor both leave, a pixel).
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRect>
 #include <QRegion>
 #include <vector>
 
 namespace zodi {
 
+// The subpaths of `devicePath` (device pixels) as Flash Player flattens
+// them: each curve in equal steps of its parameter, as few as keep every
+// chord within 2.25 twips of the curve; with `twips`, every point moved to
+// a whole twip, as the points of shapes' outlines are (the outlines Flash
+// makes round strokes keep their own points).
+std::vector<QPolygonF> FlattenedPolygons(const QPainterPath& devicePath, bool twips);
+
 // The pixels of `devicePath` (device coordinates, its own fill rule) within
-// `limit`.
-QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit);
+// `limit`, its points on whole twips when `twips` says so.
+QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool twips = true);
 
 }  // namespace zodi
 

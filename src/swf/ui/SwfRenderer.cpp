@@ -628,11 +628,11 @@ QRect SwfRenderer::DeviceLimit(const QPainter& p) {
 }
 
 bool SwfRenderer::PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
-                               const std::function<void(const QPainterPath&)>& paint) {
+                               const std::function<void(const QPainterPath&)>& paint, bool twips) {
   bool invertible = false;
   const QTransform back = t.inverted(&invertible);
   if (!invertible) return true;
-  const QRegion pixels = AliasedRegion(t.map(path), DeviceLimit(p));
+  const QRegion pixels = AliasedRegion(t.map(path), DeviceLimit(p), twips);
   if (pixels.isEmpty()) return true;
   // The painting covers a box round the pixels, cut to them.
   QPainterPath box;
@@ -732,7 +732,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
         FillBitmap(p, box, style.fill, t, c);
       else
         p.fillPath(box, pen.brush());
-    });
+    }, false);
     return;
   }
   if (!cosmetic && !l.capped.isEmpty()) {

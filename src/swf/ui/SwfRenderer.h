@@ -95,7 +95,7 @@ class SwfRenderer {
   // Low quality: `paint` (given an area in the coordinates of `t`, with `t`
   // set) cut to the pixels Flash covers for `path` (SwfAliased).
   bool PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
-                    const std::function<void(const QPainterPath&)>& paint);
+                    const std::function<void(const QPainterPath&)>& paint, bool twips = true);
   // Clips the painter (its transform the identity) to a mask's device area,
   // without anti-aliasing by the pixels Flash covers.
   void ClipTo(QPainter& p, const QPainterPath& deviceArea) const;

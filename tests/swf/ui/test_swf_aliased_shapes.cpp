@@ -1,0 +1,124 @@
+// Quality low: the pixels Flash Player covers without anti-aliasing, for
+// curved outlines, masks and strokes.
+#include <gtest/gtest.h>
+
+#include <QPainterPath>
+#include <cmath>
+
+#include "swf/SwfTestMovies.h"
+#include "swf/ui/SwfAliased.h"
+
+using namespace zodi;
+using namespace zodi::swftest;
+
+namespace {
+
+QPainterPath Quad(QPointF from, QPointF control, QPointF to) {
+  QPainterPath path;
+  path.moveTo(from);
+  path.quadTo(control, to);
+  return path;
+}
+
+bool OnWholeTwips(QPointF p) {
+  return std::abs(p.x() * 20 - std::round(p.x() * 20)) < 1e-9 && std::abs(p.y() * 20 - std::round(p.y() * 20)) < 1e-9;
+}
+
+}  // namespace
+
+TEST(SwfAliasedShapes, CurvesGoInEqualStepsWithinTwoAndAQuarterTwips) {
+  // A curve's chord error in one step is |p0 - 2c + p1| / 4; n steps divide
+  // it by n * n, and Flash takes the fewest that bring it to 2.25 twips.
+  struct Case {
+    QPointF from, control, to;
+    int steps;
+  };
+  const Case cases[] = {
+      {{0, 0}, {5, 0.45}, {10, 0}, 2},              // 4.5 twips off in one step: two
+      {{0, 0}, {5, 0.2}, {10, 0}, 1},               // 2 twips off: one chord
+      {{0, 0}, {10, 0}, {10, 10}, 6},               // 70.7 twips: 5.6 steps, rounded up
+      {{10, 10}, {12.05, 10.25}, {14.1, 10.5}, 1},  // straight
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const auto polys = FlattenedPolygons(Quad(c.from, c.control, c.to), true);
+    ASSERT_EQ(polys.size(), 1u);
+    const QPolygonF& poly = polys.front();
+    ASSERT_EQ(poly.size(), c.steps + 1);
+    for (int k = 0; k < poly.size(); ++k) {
+      // Each point is the curve's at k / n, on a whole twip.
+      const double t = static_cast<double>(k) / c.steps, u = 1 - t;
+      const QPointF exact = u * u * c.from + 2 * t * u * c.control + t * t * c.to;
+      EXPECT_TRUE(OnWholeTwips(poly[k])) << poly[k].x() << "," << poly[k].y();
+      EXPECT_LE(std::abs(poly[k].x() - exact.x()), 0.025 + 1e-9);
+      EXPECT_LE(std::abs(poly[k].y() - exact.y()), 0.025 + 1e-9);
+    }
+  }
+  // Without whole twips (strokes' own outlines) the points stay the curve's.
+  const auto free = FlattenedPolygons(Quad({0, 0}, {10.01, 0}, {10.01, 10.01}), false);
+  ASSERT_EQ(free.size(), 1u);
+  EXPECT_DOUBLE_EQ(free.front().back().x(), 10.01);
+}
+
+TEST(SwfAliasedShapes, APixelBetweenACurveAndItsChordIsLeftOut) {
+  // A curve from (0, 0) over (100, 0) to (100, 100) pixels, closed along
+  // the bottom: 707 twips off in one step, so 18 steps. The pixels are those
+  // whose centres the 18 chords hold, not those under the curve itself.
+  QPainterPath path = Quad({0, 0}, {100, 0}, {100, 100});
+  path.lineTo(0, 100);
+  path.closeSubpath();
+  const QRegion pixels = AliasedRegion(path, QRect(0, 0, 110, 110));
+  const auto polys = FlattenedPolygons(path, true);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_EQ(polys.front().size(), 1 + 18 + 2);  // the move, 18 steps, the two lines back
+  const QPolygonF polygon = polys.front();
+  QPolygonF curve;  // the curve itself, as finely as matters
+  for (int k = 0; k <= 4000; ++k) {
+    const double t = k / 4000.0, u = 1 - t;
+    curve << u * u * QPointF(0, 0) + 2 * t * u * QPointF(100, 0) + t * t * QPointF(100, 100);
+  }
+  curve << QPointF(0, 100);
+  int differ = 0, underCurveOnly = 0;
+  for (int y = 0; y < 110; ++y)
+    for (int x = 0; x < 110; ++x) {
+      const QPointF centre(x + 0.5, y + 0.5);
+      const bool taken = pixels.contains(QPoint(x, y));
+      if (polygon.containsPoint(centre, Qt::OddEvenFill) != taken) ++differ;
+      if (curve.containsPoint(centre, Qt::OddEvenFill) && !taken) ++underCurveOnly;
+    }
+  // Only centres exactly on the chords may go either way; the chords cut
+  // into the curve's side, leaving out pixels the curve itself holds.
+  EXPECT_LE(differ, 4);
+  EXPECT_GT(underCurveOnly, 0);
+}
+
+TEST(SwfAliasedShapes, MaskPiecesUniteByTheirPixels) {
+  // Two overlapping circles in one mask: the masked fill shows in both, the
+  // overlap included, at quality low as at high.
+  SwfWriter w(60, 30, 12);
+  ShapeBuilder mask;
+  mask.Ellipse(15, 15, 10, 10, mask.AddFill(Fill::Solid({0, 0, 0, 255})));
+  const auto first = w.DefineShape(mask);
+  ShapeBuilder mask2;
+  mask2.Ellipse(28, 15, 10, 10, mask2.AddFill(Fill::Solid({0, 0, 0, 255})));
+  const auto second = w.DefineShape(mask2);
+  swfwriter::TimelineWriter sprite;
+  sprite.Place(1, {first});
+  sprite.Place(2, {second});
+  sprite.ShowFrame();
+  const auto clip = w.DefineSprite(sprite);
+  const auto red = SolidRect(w, 0, 0, 60, 30, {255, 0, 0, 255});
+  Placement m{clip};
+  m.clipDepth = 2;
+  w.Root().Place(1, m);
+  w.Root().Place(2, {red});
+  w.Root().ShowFrame();
+  const Bytes movie = w.Finish();
+  for (const auto q : {swf::Quality::Low, swf::Quality::High}) {
+    const QImage img = RenderFrame(movie, 0, {}, q);
+    EXPECT_EQ(At(img, 15, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(At(img, 21, 15), qRgb(255, 0, 0));  // in both
+    EXPECT_EQ(At(img, 35, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(At(img, 55, 15), qRgb(255, 255, 255));
+  }
+}
