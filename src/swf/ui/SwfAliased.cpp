@@ -2,6 +2,7 @@
 
 #include <QPolygonF>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -147,7 +148,10 @@ namespace zodi {
 
 void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::vector<QRect>& out) {
   if (devicePath.isEmpty() || limit.isEmpty()) return;
-  for (const QPolygonF& poly : FlattenedPolygons(devicePath, false)) {
+  for (const QPolygonF& poly : FlattenedPolygons(devicePath, true)) {
+    // The pixel where the last segment ended, which the next one (starting
+    // there) does not take again.
+    QPoint joint(INT_MIN, INT_MIN);
     for (qsizetype i = 0; i + 1 < poly.size(); ++i) {
       const QPointF a = poly[i], b = poly[i + 1];
       if (!std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
@@ -160,8 +164,9 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
       const double ua = alongX ? a.x() : a.y(), va = alongX ? a.y() : a.x();
       const int lo = alongX ? limit.left() : limit.top(), hi = alongX ? limit.right() : limit.bottom();
       const int vlo = alongX ? limit.top() : limit.left(), vhi = alongX ? limit.bottom() : limit.right();
-      const int first = std::max(static_cast<int>(std::ceil(u0 - 0.5)), lo);
-      const int last = std::min(static_cast<int>(std::floor(u1 - 0.5)), hi);
+      // Every pixel the line passes through along that axis.
+      const int first = std::max(static_cast<int>(std::floor(u0)), lo);
+      const int last = std::min(static_cast<int>(std::ceil(u1)) - 1, hi);
       if (du == 0) {
         // A single point: the pixel holding it.
         const int px = static_cast<int>(std::ceil(a.x())) - 1, py = static_cast<int>(std::ceil(a.y())) - 1;
@@ -179,10 +184,10 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
           out.emplace_back(runV, runStart, 1, end - runStart + 1);
         open = false;
       };
+      auto across = [&](int u) { return static_cast<int>(std::ceil(va + (u + 0.5 - ua) * slope)) - 1; };
       for (int u = first; u <= last; ++u) {
-        const double v = va + (u + 0.5 - ua) * slope;
-        const int pv = static_cast<int>(std::ceil(v)) - 1;
-        if (pv < vlo || pv > vhi) {
+        const int pv = across(u);
+        if (pv < vlo || pv > vhi || (alongX ? QPoint(u, pv) : QPoint(pv, u)) == joint) {
           flush(u - 1);
           continue;
         }
@@ -194,6 +199,8 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
         }
       }
       flush(last);
+      const int endU = du > 0 ? last : first;
+      joint = alongX ? QPoint(endU, across(endU)) : QPoint(across(endU), endU);
     }
   }
 }

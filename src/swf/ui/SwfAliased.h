@@ -27,10 +27,12 @@ QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool t
 namespace zodi {
 
 // The pixels of a one-pixel line along `devicePath` (not closed), within
-// `limit`: along its longer axis every pixel whose centre the line spans
-// (both ends included), across it the pixel holding the line at that
+// `limit`: along its longer axis every pixel the line passes through (a
+// line from x = 10 to 20 takes pixels 10 to 19, one from 10.3 to 20.3
+// pixels 10 to 20), across it the pixel holding the line at that pixel's
 // centre, a line on the border of two pixels taking the one above or to
-// the left. Runs of pixels in a row or column come as one rectangle.
+// the left; where one segment ends and the next begins the pixel is taken
+// once. Runs of pixels in a row or column come as one rectangle.
 void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::vector<QRect>& out);
 
 }  // namespace zodi

@@ -122,3 +122,40 @@ TEST(SwfAliasedShapes, MaskPiecesUniteByTheirPixels) {
     EXPECT_EQ(At(img, 55, 15), qRgb(255, 255, 255));
   }
 }
+
+TEST(SwfAliasedShapes, AHairlineTakesEveryPixelItPassesThroughOnce) {
+  struct Case {
+    QPointF from, to;
+    int first, last;  // the columns taken in row 5
+  };
+  for (const Case c : {Case{{10, 5.5}, {20, 5.5}, 10, 19}, Case{{10.3, 5.5}, {20.3, 5.5}, 10, 20},
+                       Case{{20.3, 5.5}, {10.3, 5.5}, 10, 20}, Case{{10.7, 5.2}, {14.5, 5.9}, 10, 14}}) {
+    SCOPED_TRACE(c.from.x());
+    QPainterPath path;
+    path.moveTo(c.from);
+    path.lineTo(c.to);
+    std::vector<QRect> rects;
+    AliasedHairline(path, QRect(0, 0, 40, 20), rects);
+    QRegion taken;
+    for (const QRect& r : rects) taken += r;
+    EXPECT_EQ(taken, QRegion(QRect(c.first, 5, c.last - c.first + 1, 1)));
+  }
+  // A polyline takes its corner once, so that a translucent line is even.
+  QPainterPath corner;
+  corner.moveTo(2.3, 2.5);
+  corner.lineTo(8.3, 2.5);
+  corner.lineTo(8.3, 9.5);
+  std::vector<QRect> rects;
+  AliasedHairline(corner, QRect(0, 0, 20, 20), rects);
+  int area = 0;
+  QRegion taken;
+  for (const QRect& r : rects) {
+    area += r.width() * r.height();
+    taken += r;
+  }
+  int unique = 0;
+  for (const QRect& r : taken) unique += r.width() * r.height();
+  EXPECT_EQ(area, unique);
+  EXPECT_TRUE(taken.contains(QPoint(8, 2)));
+  EXPECT_TRUE(taken.contains(QPoint(8, 9)));
+}
