@@ -92,35 +92,39 @@ TEST(SwfAliasedShapes, APixelBetweenACurveAndItsChordIsLeftOut) {
   EXPECT_GT(underCurveOnly, 0);
 }
 
-TEST(SwfAliasedShapes, MaskPiecesUniteByTheirPixels) {
-  // Two overlapping circles in one mask: the masked fill shows in both, the
-  // overlap included, at quality low as at high.
-  SwfWriter w(60, 30, 12);
-  ShapeBuilder mask;
-  mask.Ellipse(15, 15, 10, 10, mask.AddFill(Fill::Solid({0, 0, 0, 255})));
-  const auto first = w.DefineShape(mask);
-  ShapeBuilder mask2;
-  mask2.Ellipse(28, 15, 10, 10, mask2.AddFill(Fill::Solid({0, 0, 0, 255})));
-  const auto second = w.DefineShape(mask2);
+TEST(SwfAliasedShapes, AMaskOfSeveralShapesTakesThePixelsEachWouldFill) {
+  // Two overlapping circles: alone, each filled; together, a sprite masking
+  // a red square. At quality low the mask shows exactly the pixels of the
+  // two fills, their curves flattened each as Flash Player does.
+  auto circle = [](SwfWriter& w, double cx) {
+    ShapeBuilder s;
+    s.Ellipse(cx, 50.3, 37.7, 41.1, s.AddFill(Fill::Solid({255, 0, 0, 255})));
+    return w.DefineShape(s);
+  };
+  auto alone = [&](double cx) {
+    SwfWriter w(160, 100, 12);
+    w.Root().Place(1, {circle(w, cx)});
+    w.Root().ShowFrame();
+    return RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  };
+  const QImage first = alone(50.2), second = alone(103.9);
+  SwfWriter w(160, 100, 12);
   swfwriter::TimelineWriter sprite;
-  sprite.Place(1, {first});
-  sprite.Place(2, {second});
+  sprite.Place(1, {circle(w, 50.2)});
+  sprite.Place(2, {circle(w, 103.9)});
   sprite.ShowFrame();
-  const auto clip = w.DefineSprite(sprite);
-  const auto red = SolidRect(w, 0, 0, 60, 30, {255, 0, 0, 255});
-  Placement m{clip};
+  Placement m{w.DefineSprite(sprite)};
   m.clipDepth = 2;
   w.Root().Place(1, m);
-  w.Root().Place(2, {red});
+  w.Root().Place(2, {SolidRect(w, 0, 0, 160, 100, {255, 0, 0, 255})});
   w.Root().ShowFrame();
-  const Bytes movie = w.Finish();
-  for (const auto q : {swf::Quality::Low, swf::Quality::High}) {
-    const QImage img = RenderFrame(movie, 0, {}, q);
-    EXPECT_EQ(At(img, 15, 15), qRgb(255, 0, 0));
-    EXPECT_EQ(At(img, 21, 15), qRgb(255, 0, 0));  // in both
-    EXPECT_EQ(At(img, 35, 15), qRgb(255, 0, 0));
-    EXPECT_EQ(At(img, 55, 15), qRgb(255, 255, 255));
-  }
+  const QImage masked = RenderFrame(w.Finish(), 0, {}, swf::Quality::Low);
+  constexpr QRgb kRed = qRgb(255, 0, 0);
+  int differ = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x)
+      if ((At(masked, x, y) == kRed) != (At(first, x, y) == kRed || At(second, x, y) == kRed)) ++differ;
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(SwfAliasedShapes, AHairlineTakesEveryPixelItPassesThroughOnce) {
