@@ -150,8 +150,9 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
   if (devicePath.isEmpty() || limit.isEmpty()) return;
   for (const QPolygonF& poly : FlattenedPolygons(devicePath, true)) {
     // The pixel where the last segment ended, which the next one (starting
-    // there) does not take again.
-    QPoint joint(INT_MIN, INT_MIN);
+    // there) does not take again, nor the end of a closed run its start.
+    QPoint joint(INT_MIN, INT_MIN), opening(INT_MIN, INT_MIN);
+    const bool closed = poly.size() > 2 && poly.front() == poly.back();
     for (qsizetype i = 0; i + 1 < poly.size(); ++i) {
       const QPointF a = poly[i], b = poly[i + 1];
       if (!std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
@@ -187,7 +188,8 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
       auto across = [&](int u) { return static_cast<int>(std::ceil(va + (u + 0.5 - ua) * slope)) - 1; };
       for (int u = first; u <= last; ++u) {
         const int pv = across(u);
-        if (pv < vlo || pv > vhi || (alongX ? QPoint(u, pv) : QPoint(pv, u)) == joint) {
+        const QPoint at = alongX ? QPoint(u, pv) : QPoint(pv, u);
+        if (pv < vlo || pv > vhi || at == joint || (closed && i + 2 == poly.size() && at == opening)) {
           flush(u - 1);
           continue;
         }
@@ -201,6 +203,10 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
       flush(last);
       const int endU = du > 0 ? last : first;
       joint = alongX ? QPoint(endU, across(endU)) : QPoint(across(endU), endU);
+      if (i == 0) {
+        const int startU = du > 0 ? first : last;
+        opening = alongX ? QPoint(startU, across(startU)) : QPoint(across(startU), startU);
+      }
     }
   }
 }

@@ -144,22 +144,28 @@ TEST(SwfAliasedShapes, AHairlineTakesEveryPixelItPassesThroughOnce) {
     for (const QRect& r : rects) taken += r;
     EXPECT_EQ(taken, QRegion(QRect(c.first, 5, c.last - c.first + 1, 1)));
   }
-  // A polyline takes its corner once, so that a translucent line is even.
-  QPainterPath corner;
-  corner.moveTo(2.3, 2.5);
-  corner.lineTo(8.3, 2.5);
-  corner.lineTo(8.3, 9.5);
-  std::vector<QRect> rects;
-  AliasedHairline(corner, QRect(0, 0, 20, 20), rects);
-  int area = 0;
-  QRegion taken;
-  for (const QRect& r : rects) {
-    area += r.width() * r.height();
-    taken += r;
+  // A polyline takes each corner once, a closed one its start too, so that
+  // a translucent line is even.
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    QPainterPath corner;
+    corner.moveTo(2.3, 2.5);
+    corner.lineTo(8.3, 2.5);
+    corner.lineTo(8.3, 9.5);
+    if (closed) corner.lineTo(2.3, 2.5);
+    std::vector<QRect> rects;
+    AliasedHairline(corner, QRect(0, 0, 20, 20), rects);
+    int area = 0;
+    QRegion taken;
+    for (const QRect& r : rects) {
+      area += r.width() * r.height();
+      taken += r;
+    }
+    int unique = 0;
+    for (const QRect& r : taken) unique += r.width() * r.height();
+    EXPECT_EQ(area, unique);
+    EXPECT_TRUE(taken.contains(QPoint(2, 2)));
+    EXPECT_TRUE(taken.contains(QPoint(8, 2)));
+    EXPECT_TRUE(taken.contains(QPoint(8, 9)));
   }
-  int unique = 0;
-  for (const QRect& r : taken) unique += r.width() * r.height();
-  EXPECT_EQ(area, unique);
-  EXPECT_TRUE(taken.contains(QPoint(8, 2)));
-  EXPECT_TRUE(taken.contains(QPoint(8, 9)));
 }
