@@ -777,8 +777,15 @@ void SwfRenderer::PaintText(QPainter& p, const swf::TextDef& text, const QTransf
     const auto font = movie_->fonts.find(g.font);
     if (!path || font == movie_->fonts.end()) continue;
     const double k = g.height * font->second.emScale;
-    p.setTransform(QTransform(k, 0, 0, k, g.x, g.y) * tt);
-    p.fillPath(*path, QBrush(ToQt(c.Apply(g.color))));
+    const QTransform gt = QTransform(k, 0, 0, k, g.x, g.y) * tt;
+    const QBrush brush(ToQt(c.Apply(g.color)));
+    if (quality_ == swf::Quality::Low) {
+      // A glyph is a shape: its pixels as Flash covers a fill's.
+      PaintAliased(p, *path, gt, [&](const QPainterPath& box) { p.fillPath(box, brush); });
+      continue;
+    }
+    p.setTransform(gt);
+    p.fillPath(*path, brush);
   }
 }
 

@@ -169,3 +169,30 @@ TEST(SwfAliasedShapes, AHairlineTakesEveryPixelItPassesThroughOnce) {
     EXPECT_TRUE(taken.contains(QPoint(8, 9)));
   }
 }
+
+TEST(SwfAliasedShapes, AGlyphTakesThePixelsOfTheSameOutlineAsAShape) {
+  // A glyph of the 1024-unit em square shown 1024 twips high: its units are
+  // twips, so the text covers at quality low what a shape of the same
+  // ellipse covers.
+  ShapeBuilder glyph;
+  glyph.Ellipse(120.3, -120.1, 117.7, 105.9, 1);
+  SwfWriter text(260, 260, 12);
+  const auto font = text.DefineFont({glyph});
+  text.Root().Place(1, {text.DefineText(font, 51.2, {200, 0, 200, 255}, 10, 250, {{0, 0}})});
+  text.Root().ShowFrame();
+  SwfWriter shape(260, 260, 12);
+  ShapeBuilder s;
+  s.Ellipse(130.3, 129.9, 117.7, 105.9, s.AddFill(Fill::Solid({200, 0, 200, 255})));
+  shape.Root().Place(1, {shape.DefineShape(s)});
+  shape.Root().ShowFrame();
+  const QImage a = RenderFrame(text.Finish(), 0, {}, swf::Quality::Low);
+  const QImage b = RenderFrame(shape.Finish(), 0, {}, swf::Quality::Low);
+  int covered = 0, differ = 0;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 260; ++x) {
+      covered += At(b, x, y) != qRgb(255, 255, 255);
+      differ += At(a, x, y) != At(b, x, y);
+    }
+  EXPECT_GT(covered, 500);
+  EXPECT_EQ(differ, 0);
+}
