@@ -18,8 +18,6 @@ inline int Mix(int b, int s, BlendMode mode) {
     case BlendMode::Lighten: return std::max(b, s);
     case BlendMode::Darken: return std::min(b, s);
     case BlendMode::Difference: return std::abs(b - s);
-    case BlendMode::Add: return std::min(255, b + s);
-    case BlendMode::Subtract: return std::max(0, b - s);
     case BlendMode::Overlay: return b < 128 ? Div255(2 * b * s) : 255 - Div255(2 * (255 - b) * (255 - s));
     case BlendMode::HardLight: return s < 128 ? Div255(2 * b * s) : 255 - Div255(2 * (255 - b) * (255 - s));
     default: return s;
@@ -55,6 +53,21 @@ std::uint32_t BlendPixel(std::uint32_t under, std::uint32_t top, BlendMode mode)
       for (int shift = 0; shift < 24; shift += 8) {
         const int b = Channel(under, shift);
         out |= static_cast<std::uint32_t>(Div255(b * (255 - sa)) + Div255((da - b) * sa)) << shift;
+      }
+      return out;
+    }
+    case BlendMode::Add:
+    case BlendMode::Subtract: {
+      // Flash Player adds (or takes away) the premultiplied colours as they
+      // are, so a translucent pixel adds its colour times its alpha.
+      if (sa == 0) return under;
+      if (da == 0) return top;
+      const int a = sa + da - Div255(sa * da);
+      std::uint32_t out = static_cast<std::uint32_t>(a) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int s = Channel(top, shift), b = Channel(under, shift);
+        const int c = mode == BlendMode::Add ? std::min(a, b + s) : std::max(0, b - s);
+        out |= static_cast<std::uint32_t>(c) << shift;
       }
       return out;
     }

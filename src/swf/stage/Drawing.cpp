@@ -53,6 +53,7 @@ Drawing& Drawing::operator=(const Drawing& o) {
   budget_ = o.budget_;
   shape_ = o.shape_;
   revision_ = o.revision_ + 1;
+  shownRevision_ = UINT64_MAX;
   records_ = o.records_;
   if (budget_) budget_->used += records_;  // a copy holds its records too
   penX_ = o.penX_, penY_ = o.penY_, startX_ = o.startX_, startY_ = o.startY_;
@@ -62,6 +63,21 @@ Drawing& Drawing::operator=(const Drawing& o) {
   xmin_ = o.xmin_, xmax_ = o.xmax_, ymin_ = o.ymin_, ymax_ = o.ymax_;
   id_ = id;
   return *this;
+}
+
+const ShapeDef& Drawing::Shape() const {
+  if (!filling_ || !lineIndex_ || (penX_ == startX_ && penY_ == startY_) || shape_.groups.empty()) return shape_;
+  // An open fill shows closed, and its closing edge takes the line.
+  if (shownRevision_ != revision_) {
+    shown_ = shape_;
+    ShapeEdge se;
+    se.fill1 = 1;
+    se.line = lineIndex_;
+    se.edge = {penX_, penY_, 0, 0, startX_, startY_, false};
+    shown_.groups.back().edges.push_back(se);
+    shownRevision_ = revision_;
+  }
+  return shown_;
 }
 
 Rect Drawing::Bounds() const {
@@ -125,7 +141,7 @@ void Drawing::BeginFill(const FillStyle& fill) {
 
 void Drawing::Close() {
   if (filling_ && (penX_ != startX_ || penY_ != startY_))
-    AddEdge({penX_, penY_, 0, 0, startX_, startY_, false}, true);
+    AddEdge({penX_, penY_, 0, 0, startX_, startY_, false});
 }
 
 void Drawing::EndFill() {
@@ -143,8 +159,8 @@ void Drawing::MoveTo(double x, double y) {
   penY_ = startY_ = y;
 }
 
-void Drawing::AddEdge(const Edge& e, bool closing) {
-  const std::uint32_t line = closing ? 0 : lineIndex_;
+void Drawing::AddEdge(const Edge& e) {
+  const std::uint32_t line = lineIndex_;
   if ((!filling_ && !line) || Full()) return;
   Count();
   ShapeEdge se;
@@ -171,13 +187,13 @@ void Drawing::AddEdge(const Edge& e, bool closing) {
 }
 
 void Drawing::LineTo(double x, double y) {
-  if (x != penX_ || y != penY_) AddEdge({penX_, penY_, 0, 0, x, y, false}, false);
+  if (x != penX_ || y != penY_) AddEdge({penX_, penY_, 0, 0, x, y, false});
   penX_ = x;
   penY_ = y;
 }
 
 void Drawing::CurveTo(double cx, double cy, double x, double y) {
-  AddEdge({penX_, penY_, cx, cy, x, y, true}, false);
+  AddEdge({penX_, penY_, cx, cy, x, y, true});
   penX_ = x;
   penY_ = y;
 }

@@ -5,8 +5,8 @@
 // shape. Each fill starts a style group of its own (its lines drawn with
 // it), so later fills lie over earlier ones and their lines; a fill's
 // sub-paths close back to their start when the pen moves away or the fill
-// ends (the closing edge has no line). Coordinates are twips in the clip's
-// space.
+// ends, the closing edge drawn with the line in force, as is the edge that
+// shows an open fill closed. Coordinates are twips in the clip's space.
 //
 // A script loop must not grow a clip's drawing without bound: beyond
 // kMaxRecords records the drawing takes no more (clear() starts afresh), nor
@@ -36,8 +36,9 @@ class Drawing {
   Drawing& operator=(const Drawing& o);
   ~Drawing();
 
-  // The shape drawn so far (an open fill is shown closed).
-  const ShapeDef& Shape() const { return shape_; }
+  // The shape drawn so far (an open fill is shown closed, its line along
+  // the closing edge).
+  const ShapeDef& Shape() const;
   bool Empty() const { return shape_.groups.empty(); }
   // Bounds in twips (lines with half their width); empty (xmin > xmax) when nothing is drawn.
   Rect Bounds() const;
@@ -61,7 +62,7 @@ class Drawing {
   StyleGroup& Current();
   bool Full();
   void Close();
-  void AddEdge(const Edge& e, bool closing);
+  void AddEdge(const Edge& e);
   void Touch() { ++revision_; }
   void Count();  // one record more
   void Release();  // the records go back to the budget
@@ -77,6 +78,9 @@ class Drawing {
   std::optional<LineStyle> line_;
   std::uint32_t lineIndex_ = 0;  // of line_ in the current group, 0 for none
   double xmin_, xmax_, ymin_, ymax_;
+  // The shape with the edge that closes an open fill, made when asked for.
+  mutable ShapeDef shown_;
+  mutable std::uint64_t shownRevision_ = UINT64_MAX;
 };
 
 }  // namespace zodi::swf

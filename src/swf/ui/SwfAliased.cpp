@@ -2,12 +2,20 @@
 
 #include <QPolygonF>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
+
+#include "swf/file/SwfTypes.h"
 
 namespace zodi {
 
 namespace {
+
+constexpr double kTwips = swf::kTwipsPerPixel;
+// Flash Player flattens a curve into equal steps of its parameter, the fewest
+// that keep every chord within 2.25 twips of the curve.
+constexpr double kCurveTolerance = 2.25 / kTwips;
 
 struct Edge {
   double x0, y0, x1, y1;  // y0 < y1
@@ -19,14 +27,71 @@ struct Crossing {
   int winding;
 };
 
+// Device points fall on whole twips.
+QPointF OnTwips(QPointF p) {
+  return {std::round(p.x() * kTwips) / kTwips, std::round(p.y() * kTwips) / kTwips};
+}
+
+// Steps of a curve's parameter whose chords stay within the tolerance of a
+// curve whose chord error is `deviation` in one step.
+int CurveSteps(double deviation) {
+  if (!(deviation > kCurveTolerance)) return 1;
+  return static_cast<int>(std::min(std::ceil(std::sqrt(deviation / kCurveTolerance)), 1024.0));
+}
+
+void AddCubic(QPolygonF& poly, QPointF p0, QPointF c1, QPointF c2, QPointF p3, bool twips) {
+  auto place = [twips](QPointF p) { return twips ? OnTwips(p) : p; };
+  auto length = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+  // A quadratic curve raised to a cubic one (as QPainterPath keeps them)
+  // has its control point at (3 c1 - p0) / 2 and at (3 c2 - p3) / 2.
+  const QPointF q1 = (3 * c1 - p0) / 2, q2 = (3 * c2 - p3) / 2;
+  if (length(q1 - q2) <= 1e-6 * std::max(1.0, length(q1))) {
+    const int n = CurveSteps(length(p0 - 2 * q1 + p3) / 4);
+    for (int i = 1; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n, u = 1 - t;
+      poly << place(u * u * p0 + 2 * t * u * q1 + t * t * p3);
+    }
+    return;
+  }
+  const int n = CurveSteps(0.75 * std::max(length(p0 - 2 * c1 + c2), length(c1 - 2 * c2 + p3)));
+  for (int i = 1; i <= n; ++i) {
+    const double t = static_cast<double>(i) / n, u = 1 - t;
+    poly << place(u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3);
+  }
+}
+
 }  // namespace
 
-QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit) {
+std::vector<QPolygonF> FlattenedPolygons(const QPainterPath& path, bool twips) {
+  auto place = [twips](QPointF p) { return twips ? OnTwips(p) : p; };
+  std::vector<QPolygonF> out;
+  QPointF at;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    const QPointF p(e.x, e.y);
+    if (e.isMoveTo() || out.empty()) {
+      out.emplace_back();
+      out.back() << place(p);
+    } else if (e.isLineTo()) {
+      out.back() << place(p);
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      AddCubic(out.back(), at, p, QPointF(c2.x, c2.y), QPointF(end.x, end.y), twips);
+      at = QPointF(end.x, end.y);
+      i += 2;
+      continue;
+    }
+    at = p;
+  }
+  return out;
+}
+
+QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool twips) {
   if (devicePath.isEmpty() || limit.isEmpty()) return {};
   const QRect area = devicePath.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & limit;
   if (area.isEmpty()) return {};
   std::vector<Edge> edges;
-  for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+  for (const QPolygonF& poly : FlattenedPolygons(devicePath, twips)) {
     const qsizetype n = poly.size();
     for (qsizetype i = 0; i < n; ++i) {
       const QPointF a = poly[i], b = poly[(i + 1) % n];  // each subpath closed
@@ -83,7 +148,11 @@ namespace zodi {
 
 void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::vector<QRect>& out) {
   if (devicePath.isEmpty() || limit.isEmpty()) return;
-  for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+  for (const QPolygonF& poly : FlattenedPolygons(devicePath, true)) {
+    // The pixel where the last segment ended, which the next one (starting
+    // there) does not take again, nor the end of a closed run its start.
+    QPoint joint(INT_MIN, INT_MIN), opening(INT_MIN, INT_MIN);
+    const bool closed = poly.size() > 2 && poly.front() == poly.back();
     for (qsizetype i = 0; i + 1 < poly.size(); ++i) {
       const QPointF a = poly[i], b = poly[i + 1];
       if (!std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
@@ -96,8 +165,9 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
       const double ua = alongX ? a.x() : a.y(), va = alongX ? a.y() : a.x();
       const int lo = alongX ? limit.left() : limit.top(), hi = alongX ? limit.right() : limit.bottom();
       const int vlo = alongX ? limit.top() : limit.left(), vhi = alongX ? limit.bottom() : limit.right();
-      const int first = std::max(static_cast<int>(std::ceil(u0 - 0.5)), lo);
-      const int last = std::min(static_cast<int>(std::floor(u1 - 0.5)), hi);
+      // Every pixel the line passes through along that axis.
+      const int first = std::max(static_cast<int>(std::floor(u0)), lo);
+      const int last = std::min(static_cast<int>(std::ceil(u1)) - 1, hi);
       if (du == 0) {
         // A single point: the pixel holding it.
         const int px = static_cast<int>(std::ceil(a.x())) - 1, py = static_cast<int>(std::ceil(a.y())) - 1;
@@ -115,10 +185,11 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
           out.emplace_back(runV, runStart, 1, end - runStart + 1);
         open = false;
       };
+      auto across = [&](int u) { return static_cast<int>(std::ceil(va + (u + 0.5 - ua) * slope)) - 1; };
       for (int u = first; u <= last; ++u) {
-        const double v = va + (u + 0.5 - ua) * slope;
-        const int pv = static_cast<int>(std::ceil(v)) - 1;
-        if (pv < vlo || pv > vhi) {
+        const int pv = across(u);
+        const QPoint at = alongX ? QPoint(u, pv) : QPoint(pv, u);
+        if (pv < vlo || pv > vhi || at == joint || (closed && i + 2 == poly.size() && at == opening)) {
           flush(u - 1);
           continue;
         }
@@ -130,6 +201,12 @@ void AliasedHairline(const QPainterPath& devicePath, const QRect& limit, std::ve
         }
       }
       flush(last);
+      const int endU = du > 0 ? last : first;
+      joint = alongX ? QPoint(endU, across(endU)) : QPoint(across(endU), endU);
+      if (i == 0) {
+        const int startU = du > 0 ? first : last;
+        opening = alongX ? QPoint(startU, across(startU)) : QPoint(across(startU), startU);
+      }
     }
   }
 }

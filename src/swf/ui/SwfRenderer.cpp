@@ -233,9 +233,8 @@ const SwfRenderer::Outline* SwfRenderer::DrawingOutline(const swf::Drawing& d) {
   return &kept.outline;
 }
 
-QPainterPath SwfRenderer::ScriptMaskArea(const swf::TimelineState& mask, int nesting) {
-  QPainterPath area;
-  area.setFillRule(Qt::WindingFill);
+std::vector<QPainterPath> SwfRenderer::ScriptMaskArea(const swf::TimelineState& mask, int nesting) {
+  std::vector<QPainterPath> area;
   const swf::DisplayObject* o = mask.parent ? mask.parent->Find(mask.depth) : nullptr;
   if (!o) return area;
   // The mask's whole transform: up its parents to the stage, then the view.
@@ -324,8 +323,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
     }
     const QTransform ot = ToQt(o.matrix) * t;
     if (o.clipDepth > 0) {
-      QPainterPath area;
-      area.setFillRule(Qt::WindingFill);
+      std::vector<QPainterPath> area;
       AddClipArea(area, o, ot, nesting);
       p.save();
       p.setTransform(QTransform());
@@ -337,7 +335,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
     const swf::TimelineState* mask = o.sprite ? swf::ScriptMaskOf(*o.sprite) : nullptr;
     if (mask) {
       // Clipped to the mask's area, within whatever masks already apply.
-      const QPainterPath area = ScriptMaskArea(*mask, nesting);
+      const std::vector<QPainterPath> area = ScriptMaskArea(*mask, nesting);
       p.save();
       p.setTransform(QTransform());
       ClipTo(p, area);
@@ -352,7 +350,7 @@ void SwfRenderer::PaintList(QPainter& p, const swf::TimelineState& s, const QTra
         window.addRect(0, 0, std::max(r.width, 0.0) * swf::kTwipsPerPixel, std::max(r.height, 0.0) * swf::kTwipsPerPixel);
         shown = QTransform::fromTranslate(-r.x * swf::kTwipsPerPixel, -r.y * swf::kTwipsPerPixel) * ot;
         p.setTransform(QTransform());
-        ClipTo(p, ot.map(window));
+        ClipTo(p, {ot.map(window)});
       } else {
         window.addRect(DeviceBounds(o, QTransform(), nesting));
       }
@@ -619,11 +617,20 @@ void SwfRenderer::FillBitmap(QPainter& p, const QPainterPath& path, const swf::F
   p.restore();
 }
 
-void SwfRenderer::ClipTo(QPainter& p, const QPainterPath& deviceArea) const {
-  if (quality_ == swf::Quality::Low)
-    p.setClipRegion(AliasedRegion(deviceArea, DeviceLimit(p)), Qt::IntersectClip);
-  else
-    p.setClipPath(deviceArea, Qt::IntersectClip);
+void SwfRenderer::ClipTo(QPainter& p, const std::vector<QPainterPath>& devicePieces) const {
+  if (quality_ == swf::Quality::Low) {
+    // The pixels of each piece, as Flash covers them, united.
+    const QRect limit = DeviceLimit(p);
+    QRegion pixels;
+    for (const QPainterPath& piece : devicePieces) pixels += AliasedRegion(piece, limit);
+    p.setClipRegion(pixels, Qt::IntersectClip);
+    return;
+  }
+  // Each piece keeps its own even-odd holes, then the pieces unite.
+  QPainterPath area;
+  area.setFillRule(Qt::WindingFill);
+  for (const QPainterPath& piece : devicePieces) area = area.isEmpty() ? piece : area.united(piece);
+  p.setClipPath(area, Qt::IntersectClip);
 }
 
 QRect SwfRenderer::DeviceLimit(const QPainter& p) {
@@ -634,11 +641,11 @@ QRect SwfRenderer::DeviceLimit(const QPainter& p) {
 }
 
 bool SwfRenderer::PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
-                               const std::function<void(const QPainterPath&)>& paint) {
+                               const std::function<void(const QPainterPath&)>& paint, bool twips) {
   bool invertible = false;
   const QTransform back = t.inverted(&invertible);
   if (!invertible) return true;
-  const QRegion pixels = AliasedRegion(t.map(path), DeviceLimit(p));
+  const QRegion pixels = AliasedRegion(t.map(path), DeviceLimit(p), twips);
   if (pixels.isEmpty()) return true;
   // The painting covers a box round the pixels, cut to them.
   QPainterPath box;
@@ -738,7 +745,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
         FillBitmap(p, box, style.fill, t, c);
       else
         p.fillPath(box, pen.brush());
-    });
+    }, false);
     return;
   }
   if (!cosmetic && !l.capped.isEmpty()) {
@@ -776,8 +783,15 @@ void SwfRenderer::PaintText(QPainter& p, const swf::TextDef& text, const QTransf
     const auto font = movie_->fonts.find(g.font);
     if (!path || font == movie_->fonts.end()) continue;
     const double k = g.height * font->second.emScale;
-    p.setTransform(QTransform(k, 0, 0, k, g.x, g.y) * tt);
-    p.fillPath(*path, QBrush(ToQt(c.Apply(g.color))));
+    const QTransform gt = QTransform(k, 0, 0, k, g.x, g.y) * tt;
+    const QBrush brush(ToQt(c.Apply(g.color)));
+    if (quality_ == swf::Quality::Low) {
+      // A glyph is a shape: its pixels as Flash covers a fill's.
+      PaintAliased(p, *path, gt, [&](const QPainterPath& box) { p.fillPath(box, brush); });
+      continue;
+    }
+    p.setTransform(gt);
+    p.fillPath(*path, brush);
   }
 }
 
@@ -890,12 +904,9 @@ void SwfRenderer::PaintEditText(QPainter& p, const swf::DisplayObject& o, const 
   }
 }
 
-void SwfRenderer::AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting) {
-  auto add = [&area](const QPainterPath& path, const QTransform& m) {
-    QPainterPath mapped = m.map(path);
-    // Each piece keeps its own even-odd holes, then the pieces unite.
-    area = area.isEmpty() ? mapped : area.united(mapped);
-  };
+void SwfRenderer::AddClipArea(std::vector<QPainterPath>& pieces, const swf::DisplayObject& o, const QTransform& t,
+                              int nesting) {
+  auto add = [&pieces](const QPainterPath& path, const QTransform& m) { pieces.push_back(m.map(path)); };
   switch (o.kind) {
     case swf::CharacterKind::Shape:
     case swf::CharacterKind::Morph:
@@ -920,7 +931,7 @@ void SwfRenderer::AddClipArea(QPainterPath& area, const swf::DisplayObject& o, c
         if (o.sprite->drawing && !o.sprite->drawing->Empty())
           for (const auto& layer : DrawingOutline(*o.sprite->drawing)->layers)
             for (const auto& f : layer.fills) add(f.path, t);
-        for (const auto& child : o.sprite->objects) AddClipArea(area, child, ToQt(child.matrix) * t, nesting + 1);
+        for (const auto& child : o.sprite->objects) AddClipArea(pieces, child, ToQt(child.matrix) * t, nesting + 1);
       }
       return;
     case swf::CharacterKind::Bitmap: {

@@ -82,8 +82,8 @@ class SwfRenderer {
   const Outline* ShapeOutline(const swf::DisplayObject& o);
   // A clip's drawing by script, kept while it is unchanged and painted.
   const Outline* DrawingOutline(const swf::Drawing& d);
-  // The device area of the clip a script set as a mask.
-  QPainterPath ScriptMaskArea(const swf::TimelineState& mask, int nesting);
+  // The device area of the clip a script set as a mask, as its pieces.
+  std::vector<QPainterPath> ScriptMaskArea(const swf::TimelineState& mask, int nesting);
   const QPainterPath* Glyph(std::uint16_t font, std::uint32_t index);
   QImage Picture(std::uint16_t id, const swf::ColorTransform& color);
 
@@ -95,10 +95,11 @@ class SwfRenderer {
   // Low quality: `paint` (given an area in the coordinates of `t`, with `t`
   // set) cut to the pixels Flash covers for `path` (SwfAliased).
   bool PaintAliased(QPainter& p, const QPainterPath& path, const QTransform& t,
-                    const std::function<void(const QPainterPath&)>& paint);
+                    const std::function<void(const QPainterPath&)>& paint, bool twips = true);
   // Clips the painter (its transform the identity) to a mask's device area,
-  // without anti-aliasing by the pixels Flash covers.
-  void ClipTo(QPainter& p, const QPainterPath& deviceArea) const;
+  // the union of its pieces (each with its own fill rule); without
+  // anti-aliasing by the pixels Flash covers for each piece.
+  void ClipTo(QPainter& p, const std::vector<QPainterPath>& devicePieces) const;
   // The device pixels worth painting: the device within the clip.
   static QRect DeviceLimit(const QPainter& p);
   void PaintText(QPainter& p, const swf::TextDef& text, const QTransform& t, const swf::ColorTransform& c);
@@ -118,8 +119,8 @@ class SwfRenderer {
   void PaintVideo(QPainter& p, const swf::DisplayObject& o, const QTransform& t);
   // The pixels of a BitmapData a script attached to a clip.
   void PaintAttachedBitmap(QPainter& p, const swf::DisplayObject& o, const QTransform& t, const swf::ColorTransform& c);
-  // The area an object masks, in device pixels.
-  void AddClipArea(QPainterPath& area, const swf::DisplayObject& o, const QTransform& t, int nesting);
+  // The area an object masks, in device pixels, as pieces to unite.
+  void AddClipArea(std::vector<QPainterPath>& pieces, const swf::DisplayObject& o, const QTransform& t, int nesting);
 
   std::shared_ptr<const swf::Movie> movie_;
   swf::Quality quality_ = swf::Quality::High;
