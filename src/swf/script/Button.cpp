@@ -35,12 +35,14 @@ Value ButtonObject::GetClipProperty(int index) {
     case avm1::kPropTotalFrames:
     case avm1::kPropFramesLoaded: return Value(1);
     case avm1::kPropTarget: return player_.Script().Str(TargetPath(true));
+    case avm1::kPropFocusRect: return focusRect_;
   }
   return PlacedProperty(player_, o, o->matrix.Then(player_.StageMatrix(*owner_->State())), index);
 }
 
 void ButtonObject::SetClipProperty(int index, const Value& v) {
-  if (DisplayObject* o = Placed()) SetPlacedProperty(player_, o, index, v);
+  if (index == avm1::kPropFocusRect) focusRect_ = OwnFocusRect(player_.Script(), v);
+  else if (DisplayObject* o = Placed()) SetPlacedProperty(player_, o, index, v);
 }
 
 std::string ButtonObject::TargetPath(bool slash) {

@@ -40,6 +40,7 @@ class ButtonObject final : public avm1::Object, public avm1::StillClip {
   ClipObject* owner_;
   std::int32_t depth_;
   std::uint16_t character_;
+  avm1::Value focusRect_ = avm1::Value::Null();  // _focusrect
 };
 
 // Button and Button.prototype (getDepth; enabled and useHandCursor are

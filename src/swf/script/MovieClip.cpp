@@ -172,8 +172,11 @@ Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix&
     case avm1::kPropDropTarget: return vm.Str("");
     case avm1::kPropUrl: return vm.Str("file:///movie.swf");
     case avm1::kPropHighQuality: return Value(player.Quality() == "LOW" ? 0 : player.Quality() == "BEST" ? 2 : 1);
-    case avm1::kPropFocusRect: return Value(true);
-    case avm1::kPropSoundBufTime: return Value(5);
+    case avm1::kPropFocusRect: return Value::Null();  // an object's own, unset
+    case avm1::kPropSoundBufTime: {
+      const ClipObject* root = player.RootObject();
+      return Value(root ? root->soundBufTime : 5);
+    }
     case avm1::kPropQuality: return vm.Str(player.Quality());
     case avm1::kPropXMouse:
     case avm1::kPropYMouse: {
@@ -210,12 +213,26 @@ Value ClipObject::GetClipProperty(int index) {
       break;
     case avm1::kPropTarget: return vm.Str(TargetPath(true));
     case avm1::kPropDropTarget: return vm.Str(dropTarget_);
+    // The root's _focusrect is the player's; other clips have their own.
+    case avm1::kPropFocusRect: return state_->parent ? focusRect_ : Value(focusRectShown);
   }
   return PlacedProperty(player_, o, player_.StageMatrix(*state_), index);
 }
 
 void ClipObject::SetClipProperty(int index, const Value& v) {
-  if (state_) SetPlacedProperty(player_, player_.ObjectOf(*state_), index, v);
+  if (!state_) return;
+  if (index == avm1::kPropFocusRect) {
+    if (state_->parent) {
+      focusRect_ = OwnFocusRect(player_.Script(), v);
+    } else if (v.IsObject()) {
+      // An object turns the rectangle off without being converted.
+      focusRectShown = false;
+    } else if (const double d = player_.Script().ToNumber(v); !std::isnan(d)) {
+      focusRectShown = d != 0;
+    }
+    return;
+  }
+  SetPlacedProperty(player_, player_.ObjectOf(*state_), index, v);
 }
 
 void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const Value& v) {
@@ -226,15 +243,29 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       for (auto& c : q) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (q == "LOW" || q == "MEDIUM" || q == "HIGH" || q == "BEST") player.SetQuality(q);
     } else {
+      // 0 is low, 2 and more best, any other number high.
       const double d = vm.ToNumber(v);
-      player.SetQuality(d <= 0 ? "LOW" : d >= 2 ? "BEST" : "HIGH");
+      if (!std::isnan(d)) player.SetQuality(d == 0 ? "LOW" : d >= 2 ? "BEST" : "HIGH");
     }
     return;
   }
-  if (!o) return;
+  if (index == avm1::kPropSoundBufTime) {
+    // Whole seconds, cut toward zero; what does not fit in 32 bits (and
+    // infinity) gives the lowest value.
+    const double d = std::trunc(vm.ToNumber(v));
+    if (ClipObject* root = player.RootObject(); root && !std::isnan(d))
+      root->soundBufTime = d >= INT32_MIN && d <= INT32_MAX ? static_cast<std::int32_t>(d) : INT32_MIN;
+    return;
+  }
+  if (!o || index == avm1::kPropFocusRect) return;
+  if (index == avm1::kPropName) {
+    // A name is the value's text alone (no valueOf); NaN names it "0".
+    o->name = v.IsNumber() && std::isnan(v.n) ? "0" : vm.ToString(v);
+    return;
+  }
   // A value that is not a number (NaN) changes nothing.
   const double raw = vm.ToNumber(v);
-  if (std::isnan(raw) && index != avm1::kPropName) return;
+  if (std::isnan(raw)) return;
   // Positions and scales stay within what a picture can show.
   const double d = std::clamp(raw, -1e8, 1e8);
   Matrix& m = o->matrix;
@@ -291,7 +322,6 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       else m.c *= f, m.d *= f;
       break;
     }
-    case avm1::kPropName: o->name = vm.ToString(v); return;
     default: return;  // read-only
   }
   o->scripted = true;

@@ -57,12 +57,18 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   void SetDropTarget(std::string path) { dropTarget_ = std::move(path); }
   // A clip keeps the script objects of the clips on stage inside it alive.
   void Trace(std::vector<avm1::Cell*>& out) override;
+  // The player's settings that every clip reaches, kept on the root's
+  // object: _focusrect (the root's own) and _soundbuftime.
+  bool focusRectShown = true;
+  std::int32_t soundBufTime = 5;
 
  private:
   PlayingMovie& player_;
   std::map<std::int32_t, ButtonObject*> buttons_;
   std::string dropTarget_;
   std::string keptPath_;
+  // _focusrect of a clip other than the root: null until a script sets it.
+  avm1::Value focusRect_ = avm1::Value::Null();
 };
 
 // The script object of a clip's state, nullptr while none has been made.
@@ -74,6 +80,11 @@ inline ClipObject* ExistingScript(const TimelineState& s) { return static_cast<C
 // marks the object as moved by script.
 avm1::Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix& toStage, int index);
 void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const avm1::Value& v);
+// The _focusrect of a clip (not the root), button or field as a script
+// sets it: a flag, or null (undefined too) to follow the root's.
+inline avm1::Value OwnFocusRect(const avm1::Vm& vm, const avm1::Value& v) {
+  return v.IsNullish() ? avm1::Value::Null() : avm1::Value(vm.ToBoolean(v));
+}
 
 // MovieClip.prototype's methods (timeline, depths, attach/duplicate/remove,
 // bounds, hit tests, coordinates) and the MovieClip constructor.

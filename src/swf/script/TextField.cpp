@@ -84,6 +84,7 @@ Value TextFieldObject::GetClipProperty(int index) {
     }
     case avm1::kPropTarget: return vm.Str(TargetPath(true));
     case avm1::kPropHighQuality: return Value(1);
+    case avm1::kPropFocusRect: return focusRect_;
     default: return {};
   }
 }
@@ -101,6 +102,7 @@ void TextFieldObject::SetClipProperty(int index, const Value& v) {
     case avm1::kPropVisible:
     case avm1::kPropRotation:
     case avm1::kPropName: SetPlacedProperty(fields_.Player(), o, index, v); return;
+    case avm1::kPropFocusRect: focusRect_ = OwnFocusRect(vm, v); return;
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
       // A field's size is its bounds, not a scale.

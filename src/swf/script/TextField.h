@@ -100,6 +100,7 @@ class TextFieldObject final : public avm1::Object, public avm1::StillClip {
   std::optional<TextExtent> extent_;  // Extent(), none since the last change
   double scrollOffset_ = 0;
   double autoShiftX_ = 0, autoShiftY_ = 0;
+  avm1::Value focusRect_ = avm1::Value::Null();  // _focusrect
 };
 
 // TextField.prototype (properties and methods), MovieClip's createTextField,

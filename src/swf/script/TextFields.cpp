@@ -531,6 +531,10 @@ Rect TextFields::ButtonArea(const DisplayObject& o, const Matrix& parentToStage)
 std::optional<Rect> TextFields::FocusRectangle() {
   avm1::Object* o = FocusObject();
   if (!o || dynamic_cast<TextFieldObject*>(o) || !Shown(o)) return std::nullopt;
+  // The object's own _focusrect decides, or else the root's.
+  const avm1::Value own = o->clip ? o->clip->GetClipProperty(avm1::kPropFocusRect) : avm1::Value::Null();
+  const ClipObject* root = player_.RootObject();
+  if (own.IsNull() ? root && !root->focusRectShown : !player_.Script().ToBoolean(own)) return std::nullopt;
   Rect r;
   if (auto* b = dynamic_cast<ButtonObject*>(o)) {
     const DisplayObject* d = b->Placed();
