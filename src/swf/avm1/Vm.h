@@ -162,6 +162,12 @@ class Vm {
 
   // --- properties -----------------------------------------------------------
   Value Get(Object* o, const std::string& name);
+  // `o`, or for a clip that has left the stage the clip now at its path.
+  static Object* Live(Object* o) {
+    if (o && o->clip && !o->clip->OnStage())
+      if (Object* now = o->clip->Successor()) return now;
+    return o;
+  }
   void Set(Object* o, const std::string& name, const Value& v);
   bool Has(Object* o, const std::string& name);
   bool HasOwn(Object* o, const std::string& name);

@@ -1,5 +1,6 @@
 #include "swf/script/MovieClip.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -22,6 +23,24 @@ using avm1::Vm;
 ClipObject::ClipObject(avm1::Object* proto, PlayingMovie& player, TimelineState* state)
     : Object(proto, avm1::ObjectKind::Clip), ClipLink(state), player_(player) {
   clip = this;
+  int guard = 0;
+  for (TimelineState* s = state; s && s->parent && guard < 64; s = s->parent, ++guard) {
+    const DisplayObject* o = player_.ObjectOf(*s);
+    if (!o) break;
+    bornPath_.push_back(o->name.empty() ? "instance" + std::to_string(o->depth) : o->name);
+  }
+  std::reverse(bornPath_.begin(), bornPath_.end());
+}
+
+avm1::Object* ClipObject::Successor() {
+  if (state_ || bornPath_.empty()) return nullptr;
+  ClipObject* at = player_.RootObject();
+  for (const std::string& name : bornPath_) {
+    auto* next = at ? dynamic_cast<ClipObject*>(at->ChildObject(name)) : nullptr;
+    if (!next || next == at || !next->OnStage()) return nullptr;
+    at = next;
+  }
+  return at;
 }
 
 avm1::Object* ClipObject::ParentObject() {
@@ -112,7 +131,10 @@ std::string ClipObject::Name() {
 }
 
 std::string ClipObject::TargetPath(bool slash) {
-  if (!state_) return slash ? "" : keptPath_;
+  if (!state_) {
+    if (avm1::Object* now = Successor()) return now->clip->TargetPath(slash);
+    return slash ? "" : keptPath_;
+  }
   std::vector<std::string> names;
   int guard = 0;
   for (TimelineState* s = state_; s && s->parent && guard < 64; s = s->parent, ++guard) {
