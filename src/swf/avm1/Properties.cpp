@@ -270,10 +270,7 @@ bool Vm::Delete(Object* o, const std::string& name) {
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
-  if (p->getter || p->setter) {
-    accessorNesting_.erase({o, key, Accessor::Getter});
-    accessorNesting_.erase({o, key, Accessor::Setter});
-  }
+  if (p->getter || p->setter) accessorNesting_.erase({o, key});
   return o->RemoveOwn(key);
 }
 
