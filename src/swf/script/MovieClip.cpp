@@ -340,7 +340,19 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       const double now = index == avm1::kPropWidth ? r.Width() / double(kTwipsPerPixel) : r.Height() / double(kTwipsPerPixel);
       if (now <= 0) return;
       const double f = d / now;
-      if (index == avm1::kPropWidth) m.a *= f, m.b *= f;
+      // One of the clip's own axes is scaled: while the scales and angle a
+      // script set hold, x for the width and y for the height (a rotated
+      // clip may show no change across); otherwise the axis nearer the
+      // parent's axis of the size.
+      const bool width = index == avm1::kPropWidth;
+      bool xAxis = width;
+      if (!(o->scaled && o->scaledMatrix == m)) {
+        const double lx = std::hypot(m.a, m.b), ly = std::hypot(m.c, m.d);
+        const double alongX = lx > 0 ? std::abs(width ? m.a : m.b) / lx : 0;
+        const double alongY = ly > 0 ? std::abs(width ? m.c : m.d) / ly : 0;
+        xAxis = width ? alongX >= alongY : alongX > alongY;
+      }
+      if (xAxis) m.a *= f, m.b *= f;
       else m.c *= f, m.d *= f;
       break;
     }

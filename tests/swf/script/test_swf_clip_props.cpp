@@ -6,6 +6,7 @@
 // the root's _focusrect) beside a clip's own _focusrect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -145,4 +146,41 @@ TEST(SwfClipProps, ClipsHaveTheirOwnFocusRect) {
   traceBoth();
   EXPECT_EQ(TraceCode(a, 7),
             (std::vector<std::string>{"null", "true", "true", "true", "false", "true", "null", "true"}));
+}
+
+// Setting _width or _height scales one of the clip's own axes: x for the
+// width (y for the height) while the scales and angle a script set hold,
+// even when the clip is turned so that its width does not change;
+// afterwards the axis nearer the parent's.
+TEST(SwfClipProps, SizeScalesOneOfTheClipsOwnAxes) {
+  ActionAssembler a;
+  a.Push({Str("mc"), 1, Str("mc"), 2, Str("_root")}).Do(Op::GetVariable);
+  a.Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::SetVariable);
+  auto call = [&a](const char* method, std::initializer_list<PushValue> args) {
+    std::vector<PushValue> v(args);
+    std::reverse(v.begin(), v.end());
+    v.push_back(static_cast<int>(args.size()));
+    v.push_back(Str("mc"));
+    a.Push(v).Do(Op::GetVariable).Push({Str(method)}).Do(Op::CallMethod).Do(Op::Pop);
+  };
+  call("beginFill", {0});
+  call("moveTo", {0, 0});
+  call("lineTo", {200, 0});
+  call("lineTo", {200, 100});
+  call("lineTo", {0, 100});
+  call("endFill", {});
+  auto set = [&a](const char* name, const PushValue& v) {
+    a.Push({Str("mc")}).Do(Op::GetVariable).Push({Str(name), v}).Do(Op::SetMember);
+  };
+  auto show = [&a] {
+    for (const char* name : {"_xscale", "_yscale", "_width", "_height"})
+      a.Push({Str("mc")}).Do(Op::GetVariable).Push({Str(name)}).Do(Op::GetMember).Do(Op::Trace);
+  };
+  set("_rotation", 90);
+  set("_width", 50);
+  show();
+  set("_width", 50);
+  show();
+  EXPECT_EQ(TraceCode(a, 7),
+            (std::vector<std::string>{"50", "100", "100", "100", "50", "50", "50", "100"}));
 }
