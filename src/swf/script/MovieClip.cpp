@@ -335,23 +335,38 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
       if (!finite(d) || d < 0) return;
-      const Rect r = player.BoundsOf(*o, Matrix{});
-      if (r.xmin > r.xmax) return;
-      const double now = index == avm1::kPropWidth ? r.Width() / double(kTwipsPerPixel) : r.Height() / double(kTwipsPerPixel);
-      if (now <= 0) return;
-      const double f = d / now;
-      // One of the clip's own axes is scaled: while the scales and angle a
-      // script set hold, x for the width and y for the height (a rotated
-      // clip may show no change across); otherwise the axis nearer the
-      // parent's axis of the size.
+      // One of the clip's own axes takes the scale that gives the size: while
+      // the scales and angle a script set hold, x for the width and y for the
+      // height (a rotated clip may then show no change across); otherwise the
+      // axis nearer the parent's axis of the size.
       const bool width = index == avm1::kPropWidth;
+      const double lx = std::hypot(m.a, m.b), ly = std::hypot(m.c, m.d);
       bool xAxis = width;
-      if (!(o->scaled && o->scaledMatrix == m)) {
-        const double lx = std::hypot(m.a, m.b), ly = std::hypot(m.c, m.d);
-        const double alongX = lx > 0 ? std::abs(width ? m.a : m.b) / lx : 0;
-        const double alongY = ly > 0 ? std::abs(width ? m.c : m.d) / ly : 0;
+      if (!(o->scaled && o->scaledMatrix == m) && lx > 0 && ly > 0) {
+        const double alongX = std::abs(width ? m.a : m.b) / lx, alongY = std::abs(width ? m.c : m.d) / ly;
         xAxis = width ? alongX >= alongY : alongX > alongY;
       }
+      // The size with that axis at unit length (a flattened axis takes the
+      // direction the other one, or the angle set, gives it).
+      const double angle = lx > 0   ? std::atan2(m.b, m.a)
+                           : ly > 0 ? std::atan2(-m.c, m.d)
+                                    : (o->scaled && finite(o->scaled->rotation) ? o->scaled->rotation / kRadToDeg : 0);
+      const Matrix before = m;
+      if (xAxis) {
+        m.a = lx > 0 ? m.a / lx : std::cos(angle), m.b = lx > 0 ? m.b / lx : std::sin(angle);
+      } else {
+        m.c = ly > 0 ? m.c / ly : -std::sin(angle), m.d = ly > 0 ? m.d / ly : std::cos(angle);
+      }
+      const Rect r = player.BoundsOf(*o, Matrix{});
+      const double unit = r.xmin > r.xmax ? 0 : (width ? r.Width() : r.Height()) / double(kTwipsPerPixel);
+      if (unit <= 0) {
+        // A size given to what has none (an empty clip) leaves no scale that
+        // gives it: the clip shows nothing until a size is given again.
+        m = before;
+        m.a = m.b = m.c = m.d = 0;
+        break;
+      }
+      const double f = d / unit;
       if (xAxis) m.a *= f, m.b *= f;
       else m.c *= f, m.d *= f;
       break;

@@ -184,3 +184,37 @@ TEST(SwfClipProps, SizeScalesOneOfTheClipsOwnAxes) {
   EXPECT_EQ(TraceCode(a, 7),
             (std::vector<std::string>{"50", "100", "100", "100", "50", "50", "50", "100"}));
 }
+
+// A size given to an empty clip leaves it showing nothing, whatever it
+// draws later, until a size is given again.
+TEST(SwfClipProps, ASizeGivenToAnEmptyClipFlattensIt) {
+  ActionAssembler a;
+  a.Push({Str("mc"), 1, Str("mc"), 2, Str("_root")}).Do(Op::GetVariable);
+  a.Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::SetVariable);
+  auto call = [&a](const char* method, std::initializer_list<PushValue> args) {
+    std::vector<PushValue> v(args);
+    std::reverse(v.begin(), v.end());
+    v.push_back(static_cast<int>(args.size()));
+    v.push_back(Str("mc"));
+    a.Push(v).Do(Op::GetVariable).Push({Str(method)}).Do(Op::CallMethod).Do(Op::Pop);
+  };
+  auto set = [&a](const char* name, const PushValue& v) {
+    a.Push({Str("mc")}).Do(Op::GetVariable).Push({Str(name), v}).Do(Op::SetMember);
+  };
+  auto show = [&a] {
+    for (const char* name : {"_width", "_height"})
+      a.Push({Str("mc")}).Do(Op::GetVariable).Push({Str(name)}).Do(Op::GetMember).Do(Op::Trace);
+  };
+  set("_width", 40);
+  call("beginFill", {0});
+  call("moveTo", {0, 0});
+  call("lineTo", {100, 0});
+  call("lineTo", {100, 50});
+  call("lineTo", {0, 50});
+  call("endFill", {});
+  show();
+  set("_width", 40);
+  set("_height", 20);
+  show();
+  EXPECT_EQ(TraceCode(a, 7), (std::vector<std::string>{"0", "0", "40", "20"}));
+}
