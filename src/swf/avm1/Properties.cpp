@@ -68,6 +68,8 @@ Value Vm::Get(Object* o, const std::string& name) {
       return r ? Value(r) : Value();
     }
     if (l == "_global") return Value(global);
+    // A clip's _lockroot is false until a script sets it.
+    if (l == "_lockroot" && o->kind == ObjectKind::Clip && !o->FindOwn(l)) return Value(false);
   }
   const std::string key = Key(name);
   if (key == "__proto__") return o->proto ? Value(o->proto) : o->protoPrimitive;

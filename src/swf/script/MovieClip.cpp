@@ -563,13 +563,16 @@ Value ClipSwapDepths(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   return {};
 }
 
-Value BoundsObject(Vm& vm, const Rect& r) {
+// Bounds of nothing are Flash's empty box, 0x7FFFFFF twips each way, or
+// 0x8000000 once taken into another space (`moved`).
+Value BoundsObject(Vm& vm, const Rect& r, bool moved = false) {
   avm1::Object* o = vm.NewObject();
   const bool empty = r.xmin > r.xmax;
-  vm.Set(o, "xMin", Value(empty ? 6710886.35 : r.xmin / double(kTwipsPerPixel)));
-  vm.Set(o, "xMax", Value(empty ? 6710886.35 : r.xmax / double(kTwipsPerPixel)));
-  vm.Set(o, "yMin", Value(empty ? 6710886.35 : r.ymin / double(kTwipsPerPixel)));
-  vm.Set(o, "yMax", Value(empty ? 6710886.35 : r.ymax / double(kTwipsPerPixel)));
+  const double none = (moved ? 0x8000000 : 0x7FFFFFF) / double(kTwipsPerPixel);
+  vm.Set(o, "xMin", Value(empty ? none : r.xmin / double(kTwipsPerPixel)));
+  vm.Set(o, "xMax", Value(empty ? none : r.xmax / double(kTwipsPerPixel)));
+  vm.Set(o, "yMin", Value(empty ? none : r.ymin / double(kTwipsPerPixel)));
+  vm.Set(o, "yMax", Value(empty ? none : r.ymax / double(kTwipsPerPixel)));
   return Value(o);
 }
 
@@ -617,11 +620,13 @@ Value ClipGetBounds(Vm& vm, const Value& self, Args a, int n, avm1::Object*) {
   if (!c) return {};
   PlayingMovie* p = c->Player();
   Matrix m = p->StageMatrix(*c->State());
-  if (auto* space = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject()); space && space->State())
+  auto* space = dynamic_cast<ClipObject*>(Arg(a, n, 0).AsObject());
+  if (space && space->State())
     m = m.Then(p->StageMatrix(*space->State()).Inverted());
   else if (n == 0)
     m = Matrix{};
-  return BoundsObject(vm, p->StateBounds(*c->State(), m));
+  const bool own = n == 0 || space == c;
+  return BoundsObject(vm, p->StateBounds(*c->State(), m), !own);
 }
 
 Value ClipLocalGlobal(Vm& vm, const Value& self, Args a, int n, avm1::Object* f) {

@@ -218,3 +218,22 @@ TEST(SwfClipProps, ASizeGivenToAnEmptyClipFlattensIt) {
   show();
   EXPECT_EQ(TraceCode(a, 7), (std::vector<std::string>{"0", "0", "40", "20"}));
 }
+
+// An empty clip's bounds are Flash's empty box: 0x7FFFFFF twips in its own
+// space, 0x8000000 in another; its _lockroot is false until set.
+TEST(SwfClipProps, AnEmptyClipsBoundsAndLockRoot) {
+  ActionAssembler a;
+  a.Push({Str("mc"), 1, Str("mc"), 2, Str("_root")}).Do(Op::GetVariable);
+  a.Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::SetVariable);
+  a.Push({0, Str("mc")}).Do(Op::GetVariable).Push({Str("getBounds")}).Do(Op::CallMethod);
+  a.Push({Str("xMin")}).Do(Op::GetMember).Do(Op::Trace);
+  a.GetVar("mc").Push({1}).GetVar("mc").Push({Str("getBounds")}).Do(Op::CallMethod);
+  a.Push({Str("xMax")}).Do(Op::GetMember).Do(Op::Trace);
+  a.GetVar("_root").Push({1}).GetVar("mc").Push({Str("getBounds")}).Do(Op::CallMethod);
+  a.Push({Str("yMin")}).Do(Op::GetMember).Do(Op::Trace);
+  a.GetVar("mc").Push({Str("_lockroot")}).Do(Op::GetMember).Do(Op::Trace);
+  a.GetVar("mc").Push({Str("_lockroot"), true}).Do(Op::SetMember);
+  a.GetVar("mc").Push({Str("_lockroot")}).Do(Op::GetMember).Do(Op::Trace);
+  EXPECT_EQ(TraceCode(a, 7),
+            (std::vector<std::string>{"6710886.35", "6710886.35", "6710886.4", "false", "true"}));
+}
