@@ -14,6 +14,16 @@ namespace zodi::swf::avm1 {
 namespace {
 
 // Equal values of one type; NaN equals NaN.
+// Two references to clips are the same when they name the same path: a
+// reference reaches the first clip of its name there (a removed clip's
+// reaches the one made again at its path).
+bool SameClip(Object* l, Object* r) {
+  if (!l->clip || !r->clip) return false;
+  l = Vm::Live(l), r = Vm::Live(r);
+  if (l == r) return true;
+  return l->clip->OnStage() && r->clip->OnStage() && l->clip->TargetPath(false) == r->clip->TargetPath(false);
+}
+
 bool SameValue(const Value& l, const Value& r) {
   switch (l.type) {
     case Type::Undefined:
@@ -21,7 +31,7 @@ bool SameValue(const Value& l, const Value& r) {
     case Type::Boolean: return l.b == r.b;
     case Type::Number: return l.n == r.n || (l.n != l.n && r.n != r.n);
     case Type::String: return l.s->text == r.s->text;
-    case Type::Object: return l.o == r.o;
+    case Type::Object: return l.o == r.o || SameClip(l.o, r.o);
   }
   return false;
 }
@@ -63,7 +73,7 @@ bool Vm::LooseEquals(const Value& l, const Value& r, int version) {
   if (l.type == r.type) {
     if (l.type != Type::Object || version > 5) return SameValue(l, r);
     const Value pr = ToPrimitive(r), pl = ToPrimitive(l);
-    if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o;
+    if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o || SameClip(pl.o, pr.o);
     if (pl.IsObject() || pr.IsObject()) return false;
     return LooseEquals(pl, pr, version);
   }

@@ -87,3 +87,17 @@ TEST(SwfClipRefs, ALevelNameMayRunOnAfterItsNumber) {
     EXPECT_EQ(TraceCode(a, 7), std::vector<std::string>{c.shown}) << c.name;
   }
 }
+
+// Two references are equal when they name the same path, and a removed
+// clip's reference equals one to the clip made again at its path.
+TEST(SwfClipRefs, ReferencesToTheSamePathAreEqual) {
+  ActionAssembler a;
+  MakeClip(a, "old", "box", 1);
+  Remove(a, "old");
+  MakeClip(a, "now", "box", 2);
+  MakeClip(a, "other", "crate", 3);
+  a.GetVar("old").GetVar("now").Do(Op::StrictEquals).Do(Op::Trace);
+  a.GetVar("old").GetVar("now").Do(Op::Equals2).Do(Op::Trace);
+  a.GetVar("now").GetVar("other").Do(Op::StrictEquals).Do(Op::Trace);
+  EXPECT_EQ(TraceCode(a, 7), (std::vector<std::string>{"true", "true", "false"}));
+}
