@@ -162,7 +162,9 @@ void Vm::ObjectAction(Step& step) {
     case Op::CallMethod:
     case Op::NewMethod: {
       Value nameValue = step.Pop();
-      const Value object = step.Pop();
+      // A removed clip's methods are those of the clip now at its path.
+      Value object = step.Pop();
+      if (object.IsObject()) object = Value(Live(object.o));
       const std::vector<Value> args = step.PopArgs();
       const int n = static_cast<int>(args.size());
       // A name that is no text is converted first: one that converts to

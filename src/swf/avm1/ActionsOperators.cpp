@@ -13,16 +13,17 @@ namespace zodi::swf::avm1 {
 
 namespace {
 
-// A movie clip value names its clip by its target path: two clips on stage
-// at one path (a clip a script moved away and the one the timeline placed
-// under the same name) are one value.
-bool SameClip(Object* a, Object* b) {
-  if (a->kind != ObjectKind::Clip || b->kind != ObjectKind::Clip || !a->clip || !b->clip) return false;
-  if (!a->clip->OnStage() || !b->clip->OnStage()) return false;
-  return a->clip->TargetPath(false) == b->clip->TargetPath(false);
+// Equal values of one type; NaN equals NaN.
+// Two references to clips are the same when they name the same path: a
+// reference reaches the first clip of its name there (a removed clip's
+// reaches the one made again at its path).
+bool SameClip(Object* l, Object* r) {
+  if (!l->clip || !r->clip) return false;
+  l = Vm::Live(l), r = Vm::Live(r);
+  if (l == r) return true;
+  return l->clip->OnStage() && r->clip->OnStage() && l->clip->TargetPath(false) == r->clip->TargetPath(false);
 }
 
-// Equal values of one type; NaN equals NaN.
 bool SameValue(const Value& l, const Value& r) {
   switch (l.type) {
     case Type::Undefined:
@@ -72,7 +73,7 @@ bool Vm::LooseEquals(const Value& l, const Value& r, int version) {
   if (l.type == r.type) {
     if (l.type != Type::Object || version > 5) return SameValue(l, r);
     const Value pr = ToPrimitive(r), pl = ToPrimitive(l);
-    if (pl.IsObject() && pr.IsObject()) return SameValue(pl, pr);
+    if (pl.IsObject() && pr.IsObject()) return pl.o == pr.o || SameClip(pl.o, pr.o);
     if (pl.IsObject() || pr.IsObject()) return false;
     return LooseEquals(pl, pr, version);
   }

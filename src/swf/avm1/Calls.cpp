@@ -60,33 +60,46 @@ Value Vm::CallInside(const Value& fn, const Value& self, const Value* args, int 
 
 Value Vm::CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
                        const Value* args, int count, bool* called) {
-  const auto id = std::make_tuple(static_cast<const Object*>(holder), key, kind);
-  std::shared_ptr<int>& slot = accessorNesting_[id];
-  if (!slot) slot = std::make_shared<int>(0);
+  auto id = std::make_pair(static_cast<const Object*>(holder), key);
+  std::shared_ptr<AccessorState>& slot = accessorNesting_[id];
+  if (!slot) slot = std::make_shared<AccessorState>();
+  const std::shared_ptr<AccessorState> state = slot;
+  const int k = static_cast<int>(kind), watch = static_cast<int>(Accessor::Watch);
+  if (kind != Accessor::Watch) state->last = kind;
   // The watch handlers of the property being run count against its getter
   // and setter too.
-  int nested = *slot;
-  if (kind != Accessor::Watch) {
-    const auto w = accessorNesting_.find(std::make_tuple(static_cast<const Object*>(holder), key, Accessor::Watch));
-    if (w != accessorNesting_.end()) nested += *w->second;
-  }
+  const int nested = state->nesting[k] + (kind != Accessor::Watch ? state->nesting[watch] : 0);
   if (nested >= kMaxAccessorNesting) {
+    // A getter stuck at its own limit gives what it last gave.
+    if (kind == Accessor::Getter && state->got && state->nesting[k] >= kMaxAccessorNesting) {
+      if (called) *called = true;
+      return state->lastGot;
+    }
     if (called) *called = false;
     return {};
   }
-  ++*slot;
+  ++state->nesting[k];
   struct Leave {
     Vm& vm;
-    std::tuple<const Object*, std::string, Accessor> id;
-    std::shared_ptr<int> count;
+    std::pair<const Object*, std::string> id;
+    std::shared_ptr<AccessorState> state;
+    Accessor kind;
     ~Leave() {
-      if (--*count > 0) return;
+      const int n = static_cast<int>(kind == Accessor::Watch ? kind : state->last);
+      if (state->nesting[n] > 0) --state->nesting[n];
+      for (const int c : state->nesting)
+        if (c > 0) return;
       const auto it = vm.accessorNesting_.find(id);
-      if (it != vm.accessorNesting_.end() && it->second == count) vm.accessorNesting_.erase(it);
+      if (it != vm.accessorNesting_.end() && it->second == state) vm.accessorNesting_.erase(it);
     }
-  } leave{*this, id, slot};
+  } leave{*this, std::move(id), state, kind};
   if (called) *called = true;
-  return CallFrom(holder, Value(fn), self, args, count);
+  Value r = CallFrom(holder, Value(fn), self, args, count);
+  if (kind == Accessor::Getter) {
+    state->lastGot = r;
+    state->got = true;
+  }
+  return r;
 }
 
 Value Vm::CallNative(Function* f, const Value& self, const Value* args, int count) {

@@ -40,6 +40,10 @@ class DisplayClip {
   virtual ~DisplayClip() = default;
   // False once the object has left the stage.
   virtual bool OnStage() const = 0;
+  // Once off the stage: the object now at the path this one was made at
+  // (a clip of the same name made again there), nullptr when there is none.
+  // A reference to a removed clip reaches that one.
+  virtual Object* Successor() { return nullptr; }
   // The parent's script object, nullptr for a level.
   virtual Object* ParentObject() = 0;
   // A child of this clip by instance name (names compare as the movie's

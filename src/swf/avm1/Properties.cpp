@@ -43,6 +43,7 @@ void Vm::CallSetter(Object* holder, const std::string& key, Object* setter, cons
 
 Value Vm::Get(Object* o, const std::string& name) {
   if (!o) return {};
+  o = Live(o);
   if (auto* sup = dynamic_cast<SuperObject*>(o)) {
     // Members of the prototype above; super stands for it, so its
     // __proto__ is the one above that.
@@ -109,6 +110,7 @@ Value Vm::Get(Object* o, const std::string& name) {
 
 bool Vm::HasOwn(Object* o, const std::string& name) {
   if (!o) return false;
+  o = Live(o);
   const std::string key = Key(name);
   if (o->kind == ObjectKind::Array) {
     const std::int64_t i = ArrayIndex(key);
@@ -139,6 +141,7 @@ void Vm::Set(Object* o, const std::string& name, const Value& value) {
   if (!o || name.empty()) return;  // the empty name holds nothing
   if (auto* sup = dynamic_cast<SuperObject*>(o)) o = sup->self;
   if (!o) return;
+  o = Live(o);
   if (o->clip && !name.empty() && name[0] == '_') {
     const int index = ClipPropertyIndex(name);
     if (index >= 0) {
@@ -267,10 +270,7 @@ bool Vm::Delete(Object* o, const std::string& name) {
   }
   Property* p = o->FindOwn(key);
   if (!p || (p->flags & kDontDelete)) return false;
-  if (p->getter || p->setter) {
-    accessorNesting_.erase({o, key, Accessor::Getter});
-    accessorNesting_.erase({o, key, Accessor::Setter});
-  }
+  if (p->getter || p->setter) accessorNesting_.erase({o, key});
   return o->RemoveOwn(key);
 }
 

@@ -36,6 +36,17 @@ int LevelNumber(const std::string& l, bool whole) {
   return n;
 }
 
+// A level by name from SWF 5 on: "_level" alone, or with a number, after
+// which any name may follow ("_level0undefined" is level 0; "_level0." is
+// a path, and leads nowhere).
+int NamedLevel(const std::string& l) {
+  const int whole = LevelNumber(l, true);
+  if (whole >= 0 || l.size() <= 6 || !std::isdigit(static_cast<unsigned char>(l[6])) ||
+      l.find_first_of("./:") != std::string::npos)
+    return whole;
+  return LevelNumber(l, false);
+}
+
 }  // namespace
 
 // A target path: "/" starts at the root, "/" separates clips (an empty
@@ -46,6 +57,7 @@ int LevelNumber(const std::string& l, bool whole) {
 // its number in that part is ignored). A removed clip reaches nothing.
 Object* Vm::ResolvePath(Object* from, const std::string& path) {
   if (path.empty()) return from;
+  from = Live(from);
   if (from && from->clip && !from->clip->OnStage()) return nullptr;
   const bool v4 = version_ < 5;
   const std::size_t n = path.size();
@@ -88,7 +100,7 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
       if (!afterSlash && sep == '/' && !first) return nullptr;
     } else {
       const std::string l = Key(part);
-      const int level = v4 ? (first ? LevelNumber(Lower(part), false) : -1) : LevelNumber(l, true);
+      const int level = v4 ? (first ? LevelNumber(Lower(part), false) : -1) : NamedLevel(l);
       if (level >= 0) {
         at = host_.Level(level);
       } else if (v4) {
@@ -115,6 +127,7 @@ Object* Vm::ResolvePath(Object* from, const std::string& path) {
 // the stage; once it is removed, `this` when that is a clip, else the root
 // (the handlers a removed clip runs on itself, onUnload, keep it).
 Object* Vm::FunctionBase(Object* timeline, Object* self) {
+  timeline = Live(timeline);
   if (!timeline || !timeline->clip || timeline->clip->OnStage() || self == timeline) return timeline;
   if (self && self->clip && self->clip->OnStage()) return self;
   Object* root = host_.Level(0);
@@ -144,7 +157,7 @@ Value Vm::GetSpecial(Activation& a, const std::string& name, bool& found) {
     Object* r = host_.Level(0);
     return r ? Value(r) : Value();
   }
-  if (const int level = LevelNumber(l, true); level >= 0) {
+  if (const int level = NamedLevel(l); level >= 0) {
     Object* r = host_.Level(level);
     return r ? Value(r) : Value();
   }

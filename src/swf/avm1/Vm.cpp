@@ -121,6 +121,7 @@ void Vm::Collect(const std::vector<Object*>& roots) {
                     mouseObject, stageObject})
     if (o) work.push_back(o);
   for (const auto& v : stack_) add(v);
+  for (const auto& [id, state] : accessorNesting_) add(state->lastGot);
   for (const auto& t : timers_) {
     add(t.fn);
     if (t.self) work.push_back(t.self);
@@ -134,6 +135,10 @@ void Vm::Collect(const std::vector<Object*>& roots) {
     if (auto* o = dynamic_cast<Object*>(c)) o->Trace(work);
   }
   literals_.clear();
+  // No accessor runs between scripts: what is left are the counts of
+  // properties whose accessors stay passed over; those of freed objects go.
+  for (auto it = accessorNesting_.begin(); it != accessorNesting_.end();)
+    it = it->first.first->marked ? std::next(it) : accessorNesting_.erase(it);
   Cell** link = &cells_head_;
   while (Cell* c = *link) {
     if (c->marked) {

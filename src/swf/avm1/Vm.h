@@ -162,6 +162,12 @@ class Vm {
 
   // --- properties -----------------------------------------------------------
   Value Get(Object* o, const std::string& name);
+  // `o`, or for a clip that has left the stage the clip now at its path.
+  static Object* Live(Object* o) {
+    if (o && o->clip && !o->clip->OnStage())
+      if (Object* now = o->clip->Successor()) return now;
+    return o;
+  }
   void Set(Object* o, const std::string& name, const Value& v);
   bool Has(Object* o, const std::string& name);
   bool HasOwn(Object* o, const std::string& name);
@@ -369,9 +375,19 @@ class Vm {
   static constexpr int kMaxAccessorNesting = 65;
   Value CallAccessor(Accessor kind, Object* holder, const std::string& key, Object* fn, const Value& self,
                      const Value* args, int count, bool* called = nullptr);
-  // The nesting of each accessor being called; a deleted property's count
-  // goes with it (one added again under its name starts anew).
-  std::map<std::tuple<const Object*, std::string, Accessor>, std::shared_ptr<int>> accessorNesting_;
+  // The nesting of the accessors of each property being called; a deleted
+  // property's counts go with it (one added again under its name starts
+  // anew). A getter or setter that returns takes one off the count of the
+  // kind last called for the property, not its own: after a getter and a
+  // setter that call each other to the limit the getter stays passed over,
+  // giving what it last gave.
+  struct AccessorState {
+    int nesting[3] = {0, 0, 0};  // by Accessor
+    Accessor last = Accessor::Getter;
+    Value lastGot;
+    bool got = false;
+  };
+  std::map<std::pair<const Object*, std::string>, std::shared_ptr<AccessorState>> accessorNesting_;
   Value CallGetter(Object* holder, Property* pr, const Value& self);
   void CallSetter(Object* holder, const std::string& key, Object* setter, const Value& self, const Value& v);
   Value CallNative(Function* f, const Value& self, const Value* args, int count);

@@ -100,7 +100,7 @@ struct Vm::Step {
   // The clip of GetProperty and SetProperty: an object, or a target path
   // from the current target (empty: the target itself).
   Object* PropertyTarget(const Value& t) {
-    if (Object* o = t.AsObject()) return o;
+    if (Object* o = t.AsObject()) return Vm::Live(o);
     const std::string path = vm.ToString(t);
     return path.empty() ? a.target : vm.ResolvePath(a.target, path);
   }

@@ -1,5 +1,6 @@
 #include "swf/script/MovieClip.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -22,6 +23,24 @@ using avm1::Vm;
 ClipObject::ClipObject(avm1::Object* proto, PlayingMovie& player, TimelineState* state)
     : Object(proto, avm1::ObjectKind::Clip), ClipLink(state), player_(player) {
   clip = this;
+  int guard = 0;
+  for (TimelineState* s = state; s && s->parent && guard < 64; s = s->parent, ++guard) {
+    const DisplayObject* o = player_.ObjectOf(*s);
+    if (!o) break;
+    bornPath_.push_back(o->name.empty() ? "instance" + std::to_string(o->depth) : o->name);
+  }
+  std::reverse(bornPath_.begin(), bornPath_.end());
+}
+
+avm1::Object* ClipObject::Successor() {
+  if (state_ || bornPath_.empty()) return nullptr;
+  ClipObject* at = player_.RootObject();
+  for (const std::string& name : bornPath_) {
+    auto* next = at ? dynamic_cast<ClipObject*>(at->ChildObject(name)) : nullptr;
+    if (!next || next == at || !next->OnStage()) return nullptr;
+    at = next;
+  }
+  return at;
 }
 
 avm1::Object* ClipObject::ParentObject() {
@@ -140,7 +159,10 @@ std::string ClipObject::Name() {
 }
 
 std::string ClipObject::TargetPath(bool slash) {
-  if (!state_) return slash ? "" : keptPath_;
+  if (!state_) {
+    if (avm1::Object* now = Successor()) return now->clip->TargetPath(slash);
+    return slash ? "" : keptPath_;
+  }
   std::vector<std::string> names;
   int guard = 0;
   for (TimelineState* s = state_; s && s->parent && guard < 64; s = s->parent, ++guard) {
@@ -200,7 +222,10 @@ Value PlacedProperty(PlayingMovie& player, const DisplayObject* o, const Matrix&
     case avm1::kPropDropTarget: return vm.Str("");
     case avm1::kPropUrl: return vm.Str(player.Url());
     case avm1::kPropHighQuality: return Value(player.Quality() == "LOW" ? 0 : player.Quality() == "BEST" ? 2 : 1);
-    case avm1::kPropSoundBufTime: return Value(5);
+    case avm1::kPropSoundBufTime: {
+      const ClipObject* root = player.RootObject();
+      return Value(root ? root->soundBufTime : 5);
+    }
     case avm1::kPropQuality: return vm.Str(player.Quality());
     case avm1::kPropXMouse:
     case avm1::kPropYMouse: {
@@ -297,15 +322,29 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
       for (auto& c : q) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (q == "LOW" || q == "MEDIUM" || q == "HIGH" || q == "BEST") player.SetQuality(q);
     } else {
+      // 0 is low, 2 and more best, any other number high.
       const double d = vm.ToNumber(v);
-      player.SetQuality(d <= 0 ? "LOW" : d >= 2 ? "BEST" : "HIGH");
+      if (!std::isnan(d)) player.SetQuality(d == 0 ? "LOW" : d >= 2 ? "BEST" : "HIGH");
     }
     return;
   }
-  if (!o) return;
+  if (index == avm1::kPropSoundBufTime) {
+    // Whole seconds, cut toward zero; what does not fit in 32 bits (and
+    // infinity) gives the lowest value.
+    const double d = std::trunc(vm.ToNumber(v));
+    if (ClipObject* root = player.RootObject(); root && !std::isnan(d))
+      root->soundBufTime = d >= INT32_MIN && d <= INT32_MAX ? static_cast<std::int32_t>(d) : INT32_MIN;
+    return;
+  }
+  if (!o || index == avm1::kPropFocusRect) return;
+  if (index == avm1::kPropName) {
+    // A name is the value's text alone (no valueOf); NaN names it "0".
+    o->name = v.IsNumber() && std::isnan(v.n) ? "0" : vm.ToString(v);
+    return;
+  }
   // A value that is not a number (NaN) changes nothing.
   const double raw = vm.ToNumber(v);
-  if (std::isnan(raw) && index != avm1::kPropName) return;
+  if (std::isnan(raw)) return;
   // Positions and scales stay within what a picture can show.
   const double d = std::clamp(raw, -1e8, 1e8);
   Matrix& m = o->matrix;
@@ -353,16 +392,42 @@ void SetPlacedProperty(PlayingMovie& player, DisplayObject* o, int index, const 
     case avm1::kPropWidth:
     case avm1::kPropHeight: {
       if (!finite(d) || d < 0) return;
+      // One of the clip's own axes takes the scale that gives the size: while
+      // the scales and angle a script set hold, x for the width and y for the
+      // height (a rotated clip may then show no change across); otherwise the
+      // axis nearer the parent's axis of the size.
+      const bool width = index == avm1::kPropWidth;
+      const double lx = std::hypot(m.a, m.b), ly = std::hypot(m.c, m.d);
+      bool xAxis = width;
+      if (!(o->scaled && o->scaledMatrix == m) && lx > 0 && ly > 0) {
+        const double alongX = std::abs(width ? m.a : m.b) / lx, alongY = std::abs(width ? m.c : m.d) / ly;
+        xAxis = width ? alongX >= alongY : alongX > alongY;
+      }
+      // The size with that axis at unit length (a flattened axis takes the
+      // direction the other one, or the angle set, gives it).
+      const double angle = lx > 0   ? std::atan2(m.b, m.a)
+                           : ly > 0 ? std::atan2(-m.c, m.d)
+                                    : (o->scaled && finite(o->scaled->rotation) ? o->scaled->rotation / kRadToDeg : 0);
+      const Matrix before = m;
+      if (xAxis) {
+        m.a = lx > 0 ? m.a / lx : std::cos(angle), m.b = lx > 0 ? m.b / lx : std::sin(angle);
+      } else {
+        m.c = ly > 0 ? m.c / ly : -std::sin(angle), m.d = ly > 0 ? m.d / ly : std::cos(angle);
+      }
       const Rect r = player.BoundsOf(*o, Matrix{});
-      if (r.xmin > r.xmax) return;
-      const double now = index == avm1::kPropWidth ? r.Width() / double(kTwipsPerPixel) : r.Height() / double(kTwipsPerPixel);
-      if (now <= 0) return;
-      const double f = d / now;
-      if (index == avm1::kPropWidth) m.a *= f, m.b *= f;
+      const double unit = r.xmin > r.xmax ? 0 : (width ? r.Width() : r.Height()) / double(kTwipsPerPixel);
+      if (unit <= 0) {
+        // A size given to what has none (an empty clip) leaves no scale that
+        // gives it: the clip shows nothing until a size is given again.
+        m = before;
+        m.a = m.b = m.c = m.d = 0;
+        break;
+      }
+      const double f = d / unit;
+      if (xAxis) m.a *= f, m.b *= f;
       else m.c *= f, m.d *= f;
       break;
     }
-    case avm1::kPropName: o->name = vm.ToString(v); return;
     default: return;  // read-only
   }
   o->scripted = true;

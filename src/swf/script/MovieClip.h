@@ -27,6 +27,7 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   PlayingMovie* Player() const { return &player_; }
 
   bool OnStage() const override { return state_ != nullptr; }
+  avm1::Object* Successor() override;
   avm1::Object* ParentObject() override;
   avm1::Object* ChildObject(const std::string& name) override;
   std::vector<std::string> ChildNames() override;
@@ -64,12 +65,17 @@ class ClipObject final : public avm1::Object, public avm1::DisplayClip, public C
   // the movie's own.
   avm1::Value focusRect;
   bool lockRoot = false;  // _lockroot
+  // _soundbuftime, kept on the root's object.
+  std::int32_t soundBufTime = 5;
 
  private:
   PlayingMovie& player_;
   std::map<std::int32_t, ButtonObject*> buttons_;
   std::string dropTarget_;
   std::string keptPath_;
+  // The names from the root down to the clip when it was made: a
+  // reference to it follows them once it has left the stage.
+  std::vector<std::string> bornPath_;
 };
 
 // The script object of a clip's state, nullptr while none has been made.

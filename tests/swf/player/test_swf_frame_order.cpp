@@ -145,7 +145,8 @@ TEST(SwfFrameOrder, AGotoPastTheLastFrameShowsItWithoutItsActions) {
 TEST(SwfFrameOrder, TwoClipsAtOneTargetPathAreOneValue) {
   // Clips made at depths 1 and 2 under one name, a third under another:
   // what === and == say of the first and each other, then of the first and
-  // the second once the second has gone.
+  // the second once the second has gone (a reference to a removed clip
+  // reaches the clip at its path: the first).
   ActionAssembler a;
   auto make = [&a](const char* name, int depth) {
     a.Push({depth, Str(name), 2}).GetVar("_root").Push({Str("createEmptyMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
@@ -163,5 +164,5 @@ TEST(SwfFrameOrder, TwoClipsAtOneTargetPathAreOneValue) {
   at(2), a.Push({Str("getDepth")}).Do(Op::CallMethod).Do(Op::Trace);  // still a clip of its own
   at(1), a.Push({0}), at(2), a.StoreRegister(1).Push({Str("removeMovieClip")}).Do(Op::CallMethod).Do(Op::Pop);
   a.Push({swfwriter::Reg(1)}).Do(Op::StrictEquals).Do(Op::Trace);
-  EXPECT_EQ(TraceCode(a, 8), (std::vector<std::string>{"true", "true", "false", "false", "2", "false"}));
+  EXPECT_EQ(TraceCode(a, 8), (std::vector<std::string>{"true", "true", "false", "false", "2", "true"}));
 }
