@@ -500,6 +500,32 @@ Bytes BitmapDataSeed() {
   return w.Finish();
 }
 
+// A movie that fills a text field by script: a style sheet parsed and
+// applied to HTML, formats measured, the field's text and size changed.
+Bytes TextFieldSeed() {
+  using namespace swfwriter;
+  using swf::avm1::Op;
+  SwfWriter w(40, 30, 12, 8);
+  ActionAssembler a;
+  a.Push({20, 40, 0, 0, 1, Str("t"), 6}).GetVar("_root").Push({Str("createTextField")}).Do(Op::CallMethod).Do(Op::Pop);
+  a.Push({Str("css"), 0}).GetVar("TextField").Push({Str("StyleSheet")}).Do(Op::NewMethod).Do(Op::SetVariable);
+  a.Push({Str("p{color:#FF0000;font-size:12px;display:block} .c{text-decoration:underline}"), 1}).GetVar("css");
+  a.Push({Str("parseCSS")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str("html"), true}).Do(Op::SetMember);
+  a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str("styleSheet")}).GetVar("css").Do(Op::SetMember);
+  a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember);
+  a.Push({Str("htmlText"), Str("<p class='c'>uno<br>dos</p><li>tres\tcuatro</li><font size='+2'>x</font>")});
+  a.Do(Op::SetMember);
+  a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str("textWidth")}).Do(Op::GetMember).Do(Op::Trace);
+  a.Push({Str("f"), 0, Str("TextFormat")}).Do(Op::NewObject).Do(Op::SetVariable);
+  a.GetVar("f").Push({Str("tabStops"), 10, 20, 2}).Do(Op::InitArray).Do(Op::SetMember);
+  a.Push({100, Str("medir\testo"), 2}).GetVar("f").Push({Str("getTextExtent")}).Do(Op::CallMethod).Do(Op::Trace);
+  a.GetVar("_root").Push({Str("t")}).Do(Op::GetMember).Push({Str("htmlText")}).Do(Op::GetMember).Do(Op::Trace);
+  w.Root().DoAction(a);
+  w.Root().ShowFrame();
+  return w.Finish();
+}
+
 // A movie with a named button that has sounds and handlers, and a Sound
 // object started, levelled and stopped by script.
 Bytes ButtonSoundSeed() {
@@ -606,6 +632,7 @@ int main(int argc, char** argv) {
   Save("swf_fuzz", "hostile", HostileScriptSeed());
   Save("swf_fuzz", "xml", XmlSeed());
   Save("swf_fuzz", "bitmapdata", BitmapDataSeed());
+  Save("swf_fuzz", "textfield", TextFieldSeed());
   Save("swf_fuzz", "buttons", ButtonSoundSeed());
   Save("swf_fuzz", "scriptdraw", ScriptDrawingSeed());
 
