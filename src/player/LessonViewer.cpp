@@ -710,6 +710,12 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
   if (stage_ && type == QEvent::KeyPress && (w == stage_ || w == stage_->viewport())) {
     keySeen_ = nullptr;  // always the first receiver: a new key
     keyReceiver_ = nullptr;
+    // The stage's scene would spend Tab on moving the focus between its
+    // widgets: the keyboard route takes it here.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && !MessagePanel && keyboardRoute_ &&
+        keyboardRoute_->Key(*ke))
+      return true;
     return false;
   }
   try {

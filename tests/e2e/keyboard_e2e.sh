@@ -18,10 +18,13 @@ export XDG_CONFIG_HOME="$work/config"
 log=""
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$log" 2>/dev/null || true; exit 1; }
 
-# play ARCHIVE: the lesson from its first scene, logging to $work/NAME.jsonl.
+# play ARCHIVE [OPTION...]: the lesson from its first scene (on a screen of its
+# size unless the options say), logging to $work/NAME.jsonl.
 play() {
-  log="$work/$(basename "$1" .zip).jsonl"
-  "$program" --play "$1" --keyboard --events "$log" --keep-display >>"$work/out.log" 2>&1 &
+  local archive=$1
+  shift
+  log="$work/$(basename "$archive" .zip)-$#.jsonl"
+  "$program" --play "$archive" --keyboard --events "$log" "${@:---keep-display}" >>"$work/out.log" 2>&1 &
   pid=$!
   wait_for '"event":"lesson"'
 }
@@ -168,5 +171,18 @@ tab_to "N"
 key Return
 correct 2
 leave 2
+
+# Shown scaled on a larger screen, Tab still reaches the route (not the
+# focus chain of the scaled stage), and the clicks land on the same widgets.
+start_x_server 111 1600x1200x24
+play "$course/leccion1.zip" --scene 3
+scene 3
+tab_to "Menú Archivo"
+key Return
+tab_to "Guardar"
+key Return
+correct 3
+grep '"event":"lesson"' "$log" | grep -q -E '"scale":(1\.[0-9]+|[2-9])' || fail "the lesson is not shown scaled"
+leave 1
 
 echo "keyboard e2e passed"
