@@ -1,5 +1,6 @@
 #include "player/KeyboardRoute.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -220,7 +221,12 @@ void TKeyboardRoute::MoveFocus(bool forward) {
   hasCurrent_ = true;
   lastClickPending_ = false;
   ShowFrame(current_.rect.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin));
-  if (frame_) frame_->setAccessibleName(current_.name);
+  if (frame_) {
+    // Assistive technology hears the name of the framed target.
+    frame_->setAccessibleName(current_.name);
+    QAccessibleEvent named(frame_.data(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  }
   Json f = Json::MakeObject();
   f.Set("index", viewer_.SceneIndex);
   f.Set("input", "keyboard");
@@ -244,6 +250,8 @@ void TKeyboardRoute::ShowFrame(const QRect& r) {
     frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
     frame_->setAttribute(Qt::WA_NoSystemBackground);
     frame_->setFocusPolicy(Qt::NoFocus);
+    frame_->setAccessibleDescription(
+        QStringLiteral("Tab: siguiente; Intro o Espacio: clic; dos veces Intro: doble clic; Mayús+F10: clic secundario"));
   }
   frame_->setGeometry(r);
   frame_->show();

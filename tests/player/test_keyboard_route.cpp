@@ -213,6 +213,7 @@ TEST(KeyboardRoute, AnswersAreFramedAndAnsweredLikeClicks) {
   h.Key(Qt::Key_Tab);
   ASSERT_TRUE(route->Current());
   EXPECT_EQ(route->Current()->name, QString::fromUtf8("S\xC3\xAD"));
+  EXPECT_EQ(route->Frame()->accessibleName(), route->Current()->name);  // what a screen reader says
   h.Key(Qt::Key_Space);
   TQuestionPanel* panel = view->Panel()->Panels[0];
   ASSERT_TRUE(panel->Answered());
