@@ -28,6 +28,8 @@ const char* UsageText() {
          "  --display scale|switch|centre  lección y catálogo ampliados a la pantalla (scale, por\n"
          "                               omisión), con cambio de resolución (switch) o centrados (centre)\n"
          "  --keep-display               no cambia la resolución de la pantalla (como --display centre)\n"
+         "  --keyboard                   las escenas de ratón se juegan también con el teclado (Tab,\n"
+         "                               Intro, Mayús+F10, flechas)\n"
          "  --no-progress                no lee ni anota el progreso del alumno\n"
          "  --help                       muestra esta ayuda\n"
          "  --version                    muestra la versión\n";
@@ -48,7 +50,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.mode == CommandLine::Mode::HtmlLayout || cl.mode == CommandLine::Mode::RenderHtml ||
         cl.mode == CommandLine::Mode::InspectSwf || cl.mode == CommandLine::Mode::RenderSwf ||
         cl.mode == CommandLine::Mode::RunSwf) {
-      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress" || a == "--display") {
+      if (a == "--archive-password" || a == "--keep-display" || a == "--no-progress" || a == "--keyboard" ||
+          a == "--display") {
         // not used by these modes, but accepted
         if (a == "--archive-password" || a == "--display") ++i;
         continue;
@@ -64,6 +67,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.keepDisplay = true;
     } else if (a == "--no-progress") {
       cl.noProgress = true;
+    } else if (a == "--keyboard") {
+      cl.keyboard = true;
     } else if (a == "--resume") {
       cl.resume = true;
     } else if (a == "--csv") {

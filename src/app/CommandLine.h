@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<std::string> archivePassword;
   bool keepDisplay = false;                 // --keep-display: the same as --display centre
   std::optional<std::string> displayMode;   // --display scale|switch|centre (checked later)
+  bool keyboard = false;    // --keyboard: the keyboard route of the pointer kinds
   bool noProgress = false;  // --no-progress: learner progress neither read nor written
   bool resume = false;      // PlayLesson: --resume at the recorded scene
   bool csv = false;         // Progress: --csv

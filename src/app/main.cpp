@@ -30,6 +30,7 @@
 #include "platform/TempFolder.h"
 #include "platform/WindowSession.h"
 #include "player/EventLog.h"
+#include "player/KeyboardRoute.h"
 #include "player/LessonViewer.h"
 #include "player/ScaledStage.h"
 #include "swf/ui/SwfCommands.h"
@@ -88,6 +89,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   const std::string folder = chosen->toLocal8Bit().toStdString();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, folder));
   ApplyDisplayMode(cl, folder);
+  SetKeyboardRouteEnabled(FindKeyboardRouteEnabled(cl.keyboard, folder));
   if (FindProgressEnabled(cl.noProgress, folder)) EnableProgress(DefaultProgressDatabasePath());
 
   auto catalogue = std::make_unique<TfrmAulamar>(QString::fromStdString(folder));
@@ -144,6 +146,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();
   SetArchivePassword(FindArchivePassword(cl.archivePassword, QFileInfo(archive).absolutePath().toStdString()));
   ApplyDisplayMode(cl, QFileInfo(archive).absolutePath().toStdString());
+  SetKeyboardRouteEnabled(FindKeyboardRouteEnabled(cl.keyboard, QFileInfo(archive).absolutePath().toStdString()));
   InstallDisplayRestore();
   designer::TLeccion lesson;
   const bool loaded = LoadLessonForPlay(lesson, archive);

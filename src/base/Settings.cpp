@@ -75,6 +75,18 @@ bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder)
   return true;
 }
 
+bool FindKeyboardRouteEnabled(bool keyboardOption, const std::string& courseFolder) {
+  if (keyboardOption) return true;
+  for (const std::string& path :
+       {CourseSettingsFile(courseFolder), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
+    IniFile ini = IniFile::Load(path);
+    auto v = ini.Value("", "Keyboard");
+    if (!v) v = ini.Value("Settings", "Keyboard");
+    if (v && (*v == "0" || *v == "1")) return *v == "1";
+  }
+  return false;
+}
+
 std::string UserDataFolder() { return JoinPath(XdgDataHome(), "zodidavudozi"); }
 
 std::optional<std::string> FindDisplayModeText(const std::optional<std::string>& commandLine,

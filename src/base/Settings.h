@@ -29,6 +29,11 @@ const std::string& ArchivePassword();
 // Progress of the course folder's zodidavudozi.ini, then of the user's one
 // ("0" off, "1" on; other values are passed over); on when none says.
 bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder);
+// Whether the lesson player offers its keyboard route for the pointer kinds:
+// on with --keyboard, otherwise the key Keyboard of the course folder's
+// zodidavudozi.ini, then of the user's one ("1" on, "0" off; other values are
+// passed over); off when none says.
+bool FindKeyboardRouteEnabled(bool keyboardOption, const std::string& courseFolder);
 // The user's data folder: $XDG_DATA_HOME/zodidavudozi (or
 // ~/.local/share/zodidavudozi).
 std::string UserDataFolder();

@@ -23,6 +23,7 @@
 #include "player/EventLog.h"
 #include "player/KeyCodes.h"
 #include "player/PlayerKeys.h"
+#include "player/KeyboardRoute.h"
 #include "player/KindViews.h"
 #include "player/NavigationBar.h"
 #include "player/PlayerArt.h"
@@ -154,6 +155,7 @@ TfrmLessonViewer::TfrmLessonViewer(QWidget* parent)
   });
   ShowGlossaryEntry = DefaultGlossaryEntryWindow;
   ShowGlossarySearch = DefaultGlossarySearchWindow;
+  if (KeyboardRouteEnabled()) keyboardRoute_ = std::make_unique<TKeyboardRoute>(*this);
 }
 
 TfrmLessonViewer::~TfrmLessonViewer() {
@@ -320,6 +322,7 @@ void TfrmLessonViewer::HandleMessage(const TViewerEvent& m) {
       StopTimer(fInteractivityErrorTimer);
       Json f = Json::MakeObject();
       f.Set("index", SceneIndex);
+      if (keyboardRoute_ && keyboardRoute_->ActedLast()) f.Set("input", "keyboard");
       EventLog::Write("correct", f);
       if (solutionPending_) AfterSolution();
       if (auto* o = PlayerObserver()) o->Correct(SceneIndex);
@@ -510,6 +513,7 @@ void TfrmLessonViewer::RegisterWrongAttempt() {
   Json f = Json::MakeObject();
   f.Set("index", SceneIndex);
   f.Set("attempts", WrongAttempts);
+  if (keyboardRoute_ && keyboardRoute_->ActedLast()) f.Set("input", "keyboard");
   EventLog::Write("wrong", f);
   if (auto* o = PlayerObserver()) o->Wrong(SceneIndex);
   const int limit = Escena ? Escena->ErrorLimit : 0;
@@ -696,6 +700,8 @@ void TfrmLessonViewer::LogButtons() {
 
 bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
   const auto type = e->type();
+  // A real button press hands the verdicts back to the pointer.
+  if (type == QEvent::MouseButtonPress && keyboardRoute_ && e->spontaneous()) keyboardRoute_->PointerUsed();
   if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != this && !isAncestorOf(w) && !InLessonArea(w)) || !isVisible()) return false;
@@ -704,6 +710,12 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
   if (stage_ && type == QEvent::KeyPress && (w == stage_ || w == stage_->viewport())) {
     keySeen_ = nullptr;  // always the first receiver: a new key
     keyReceiver_ = nullptr;
+    // The stage's scene would spend Tab on moving the focus between its
+    // widgets: the keyboard route takes it here.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && !MessagePanel && keyboardRoute_ &&
+        keyboardRoute_->Key(*ke))
+      return true;
     return false;
   }
   try {
@@ -744,6 +756,8 @@ bool TfrmLessonViewer::eventFilter(QObject* watched, QEvent* e) {
     std::uint16_t key = VirtualKeyOf(ke->key());
     const TShiftState shift = ShiftStateOf(ke->modifiers());
     if (!MessagePanel && PlayerKeyTaken(*ke, key, shift)) return true;
+    // The keyboard route of the pointer kinds comes before the scene's keys.
+    if (!MessagePanel && keyboardRoute_ && keyboardRoute_->Key(*ke)) return true;
     bool consumed = false;
     if (key != 0) consumed = FormKeyDown(key, shift) || key == 0;
     char ch = TypedCharOf(*ke);

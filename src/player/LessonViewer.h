@@ -36,6 +36,7 @@ class TRecursoEscena;
 }  // namespace designer
 
 class TKindView;
+class TKeyboardRoute;
 class TNavButton;
 class TScaledStage;
 class TTypingLabel;
@@ -141,6 +142,8 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   QLabel* MessageLabel() const;
   std::vector<QWidget*> DimmingPanels() const;
   TKindView* KindView() const { return kindView_.get(); }
+  // The keyboard route of the pointer kinds, when it is switched on.
+  TKeyboardRoute* KeyboardRoute() const { return keyboardRoute_.get(); }
   int InteractivityControlCount() const { return static_cast<int>(interactivityControls_.size()); }
 
   // The window's controls.
@@ -235,6 +238,7 @@ class TfrmLessonViewer : public QDialog, public IInteractivityViewer {
   std::vector<QPointer<QWidget>> interactivityControls_;
   std::vector<QPointer<QObject>> sceneObjects_;  // every other control of the scene
   std::unique_ptr<TKindView> kindView_;
+  std::unique_ptr<TKeyboardRoute> keyboardRoute_;
   QPointer<QFrame> frameBars_[4];
   QPointer<QLabel> frameCaption_;
   std::vector<QPointer<QWidget>> dimming_;

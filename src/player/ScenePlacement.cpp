@@ -28,6 +28,7 @@
 #include "platform/TempFolder.h"
 #include "base/Errors.h"
 #include "player/EventLog.h"
+#include "player/KeyboardRoute.h"
 #include "player/LessonImageItems.h"
 #include "player/LessonViewer.h"
 #include "qtglue/QtAnsi.h"
@@ -340,6 +341,7 @@ void TfrmLessonViewer::StartSceneMedia() {
 
 void TfrmLessonViewer::ClearScene() {
   solutionPending_ = false;
+  if (keyboardRoute_) keyboardRoute_->SceneEnded();
   pnlCurso->setUpdatesEnabled(false);
   StopTimer(fInteractivityErrorTimer);
   StopTimer(fErrorMessageTimer);
