@@ -103,6 +103,7 @@ TfrmAulamar::TfrmAulamar(const QString& courseFolder, QWidget* parent)
   Contenidos = new TContentsTree(this);
   Contenidos->setGeometry(23, 50, 338, 512);
   Contenidos->setHeaderHidden(true);
+  Contenidos->setAccessibleName(QStringLiteral("Contenido del curso"));
   Contenidos->setIndentation(19);
   Contenidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Contenidos->setSelectionMode(QAbstractItemView::SingleSelection);

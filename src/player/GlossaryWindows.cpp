@@ -141,6 +141,9 @@ TfrmGlosarySearch::TfrmGlosarySearch(QWidget* parent)
   btSalir = new QToolButton(Panel1);
   btSalir->setAutoRaise(true);
   btSalir->setToolTip(QStringLiteral("Salir"));
+  btSalir->setAccessibleName(QStringLiteral("Salir"));
+  edtSearch->setAccessibleName(QString::fromUtf8("Buscar título"));
+  lstTitles->setAccessibleName(QString::fromUtf8("Títulos del glosario"));
   QIcon icon;
   icon.addPixmap(ExitPicture(false), QIcon::Normal);
   icon.addPixmap(ExitPicture(true), QIcon::Disabled);
