@@ -63,28 +63,27 @@ std::optional<std::string> FindArchivePassword(const std::optional<std::string>&
   return FromIni(JoinPath(UserSettingsFolder(), kSettingsFileName));
 }
 
-bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder) {
-  if (noProgressOption) return false;
+namespace {
+// A 0/1 switch of the settings files: the course folder's, then the user's
+// ("0" off, "1" on; other values are passed over); `otherwise` when none says.
+bool FindSwitch(const char* key, const std::string& courseFolder, bool otherwise) {
   for (const std::string& path :
        {CourseSettingsFile(courseFolder), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
     IniFile ini = IniFile::Load(path);
-    auto v = ini.Value("", "Progress");
-    if (!v) v = ini.Value("Settings", "Progress");
+    auto v = ini.Value("", key);
+    if (!v) v = ini.Value("Settings", key);
     if (v && (*v == "0" || *v == "1")) return *v == "1";
   }
-  return true;
+  return otherwise;
+}
+}  // namespace
+
+bool FindProgressEnabled(bool noProgressOption, const std::string& courseFolder) {
+  return !noProgressOption && FindSwitch("Progress", courseFolder, true);
 }
 
 bool FindKeyboardRouteEnabled(bool keyboardOption, const std::string& courseFolder) {
-  if (keyboardOption) return true;
-  for (const std::string& path :
-       {CourseSettingsFile(courseFolder), JoinPath(UserSettingsFolder(), kSettingsFileName)}) {
-    IniFile ini = IniFile::Load(path);
-    auto v = ini.Value("", "Keyboard");
-    if (!v) v = ini.Value("Settings", "Keyboard");
-    if (v && (*v == "0" || *v == "1")) return *v == "1";
-  }
-  return false;
+  return keyboardOption || FindSwitch("Keyboard", courseFolder, false);
 }
 
 std::string UserDataFolder() { return JoinPath(XdgDataHome(), "zodidavudozi"); }

@@ -108,4 +108,23 @@ inline Bytes MovingSquareMovie(int frames, swf::Compression packed = swf::Compre
   return w.Finish(packed);
 }
 
+// "Bloques": 'A' a block advancing 600 of the 1024 em, ' ' empty advancing
+// 256; ascent 800, descent 224. At 20 pixels 'A' advances 11.72 pixels and
+// lines are 20 pixels high.
+inline swfwriter::FontOutlines BlocksFont() {
+  swfwriter::FontOutlines f;
+  f.name = "Bloques";
+  f.version = 2;
+  swfwriter::FontOutlines::Glyph a, space;
+  a.shape.Rectangle(0, -40, 25, 40, 1);
+  a.code = 'A';
+  a.advance = 600;
+  space.code = ' ';
+  space.advance = 256;
+  f.glyphs = {a, space};
+  f.ascent = 800;
+  f.descent = 224;
+  return f;
+}
+
 }  // namespace zodi::swftest

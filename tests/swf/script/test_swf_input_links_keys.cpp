@@ -18,24 +18,6 @@ using swfwriter::Str;
 
 namespace {
 
-// 'A' a block advancing 600 of the 1024 em: at 20 pixels 11.72 pixels a
-// character, lines 20 pixels high.
-FontOutlines Blocks() {
-  FontOutlines f;
-  f.name = "Bloques";
-  f.version = 2;
-  FontOutlines::Glyph a, space;
-  a.shape.Rectangle(0, -40, 25, 40, 1);
-  a.code = 'A';
-  a.advance = 600;
-  space.code = ' ';
-  space.advance = 256;
-  f.glyphs = {a, space};
-  f.ascent = 800;
-  f.descent = 224;
-  return f;
-}
-
 // trace(label + arg + " " + (this == expected)), the function's argument
 // named `arg`.
 ActionAssembler TraceCall(const std::string& label, const std::string& expected) {
@@ -83,7 +65,7 @@ std::unique_ptr<swf::MoviePlayer> PlayCode(const ActionAssembler& code, std::vec
 
 TEST(SwfInputLinks, AClickOnALinkCallsItsFunctionFromTheFieldsClip) {
   SwfWriter w(200, 120, 12, 8);
-  const auto font = w.DefineFont2(Blocks());
+  const auto font = w.DefineFont2(BlocksFont());
   // One link a line, each line 20 pixels high from y = 12 in the clip at (0, 0).
   swf::EditTextDef d;
   d.bounds = {0, 3600, 0, 2000};

@@ -24,25 +24,6 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
-// 'A' a solid block 500 units wide and 800 high on the baseline, advancing
-// 600 of the 1024 em; ascent 800, descent 224. At 20 pixels an A is 9.77
-// pixels wide, advances 11.72 and the line is 20 pixels high.
-FontOutlines BlockFont() {
-  FontOutlines f;
-  f.name = "Bloques";
-  f.version = 2;
-  FontOutlines::Glyph a, space;
-  a.shape.Rectangle(0, -40, 25, 40, 1);
-  a.code = 'A';
-  a.advance = 600;
-  space.code = ' ';
-  space.advance = 256;
-  f.glyphs = {a, space};
-  f.ascent = 800;
-  f.descent = 224;
-  return f;
-}
-
 // A field of the block font, 20 pixels, at (10, 10) 180 x 40 pixels.
 swf::EditTextDef BlockField(std::uint16_t font, const std::string& text = "", const std::string& variable = "") {
   swf::EditTextDef d;
@@ -108,7 +89,7 @@ struct Played {
 Played Play(const std::function<void(SwfWriter&, std::uint16_t font)>& build, int version = 8, int frames = 1) {
   SwfWriter w(200, 100, 12, version);
   w.SetBackground({255, 255, 255, 255});
-  const auto font = w.DefineFont2(BlockFont());
+  const auto font = w.DefineFont2(BlocksFont());
   build(w, font);
   Played p;
   p.movie = Read(w.Finish());
