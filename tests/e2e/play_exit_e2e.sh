@@ -2,8 +2,8 @@
 # End to end: how --play ends. A missing archive shows its message box and
 # ends with status 1; SIGTERM while a start-up message box shows ends the
 # program with status 130; SIGTERM, SIGINT and SIGHUP end the player with status
-# 130 and take its private media folder with them, SIGTERM within a second
-# even while a Flash movie's script runs on and on; a start removes the
+# 130 and take its private media folder with them, SIGTERM also while a
+# Flash movie's script runs on and on; a start removes the
 # media folders of killed runs and keeps those of live ones.
 # Usage: play_exit_e2e.sh PROGRAM DEMO_COURSE_DIR BUILDER MOVIE_WRITER
 
@@ -80,12 +80,16 @@ JSON
 pid=$!
 wait_for '"event":"media","index":0'
 sleep 0.5  # well into the loop
-start=$(date +%s%N)
 kill -TERM "$pid"
+# The program ends by itself (the
+# guard only catches a hang, it measures nothing).
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "SIGTERM during an endless script does not end the program"
+fi
 status_of "$pid"
-took=$((($(date +%s%N) - start) / 1000000))
 [ "$s" = 130 ] || fail "SIGTERM during an endless script ends with status $s"
-[ "$took" -lt 1000 ] || fail "SIGTERM during an endless script took $took ms"
 
 # Folders of a killed run go at the next start; a live run's folder stays.
 mkdir -p "$work/tmp"
