@@ -42,6 +42,11 @@ std::uint32_t BlendPixel(std::uint32_t under, std::uint32_t top, BlendMode mode)
       break;
     case BlendMode::Alpha:
     case BlendMode::Erase: {
+      // Flash Player leaves the layer as it is where the object has no
+      // alpha at all: only its covered pixels (alpha above 0) cut, so an
+      // alpha object's transparent parts and its surroundings keep the
+      // layer, and erase keeps it there anyway.
+      if (sa == 0) return under;
       const int k = mode == BlendMode::Alpha ? sa : 255 - sa;
       std::uint32_t out = 0;
       for (int shift = 0; shift < 32; shift += 8)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "swf/file/SwfTypes.h"
@@ -20,12 +21,42 @@ constexpr double kCurveTolerance = 2.25 / kTwips;
 struct Edge {
   double x0, y0, x1, y1;  // y0 < y1
   int winding;
+  // The ends in whole twips, when they lie on them (`exact`).
+  std::int64_t tx0, ty0, tx1, ty1;
+  bool exact;
 };
 
 struct Crossing {
   double x;
   int winding;
+  const Edge* edge;
 };
+
+// Flash Player decides in whole twips, so a centre exactly on a slanted
+// edge is decided by the rule (it goes to the right of the edge), never by
+// the rounding of fractions of a pixel: the twip coordinates of an edge's
+// ends, when they have them.
+constexpr double kMaxExactTwips = 1 << 24;
+bool ToTwips(double v, std::int64_t& out) {
+  const double t = std::round(v * kTwips);
+  if (!(std::abs(t) <= kMaxExactTwips) || t / kTwips != v) return false;
+  out = static_cast<std::int64_t>(t);
+  return true;
+}
+
+// The first pixel whose centre lies at or right of the crossing on row `y`.
+int FirstCentreFrom(const Crossing& c, int y) {
+  const Edge* e = c.edge;
+  if (!e->exact) return static_cast<int>(std::ceil(c.x - 0.5));
+  // Centre 20 i + 10 >= x0 + (cy - y0) (x1 - x0) / (y1 - y0), in twips.
+  const std::int64_t cy = 20 * static_cast<std::int64_t>(y) + 10, den = e->ty1 - e->ty0;
+  const std::int64_t num = e->tx0 * den + (cy - e->ty0) * (e->tx1 - e->tx0) - 10 * den;
+  const std::int64_t step = 20 * den;
+  // ceil(num / step) for a positive step.
+  const std::int64_t q = num / step, r = num % step;
+  const std::int64_t first = q + (r > 0 ? 1 : 0);
+  return static_cast<int>(std::clamp<std::int64_t>(first, INT_MIN / 2, INT_MAX / 2));
+}
 
 // Device points fall on whole twips.
 QPointF OnTwips(QPointF p) {
@@ -96,10 +127,11 @@ QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool t
     for (qsizetype i = 0; i < n; ++i) {
       const QPointF a = poly[i], b = poly[(i + 1) % n];  // each subpath closed
       if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
-      if (a.y() < b.y())
-        edges.push_back({a.x(), a.y(), b.x(), b.y(), 1});
-      else
-        edges.push_back({b.x(), b.y(), a.x(), a.y(), -1});
+      Edge e = a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y(), 1, 0, 0, 0, 0, false}
+                             : Edge{b.x(), b.y(), a.x(), a.y(), -1, 0, 0, 0, 0, false};
+      e.exact = ToTwips(e.x0, e.tx0) && ToTwips(e.y0, e.ty0) && ToTwips(e.x1, e.tx1) && ToTwips(e.y1, e.ty1) &&
+                e.ty1 > e.ty0;
+      edges.push_back(e);
     }
   }
   if (edges.empty()) return {};
@@ -117,7 +149,7 @@ QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool t
                  active.end());
     crossings.clear();
     for (const Edge* e : active)
-      if (e->y0 <= cy) crossings.push_back({e->x0 + (cy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->winding});
+      if (e->y0 <= cy) crossings.push_back({e->x0 + (cy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->winding, e});
     if (crossings.size() < 2) continue;
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     const std::size_t rowStart = rects.size();
@@ -127,8 +159,8 @@ QRegion AliasedRegion(const QPainterPath& devicePath, const QRect& limit, bool t
       const bool inside = winding ? count != 0 : (i % 2) == 0;
       if (!inside) continue;
       // The centres x + 0.5 in [from, to).
-      const int first = std::max(static_cast<int>(std::ceil(crossings[i].x - 0.5)), area.left());
-      const int last = std::min(static_cast<int>(std::ceil(crossings[i + 1].x - 0.5)) - 1, area.right());
+      const int first = std::max(FirstCentreFrom(crossings[i], y), area.left());
+      const int last = std::min(FirstCentreFrom(crossings[i + 1], y) - 1, area.right());
       if (first > last) continue;
       if (rects.size() > rowStart && rects.back().right() + 1 >= first) {
         rects.back().setRight(std::max(rects.back().right(), last));
