@@ -45,7 +45,15 @@ TScaledStage::TScaledStage(QWidget* content, double scale, QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAlignment(Qt::AlignCenter);
   setBackgroundBrush(Qt::black);
-  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  // The content's painters take these hints. Without antialiasing each
+  // control's fills, pictures and background cover whole screen pixels, the
+  // ones whose centres they hold, so controls that meet share their edge
+  // pixel by pixel and a control repainted on its own covers the same pixels
+  // again; antialiased, an edge inside a screen pixel would let the pixels
+  // under it show through as a line. Texts stay smooth and pictures
+  // smoothed; a control that wants smooth shapes asks for them itself, as
+  // it does when unscaled.
+  setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setMouseTracking(true);
   auto* scene = new QGraphicsScene(this);
