@@ -9,8 +9,7 @@ namespace zodi {
 
 double FitScale(QSize content, QSize screen) {
   if (content.isEmpty() || screen.isEmpty()) return 1.0;
-  const double s = std::min(double(screen.width()) / content.width(), double(screen.height()) / content.height());
-  return s > 1.0 ? s : 1.0;
+  return std::min(double(screen.width()) / content.width(), double(screen.height()) / content.height());
 }
 
 namespace {
@@ -28,8 +27,15 @@ QPoint ScaledToScreen(QPoint origin, double scale, QPoint p) {
 }
 
 QRect ScaledToScreen(QPoint origin, double scale, const QRect& r) {
-  const QPoint topLeft(int(std::ceil(r.left() * scale)), int(std::ceil(r.top() * scale)));
-  const QPoint bottomRight(int(std::ceil((r.right() + 1) * scale)) - 1, int(std::ceil((r.bottom() + 1) * scale)) - 1);
+  // Shown smaller, a rectangle narrower than a screen pixel may own none:
+  // it gets the one that shows its first course pixel.
+  auto first = [scale](int v, int last) {
+    const int p = int(std::ceil(v * scale));
+    return p <= int(std::ceil((last + 1) * scale)) - 1 ? p : int(std::floor(v * scale));
+  };
+  auto last = [scale](int v, int firstPixel) { return std::max(firstPixel, int(std::ceil((v + 1) * scale)) - 1); };
+  const QPoint topLeft(first(r.left(), r.right()), first(r.top(), r.bottom()));
+  const QPoint bottomRight(last(r.right(), topLeft.x()), last(r.bottom(), topLeft.y()));
   return QRect(origin + topLeft, origin + bottomRight);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fixed-size window content (the lesson area, the catalogue) shown scaled:
-// the largest size that fits the screen with its aspect kept, centred on
-// black. The content keeps its own pixels: it is drawn through the scale
+// the largest size that fits the screen with its aspect kept, larger or
+// smaller than its own, centred on black. The content keeps its own pixels: it is drawn through the scale
 // (texts and shapes sharp at the shown size, pictures smoothed) and pointer
 // input reaches it mapped back into its pixels.
 #include <QGraphicsView>
@@ -14,8 +14,9 @@ class QGraphicsProxyWidget;
 
 namespace zodi {
 
-// The largest scale (> 1) at which `content` fits into `screen` with its
-// aspect kept; 1 when the screen is not larger than the content.
+// The largest scale at which `content` fits into `screen` with its aspect
+// kept: above 1 on a larger screen, below 1 on a smaller one (in either
+// direction); 1 when either is empty.
 double FitScale(QSize content, QSize screen);
 
 // Course-area pixels to screen pixels at `scale` with the content's top-left
