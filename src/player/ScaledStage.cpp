@@ -1,7 +1,13 @@
 #include "player/ScaledStage.h"
 
+#include "platform/Fonts.h"
+
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +26,40 @@ int Middle(int v, double scale) {
   const int last = std::max(first, int(std::ceil((v + 1) * scale)) - 1);
   return (first + last) / 2;
 }
+
+// The application's style with the texts of buttons, labels and the like in
+// a bitmap face drawn in its outline stand-in wherever they are drawn
+// scaled (platform/Fonts); unscaled, they are the style's own.
+class TScalableFaceStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                    const QString& text, QPalette::ColorRole textRole) const override {
+    if (text.isEmpty() || !NeedsScalableStandIn(*painter, painter->font())) {
+      QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+      return;
+    }
+    painter->save();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(pal.brush(textRole), painter->pen().widthF()));
+    if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
+      const QPen pen = painter->pen();
+      painter->setPen(pal.light().color());
+      DrawInScalableStandIn(*painter, QRectF(rect.adjusted(1, 1, 1, 1)), flags, text, painter->font());
+      painter->setPen(pen);
+    }
+    DrawInScalableStandIn(*painter, QRectF(rect), flags, text, painter->font());
+    painter->restore();
+  }
+};
+
+void InstallScalableFaceStyle() {
+  if (!qApp || dynamic_cast<TScalableFaceStyle*>(QApplication::style())) return;
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (!base) return;
+  QApplication::setStyle(new TScalableFaceStyle(base));
+}
+
 }  // namespace
 
 QPoint ScaledToScreen(QPoint origin, double scale, QPoint p) {
@@ -46,6 +86,7 @@ QPoint ScreenToScaled(QPoint origin, double scale, QPoint global) {
 
 TScaledStage::TScaledStage(QWidget* content, double scale, QWidget* parent)
     : QGraphicsView(parent), scale_(scale), content_(content) {
+  InstallScalableFaceStyle();
   setFrameStyle(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
