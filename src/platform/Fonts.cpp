@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace zodi {
@@ -76,6 +77,12 @@ QFont ScalableStandIn(const QFont& font) {
   f.setStrikeOut(font.strikeOut());
   f.setKerning(false);
   f.setStyleStrategy(QFont::PreferOutline);
+  // Narrowed or widened to the bitmap face's width on average, so that
+  // glyphs placed at its advances keep their gaps.
+  const QString sample = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  const double want = QFontMetricsF(font).horizontalAdvance(sample);
+  const double have = QFontMetricsF(f).horizontalAdvance(sample);
+  if (want > 0 && have > 0) f.setStretch(std::clamp(int(std::lround(100 * want / have)), 50, 200));
   return f;
 }
 
