@@ -71,6 +71,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
+  InstallScalableFaceStyle();  // also unscaled, at a device pixel ratio other than 1
   InstallSwfMovies();
   RemoveStaleTempFolders();  // media folders of earlier runs that were killed
   // From here on SIGINT, SIGTERM and SIGHUP end the program (status 130),
@@ -140,6 +141,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
+  InstallScalableFaceStyle();  // also unscaled, at a device pixel ratio other than 1
   InstallSwfMovies();
   RemoveStaleTempFolders();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();

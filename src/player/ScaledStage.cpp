@@ -53,14 +53,14 @@ class TScalableFaceStyle : public QProxyStyle {
   }
 };
 
+}  // namespace
+
 void InstallScalableFaceStyle() {
   if (!qApp || dynamic_cast<TScalableFaceStyle*>(QApplication::style())) return;
   QStyle* base = QStyleFactory::create(QApplication::style()->name());
   if (!base) return;
   QApplication::setStyle(new TScalableFaceStyle(base));
 }
-
-}  // namespace
 
 QPoint ScaledToScreen(QPoint origin, double scale, QPoint p) {
   return origin + QPoint(Middle(p.x(), scale), Middle(p.y(), scale));

@@ -28,6 +28,12 @@ QRect ScaledToScreen(QPoint origin, double scale, const QRect& r);
 // A screen pixel back to the content pixel it shows.
 QPoint ScreenToScaled(QPoint origin, double scale, QPoint global);
 
+// Makes the application's style draw texts in a bitmap face through a
+// painter that scales (a stage's, or a device pixel ratio other than 1) in
+// their outline stand-in (platform/Fonts); unscaled texts are the style's
+// own. Idempotent; every stage calls it.
+void InstallScalableFaceStyle();
+
 class TScaledStage : public QGraphicsView {
  public:
   // Takes `content` (made a window of its own inside the stage; deleted with

@@ -72,6 +72,29 @@ TEST(ScaledFaces, ABitmapFaceIsDrawnInItsScalableStandInAtTheScaledSize) {
   }
 }
 
+// Unscaled on a screen of device pixel ratio 2 the text is drawn at twice
+// its size all the same: the application's style takes the stand-in.
+TEST(ScaledFaces, ADevicePixelRatioOfTwoTakesTheStandInToo) {
+  RegisterApplicationFonts();
+  const QFont face = MakeFont(QStringLiteral("MS Sans Serif"), 11);
+  if (!IsBitmapOnlyFace(face)) GTEST_SKIP() << "fonts-wine's MS Sans Serif is not installed";
+  InstallScalableFaceStyle();
+  QPushButton button(QStringLiteral("Salir"));
+  button.setFont(face);
+  button.resize(90, 25);
+  const QRect inner = button.rect().adjusted(3, 3, -3, -3);
+  const QRect unscaled = Ink(button.grab().toImage(), inner);
+  QImage dense(180, 50, QImage::Format_RGB32);
+  dense.setDevicePixelRatio(2);
+  dense.fill(Qt::white);
+  button.render(&dense);
+  dense.setDevicePixelRatio(1);
+  const QRect scaled = Ink(dense, QRect(inner.topLeft() * 2, inner.size() * 2));
+  ASSERT_FALSE(unscaled.isEmpty());
+  EXPECT_NEAR(scaled.width(), unscaled.width() * 2, 2 + 0.2 * unscaled.width());
+  EXPECT_NEAR(scaled.height(), unscaled.height() * 2, 2 + 0.2 * unscaled.height());
+}
+
 // The stand-in is taken only where the painter scales: its own transform,
 // or a device of another pixel ratio.
 TEST(ScaledFaces, TheStandInIsTakenOnlyWhereThePainterScales) {
