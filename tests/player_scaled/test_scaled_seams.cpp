@@ -106,3 +106,34 @@ TEST(ScaledStageSeams, TouchingPlacementsShowNoLinesAtAnyScale) {
 
 }  // namespace
 }  // namespace zodi::test
+
+namespace zodi::test {
+namespace {
+
+// Shown smaller, course pixels share screen pixels: a rectangle too small
+// to own one gets the pixel that shows its first course pixel, so a
+// confinement or a pointer move always has a place; the pixels it owns show
+// course pixels inside it.
+TEST(ScaledStageSeams, ShownSmallerEveryRectangleOwnsAPixel) {
+  const QPoint origin(120, 0);
+  for (double scale : {0.5, 0.64, 0.78125, 0.9}) {
+    for (int x = 0; x < 30; ++x)
+      for (int w = 1; w < 4; ++w) {
+        const QRect r(x, 2 * x, w, w);
+        const QRect s = ScaledToScreen(origin, scale, r);
+        ASSERT_FALSE(s.isEmpty()) << scale << " " << x << " " << w;
+        // Per axis: the owned pixels show course pixels inside, or the one
+        // pixel that shows the first.
+        const QPoint first = ScreenToScaled(origin, scale, s.topLeft());
+        const QPoint last = ScreenToScaled(origin, scale, s.bottomRight());
+        const QPoint fallback = origin + QPoint(int(std::floor(r.left() * scale)), int(std::floor(r.top() * scale)));
+        EXPECT_TRUE((first.x() >= r.left() && last.x() <= r.right()) ||
+                    (s.width() == 1 && s.left() == fallback.x())) << scale << " " << x << " " << w;
+        EXPECT_TRUE((first.y() >= r.top() && last.y() <= r.bottom()) ||
+                    (s.height() == 1 && s.top() == fallback.y())) << scale << " " << x << " " << w;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace zodi::test
