@@ -72,6 +72,7 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
+  InstallScalableFaceStyle();  // also unscaled, at a device pixel ratio other than 1
   InstallSwfMovies();
   RemoveStaleTempFolders();  // media folders of earlier runs that were killed
   // From here on SIGINT, SIGTERM and SIGHUP end the program (status 130),
@@ -108,16 +109,17 @@ int RunPlayer(int argc, char** argv, const CommandLine& cl) {
   catalogue->SavedScreenHeight = screen.height();
   SetDisplayResolution(800, 600);
   catalogue->setGeometry(0, 0, 800, 600);
-  // On a larger screen that keeps its size the catalogue follows the display
-  // mode like the lessons: at the largest size that fits (Scale) or at its
-  // own size (Centre, or Switch without that mode), on black.
+  // On a screen of another size the catalogue follows the display mode like
+  // the lessons: at the largest size that fits, larger or smaller (Scale), or
+  // at its own size on a larger screen (Centre, or Switch without that
+  // mode), on black.
   std::unique_ptr<TScaledWindow> scaled;
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect full = s->geometry();
     const DisplayMode mode = CurrentDisplayMode();
     const bool switched = mode == DisplayMode::Switch && zodi::Display().CurrentSize() == catalogue->size();
-    if (!switched && full.width() >= catalogue->width() && full.height() >= catalogue->height() &&
-        full.size() != catalogue->size()) {
+    const bool larger = full.width() >= catalogue->width() && full.height() >= catalogue->height();
+    if (!switched && (larger || mode == DisplayMode::Scale) && full.size() != catalogue->size()) {
       const double scale = mode == DisplayMode::Scale ? FitScale(catalogue->size(), full.size()) : 1.0;
       scaled = std::make_unique<TScaledWindow>(catalogue.get(), scale, full);
     }
@@ -141,6 +143,7 @@ int RunPlayLesson(int argc, char** argv, const CommandLine& cl) {
   SetApplicationIdentity();
   LoadQtTranslations();
   RegisterApplicationFonts();
+  InstallScalableFaceStyle();  // also unscaled, at a device pixel ratio other than 1
   InstallSwfMovies();
   RemoveStaleTempFolders();
   const QString archive = QFileInfo(QString::fromStdString(cl.lessonArchive)).absoluteFilePath();

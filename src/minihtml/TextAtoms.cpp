@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "minihtml/HtmlQt.h"
+#include "platform/Fonts.h"
 
 namespace zodi::html {
 
@@ -66,6 +67,10 @@ int TextAtomWidth(const FontInfo& font, std::string_view ansi) {
 }
 
 void DrawTextAtom(QPainter& p, const FontInfo& font, QPointF baseline, std::string_view ansi) {
+  if (NeedsScalableStandIn(p, font.font)) {  // a bitmap face shown scaled
+    DrawInScalableStandIn(p, baseline, DrawnText(ansi), font.font);
+    return;
+  }
   static AtomCache<std::unique_ptr<QTextLayout>> layouts(4096);
   layouts.Get(font.id, ansi, [&] { return ShapeAtom(font, ansi); })->draw(&p, baseline);
 }

@@ -219,13 +219,13 @@ void TfrmLessonViewer::PrepareLayout() {
 
 void TfrmLessonViewer::ApplyGeometry() {
   // The whole screen; the lesson area at its top-left corner when the screen
-  // has the lesson's size, scaled to fit (display mode Scale) or centred on
-  // black otherwise.
+  // has the lesson's size, scaled to fit, larger or smaller (display mode
+  // Scale), or centred on black otherwise.
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect full = screen ? screen->geometry() : QRect(QPoint(0, 0), lessonArea_->size());
   const QSize area = lessonArea_->size();
   const double scale = CurrentDisplayMode() == DisplayMode::Scale ? FitScale(area, full.size()) : 1.0;
-  if (scale > 1.0) {
+  if (scale != 1.0) {
     setGeometry(full);
     if (!stage_) stage_ = new TScaledStage(lessonArea_, scale, this);
     stage_->setGeometry(rect());

@@ -1,7 +1,13 @@
 #include "player/ScaledStage.h"
 
+#include "platform/Fonts.h"
+
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
 
@@ -9,8 +15,7 @@ namespace zodi {
 
 double FitScale(QSize content, QSize screen) {
   if (content.isEmpty() || screen.isEmpty()) return 1.0;
-  const double s = std::min(double(screen.width()) / content.width(), double(screen.height()) / content.height());
-  return s > 1.0 ? s : 1.0;
+  return std::min(double(screen.width()) / content.width(), double(screen.height()) / content.height());
 }
 
 namespace {
@@ -21,15 +26,56 @@ int Middle(int v, double scale) {
   const int last = std::max(first, int(std::ceil((v + 1) * scale)) - 1);
   return (first + last) / 2;
 }
+
+// The application's style with the texts of buttons, labels and the like in
+// a bitmap face drawn in its outline stand-in wherever they are drawn
+// scaled (platform/Fonts); unscaled, they are the style's own.
+class TScalableFaceStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                    const QString& text, QPalette::ColorRole textRole) const override {
+    if (text.isEmpty() || !NeedsScalableStandIn(*painter, painter->font())) {
+      QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+      return;
+    }
+    painter->save();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(pal.brush(textRole), painter->pen().widthF()));
+    if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
+      const QPen pen = painter->pen();
+      painter->setPen(pal.light().color());
+      DrawInScalableStandIn(*painter, QRectF(rect.adjusted(1, 1, 1, 1)), flags, text, painter->font());
+      painter->setPen(pen);
+    }
+    DrawInScalableStandIn(*painter, QRectF(rect), flags, text, painter->font());
+    painter->restore();
+  }
+};
+
 }  // namespace
+
+void InstallScalableFaceStyle() {
+  if (!qApp || dynamic_cast<TScalableFaceStyle*>(QApplication::style())) return;
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (!base) return;
+  QApplication::setStyle(new TScalableFaceStyle(base));
+}
 
 QPoint ScaledToScreen(QPoint origin, double scale, QPoint p) {
   return origin + QPoint(Middle(p.x(), scale), Middle(p.y(), scale));
 }
 
 QRect ScaledToScreen(QPoint origin, double scale, const QRect& r) {
-  const QPoint topLeft(int(std::ceil(r.left() * scale)), int(std::ceil(r.top() * scale)));
-  const QPoint bottomRight(int(std::ceil((r.right() + 1) * scale)) - 1, int(std::ceil((r.bottom() + 1) * scale)) - 1);
+  // Shown smaller, a rectangle narrower than a screen pixel may own none:
+  // it gets the one that shows its first course pixel.
+  auto first = [scale](int v, int last) {
+    const int p = int(std::ceil(v * scale));
+    return p <= int(std::ceil((last + 1) * scale)) - 1 ? p : int(std::floor(v * scale));
+  };
+  auto last = [scale](int v, int firstPixel) { return std::max(firstPixel, int(std::ceil((v + 1) * scale)) - 1); };
+  const QPoint topLeft(first(r.left(), r.right()), first(r.top(), r.bottom()));
+  const QPoint bottomRight(last(r.right(), topLeft.x()), last(r.bottom(), topLeft.y()));
   return QRect(origin + topLeft, origin + bottomRight);
 }
 
@@ -40,12 +86,21 @@ QPoint ScreenToScaled(QPoint origin, double scale, QPoint global) {
 
 TScaledStage::TScaledStage(QWidget* content, double scale, QWidget* parent)
     : QGraphicsView(parent), scale_(scale), content_(content) {
+  InstallScalableFaceStyle();
   setFrameStyle(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAlignment(Qt::AlignCenter);
   setBackgroundBrush(Qt::black);
-  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  // The content's painters take these hints. Without antialiasing each
+  // control's fills, pictures and background cover whole screen pixels, the
+  // ones whose centres they hold, so controls that meet share their edge
+  // pixel by pixel and a control repainted on its own covers the same pixels
+  // again; antialiased, an edge inside a screen pixel would let the pixels
+  // under it show through as a line. Texts stay smooth and pictures
+  // smoothed; a control that wants smooth shapes asks for them itself, as
+  // it does when unscaled.
+  setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setMouseTracking(true);
   auto* scene = new QGraphicsScene(this);

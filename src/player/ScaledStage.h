@@ -1,7 +1,7 @@
 #pragma once
 // A fixed-size window content (the lesson area, the catalogue) shown scaled:
-// the largest size that fits the screen with its aspect kept, centred on
-// black. The content keeps its own pixels: it is drawn through the scale
+// the largest size that fits the screen with its aspect kept, larger or
+// smaller than its own, centred on black. The content keeps its own pixels: it is drawn through the scale
 // (texts and shapes sharp at the shown size, pictures smoothed) and pointer
 // input reaches it mapped back into its pixels.
 #include <QGraphicsView>
@@ -14,8 +14,9 @@ class QGraphicsProxyWidget;
 
 namespace zodi {
 
-// The largest scale (> 1) at which `content` fits into `screen` with its
-// aspect kept; 1 when the screen is not larger than the content.
+// The largest scale at which `content` fits into `screen` with its aspect
+// kept: above 1 on a larger screen, below 1 on a smaller one (in either
+// direction); 1 when either is empty.
 double FitScale(QSize content, QSize screen);
 
 // Course-area pixels to screen pixels at `scale` with the content's top-left
@@ -26,6 +27,12 @@ QPoint ScaledToScreen(QPoint origin, double scale, QPoint p);
 QRect ScaledToScreen(QPoint origin, double scale, const QRect& r);
 // A screen pixel back to the content pixel it shows.
 QPoint ScreenToScaled(QPoint origin, double scale, QPoint global);
+
+// Makes the application's style draw texts in a bitmap face through a
+// painter that scales (a stage's, or a device pixel ratio other than 1) in
+// their outline stand-in (platform/Fonts); unscaled texts are the style's
+// own. Idempotent; every stage calls it.
+void InstallScalableFaceStyle();
 
 class TScaledStage : public QGraphicsView {
  public:

@@ -16,13 +16,14 @@
 namespace zodi::test {
 namespace {
 
-TEST(ScaledMapping, FitScaleKeepsTheAspectAndNeverShrinks) {
+TEST(ScaledMapping, FitScaleKeepsTheAspectLargerOrSmaller) {
   const struct {
     QSize content, screen;
     double scale;
   } cases[] = {
       {{800, 600}, {1600, 1200}, 2.0},  {{800, 600}, {1920, 1080}, 1.8}, {{1024, 768}, {1920, 1200}, 1.5625},
-      {{800, 600}, {800, 600}, 1.0},    {{1024, 768}, {800, 600}, 1.0},  {{800, 600}, {0, 0}, 1.0},
+      {{800, 600}, {800, 600}, 1.0},    {{1024, 768}, {800, 600}, 0.78125}, {{800, 600}, {960, 540}, 0.9},
+      {{800, 600}, {0, 0}, 1.0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(FitScale(c.content, c.screen), c.scale) << c.screen.width();
 }
