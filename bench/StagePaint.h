@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie benchmarks' painting loop: each iteration moves the movie on
 // (`step`) and paints its stage at `size`, the movie fitted as the player

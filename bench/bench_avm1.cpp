@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ActionScript interpreter: a script loop (arithmetic, a local and a
 // member variable, a function call and a clip property write per
 // iteration) in actions per second, and a movie of 200 clips moved by

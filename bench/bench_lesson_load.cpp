@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a large lesson archive (hundreds of scenes, a few hundred
 // resources, tens of MB of media) into the lesson document, beside the time
 // that `unzip -p -P` takes to extract the same entries. The counter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from Play to the first video frame painted, for a 640 x 480 clip in
 // the formats a course CD carries, through the program's real video player
 // (FFmpeg check, Qt Multimedia with the FFmpeg backend, the painted surface).

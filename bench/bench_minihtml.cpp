@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders of a long lesson text (a few KB with headings, lists, a table,
 // links and emphasis) by the mini-HTML engine: parse, layout, paint and copy
 // to a canvas. The counter renders_per_second is the figure to watch; the

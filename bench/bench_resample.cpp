@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ResampleBilinear beside QImage::scaled(..., Qt::SmoothTransformation) on the
 // same sizes: the background picture of the catalogue (to 800x600) and the
 // login picture (to 470x305).

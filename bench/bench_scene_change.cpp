@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scene change of the lesson player, offscreen: the old scene cleared, the
 // new one built and its texts and media started. The scene is a typical one
 // from the demo course: a simulated editor screen with menus, two texts on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie engine: painting an 800 x 600 frame (a full-frame bitmap under
 // 50 anti-aliased vector shapes), the same bitmap under 20 moving objects
 // with a drop shadow and a blur each, a 640 x 480 Screen Video stream

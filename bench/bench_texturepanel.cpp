@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture panel's pixel work on a full 800 x 600 picture: the blur of the
 // shadows, the blend of a tinted panel and a whole render of a default
 // gradient panel. Each figure is set beside a plain copy of the same bytes

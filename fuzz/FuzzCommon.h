@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: damaged input must end with one of the
 // program's own exceptions (a Spanish message), never with anything else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course index stream: header, course record, users, the record tree,
 // the two pictures.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson stream: header, scenes with their placements and interactivities,
 // glossary, image list, logo. A stream that loads is written again and read
 // back, which must succeed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes seed inputs for the fuzz targets, made with the program's own
 // writers: fuzz_seeds FOLDER writes FOLDER/<target>/<n>.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mini-HTML parser and layout: any text is parsed (never rejected), laid
 // out and painted without a crash, a hang or a huge allocation. The first two
 // bytes pick the available width (1 to 1024 pixels); the rest is the markup.

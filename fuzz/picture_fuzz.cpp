@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoders and their header readers: the first byte picks BMP,
 // JPEG, GIF or a cursor file.
 #include "FuzzCommon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource payloads: the first byte picks the type code (1 to 8), the second
 // the lesson stream version; the rest is the payload.
 #include "FuzzCommon.h"

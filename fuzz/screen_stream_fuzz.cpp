@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive screen stream: any bytes end with the screen read whole or
 // with the screen's message, never with an exception, a crash or a hang;
 // what was read writes and reads back whole.

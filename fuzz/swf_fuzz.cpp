@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie reader, its timelines and the renderer: any bytes are read (or
 // refused with the reader's own error), played a few frames with their
 // actions run by the interpreter and pointer and key input, sought and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the package's changelog, in the Debian changelog format, from the
 # project's version history: one entry for this version, one item per commit
 # (newest first), signed with the date of the newest commit so that the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the plain layers keep to their place: a file of src/<layer>/
 # includes project headers only from its own layer and the layers below it
 # (a sub-folder is a layer of its own, so it counts only when listed), and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs (as root, or through sudo).
 # Does nothing when they are all present.
 set -euo pipefail

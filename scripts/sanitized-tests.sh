@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan and runs every test there with LeakSanitizer on. Leaks of
 # the system's libraries (fonts, graphics drivers, Qt's own caches) are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's name towards the desktop. The title "Zodidavudozi de Cursos
 // en CD" is the catalogue window's own caption; no application display name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue window: the course as a tree of chapters, lessons,
 // questionnaires, material groups and external resources, over the course's

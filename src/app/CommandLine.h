@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: zodidavudozi [COURSE_DIR] and the modes that read course
 // data without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue's tree of chapters, lessons, questionnaires, material groups
 // and external resources, with the pointer and key rules of the catalogue:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which course folder the program plays: the one named on the command line
 // (a course index file named there stands for its folder), else the course

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inspection mode of the course index: the course record and the
 // catalogue's tree as one JSON object, without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own controls: a transparent label with
 // an optional shadow and rounded frame, and a progress bar that fills with a

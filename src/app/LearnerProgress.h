@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Learner progress on the program's side: the process-wide switch, the
 // course and learner that progress is kept for, the store opened once on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a lesson from the catalogue: the lesson document is loaded from its
 // archive while the loading window shows, then handed to the lesson player.

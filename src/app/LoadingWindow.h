@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loading window: a small cream window with a framed message and, once
 // progress is reported, a progress bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The login window: the learner's user name and password are checked against
 // the course's local user list and/or posted to the course server. Three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's two message boxes: modal, owned by the application, with an
 // OK button; "Error" with the error icon and "Información" with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The learner's progress in the catalogue: each lesson node gets a small mark
 // over the lower right corner of its icon (none while not started, a half

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zodidavudozi --progress [COURSE_DIR] [--csv]: every learner's progress in
 // the course on this machine, one row per learner and lesson, as JSON or CSV

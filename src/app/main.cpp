@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's entry: plays a course folder, or reads course data without a
 // window for the inspection modes.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the course files: 8-bit code page 1252 bytes, kept as they are so
 // that writers reproduce them byte for byte. Conversion to Unicode happens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 24-bit picture: rows of blue, green, red bytes, each row padded to a
 // multiple of four bytes (as a Windows DIB and as QImage::Format_BGR888 want

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows BMP file images (file header included) <-> 24-bit bitmaps.
 #include "base/Bitmap.h"

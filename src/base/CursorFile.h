@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cursor (.cur) and icon (.ico) file images, read from memory: the image
 // closest to 32 x 32, uncompressed with 1, 4, 8, 24 or 32 bits per pixel and

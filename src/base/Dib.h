@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device-independent bitmaps: the info header and the pixel rows shared by
 // BMP files and the images of cursor and icon files. All numbers

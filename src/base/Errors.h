@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures while reading or writing data carry a Spanish message (UTF-8) that
 // the user-interface code shows in a message box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font record: a background colour and a font (face, size in points,
 // colour, bold, italic, underline). Several interactivities embed one; the

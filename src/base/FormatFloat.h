@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers written with a number picture: 0 a digit always shown, # a digit
 // shown only when significant, . the decimal separator, , thousands grouping,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GIF file images -> 24-bit bitmaps, through giflib. Only the first frame is
 // read; it is drawn at its place on a canvas of the logical screen's size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of settings files: "[Section]" lines and "Key=Value" lines;
 // section and key names compare without regard to case; ';' and '#' start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small JSON value for the inspection output: objects keep their keys in
 // insertion order, texts are UTF-8 (only well-formed UTF-8 is written out),

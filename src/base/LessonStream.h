@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The primitives of the lesson stream: every piece of lesson data (the lesson
 // stream, resource entries, scenes, interactivities, interactive screens,

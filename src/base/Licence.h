@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copyright and licence lines both programs print with --version.
 namespace zodi {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A seekable in-memory byte sequence with a current position. Archive entries
 // are extracted whole into one before they are read. A read that asks for more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fresh identifiers for lessons and resources: 22 characters made from a new
 // random 128-bit value (a GUID's worth of bits), six bits per character.

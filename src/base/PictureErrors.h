@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The failures of the picture readers and writers. The learner sees a
 // Spanish sentence that names the format; the codec's own text (English, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings that come from outside the course data. ArchivePassword, the
 // password of the course index and of every lesson archive, has no built-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date-time values: doubles counting days since 1899-12-30, the fraction being
 // the time of day; a duration is the same value taken as an interval (one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows colour values as lesson data, settings and mini-HTML texts store
 // them: red in the low byte, then green, then blue. A value with its top bit

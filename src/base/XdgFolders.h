@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's base folders as the XDG Base Directory rules define them: a
 // variable holding an absolute path names the folder; an unset, empty or

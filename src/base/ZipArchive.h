@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive layer: course indexes and lesson archives are ZIP archives whose
 // entries use the traditional PKWARE password encryption. Entries are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue's tree as its building rules make it from the records of the
 // course index: chapters, lessons and questionnaires become nodes with their

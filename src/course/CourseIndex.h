@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The course index "Index.DCD": a password-protected ZIP archive whose entry
 // "Index" holds the index stream (magic "ZOLE_Cource_", version, course

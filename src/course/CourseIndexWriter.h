@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The writer of the course index, the mirror of its reader: used by the
 // course builder and by tests.

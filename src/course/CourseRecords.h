@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of the course index: the course itself, its users, and the
 // chapters, lesson entries, questionnaires and external resources of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Kind 11: a drag from a start area to an end area along a straight path,
 // scrubbing a recorded movie that follows the pointer. The object judges the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds in which the learner enters a value and confirms it: a list
 // choice (4), a number (5) and a text (6).

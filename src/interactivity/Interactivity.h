@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The learner action a scene waits for. Every scene of a lesson owns at most
 // one interactivity; the scene reader creates it from the kind byte of the

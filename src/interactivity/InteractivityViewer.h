@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lesson player as the interactivities see it: the scene being shown, the
 // outcome reports and the guidance overlays. The player implements it; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules that decide whether a learner's answer is right: confirmation
 // keys by name, numbers and texts typed into editors, and the path of a drag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Kind 9: a chain of text and number fields filled one after the other, as in
 // a form, optionally over an interactive screen. Every field but the last may

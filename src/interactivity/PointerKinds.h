@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds answered with the pointer or a single key: no action (0), an
 // option of an interactive screen (1), a click in a box (2), clicks in two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved form of a typing prompt: the bytes that a typing interactivity
 // (kind 7) keeps and hands to its prompt control. Signature "EES", a version

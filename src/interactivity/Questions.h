@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Kind 8: a series of multiple-choice questions. Each question is itself an
 // interactivity (never a scene's own); its answers carry their verdict in

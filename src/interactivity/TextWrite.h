@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Kind 7: the learner retypes a given text into the typing prompt. The
 // interactivity keeps the prompt's saved form exactly as read and hands it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lesson document: one lesson archive (entry "LESSON.LRESL" with the
 // lesson stream, one entry per resource) loaded into scenes, placements,

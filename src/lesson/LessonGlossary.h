@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lesson's glossary (terms with mini-HTML definitions) and its list of
 // small pictures that texts show inline, both read from the lesson stream

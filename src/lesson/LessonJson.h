@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The `--inspect-lesson` output: one lesson archive loaded as a lesson
 // document and printed as one JSON object (texts converted to UTF-8).

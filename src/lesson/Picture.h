@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture of the lesson document: the kind of graphic it came as (BMP,
 // JPEG or GIF), the file image it was read from, so that writing it again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resources that scenes place: pictures, videos, Flash movies, texts,
 // sounds, simulated application screens and hint boxes. Each lives in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The attribute list of a mini-HTML tag: name=value pairs read
 // from the text after the tag name, names and values lowercased, names looked

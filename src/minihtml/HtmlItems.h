@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items of a parsed mini-HTML text: atag and its classes.
 // Plain data with the two operations the parser needs (ReadAttributes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TQzHtmlLabel2: the label through which the system shows
 // mini-HTML. It owns one engine, passes its size, colour and markup to it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mini-HTML parser: reads the source in chunks, cuts it into
 // text and tags, and builds the flat item list in document order. It never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bridges from the plain mini-HTML model to Qt: colours, fonts and pictures.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The style state TCurrentState and the stack of open start tags
 // that builds it. No Qt: fonts are plain descriptions that the painting layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tag table of the mini-HTML language and the item classes.
 // No Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain value notations of the mini-HTML language: colours,
 // lengths, font sizes, numbers and the character entities. No Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TQzMiniHtml2: construction, Render, Parse, copying to the canvas, child
 // engines. Layout is in MiniHtmlLayout.cpp, painting in MiniHtmlPaint.cpp,
 // pointer handling in MiniHtmlPointer.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TQzMiniHtml2: the mini-HTML engine. It parses its source into items
 // (HtmlParser), lays them out on lines of the available width, paints them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TQzMiniHtml2 layout: lines, common bottom lines, alignment,
 // indents and the Process of each item. Tables: MiniHtmlTable.cpp.
 #include <algorithm>

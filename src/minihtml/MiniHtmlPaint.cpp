@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TQzMiniHtml2 painting: the offscreen bitmap and the Paint of
 // every item class.
 #include <QPolygon>

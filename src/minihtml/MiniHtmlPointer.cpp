@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer handling of the mini-HTML engine.
 #include "minihtml/MiniHtmlPointer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pointer handlers of the mini-HTML engine. An engine has three
 // handler slots; the label installs a TNormalHandler (hover, hand pointer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TQzMiniHtml2 table layout: rows and cells of a table
 // start item, their content measured by child engines.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measuring and drawing the text atoms of a rendered text (words, spaces,
 // list numbers). Both shape the text, which costs far more than drawing the

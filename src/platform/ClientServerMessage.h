@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A message between the player and the course server: a code (-1 when the
 // holder is empty), a list of name=value texts with a hashed index over the

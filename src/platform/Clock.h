@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time as the player sees it: one-shot timers and pauses that keep the
 // window alive. The real clock uses Qt timers and a local event loop; tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files of a course folder as CDs give them: a copy of an ISO 9660 or Joliet
 // disc may have its names in upper case ("INDEX.DCD", "LECCION1.ZIP",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pointer shapes. Cursor numbers stored in lesson data follow the control
 // library's numbering: 0 default, -1 none, -2 arrow, -3 cross, -4 I-beam,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display mode: the program runs with the display switched to 800x600
 // and switches it back when it ends. On X11 the switch goes through XRandR

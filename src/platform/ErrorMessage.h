@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error message of a widget that meets data it cannot use (a screen or a
 // typing prompt that cannot be read): a message box with the caption "Error"

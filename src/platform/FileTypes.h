@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File type lookup: whether a type is registered for an extension, and its
 // icon, from the freedesktop MIME database and the icon theme.

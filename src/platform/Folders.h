@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folders of the learner's machine. Materials are copied to a folder at the
 // root of the learner's disk; here that root is the user's home folder.

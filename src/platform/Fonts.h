@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The faces the program draws with. The course data names Windows faces
 // ("Tahoma", "MS Sans Serif", "Arial", ...); at start-up the Tahoma and

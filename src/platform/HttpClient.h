@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HTTP client of the course login: a form POST whose response body is read
 // into memory, optionally through the user's proxy (with or without basic

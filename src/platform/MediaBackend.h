@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which Qt Multimedia backend plays videos and sounds. Debian's Qt 6.4 ships
 // an FFmpeg backend and a GStreamer one; only the FFmpeg one decodes what

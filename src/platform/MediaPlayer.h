@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Video and sound players of a scene. A player gets its medium as a file in
 // the program's private temporary folder, starts only when told and stops

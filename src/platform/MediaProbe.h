@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks into a video or sound file with FFmpeg's own libraries before the
 // media player opens it. Qt Multimedia 6.4 takes down the whole program on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie control of Flash placements and drag movies: loads a movie file,
 // plays it at its own frame rate, stops, goes to a frame, and scales it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse pointer as the player drives it: moved onto a button, confined to
 // a rectangle while a solution is shown, hidden while a drag scrubs a movie.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's proxy settings. The two values "ProxyServer" and "ProxyEnable"
 // come from a settings source: the real one reads the section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's video and sound players: Qt Multimedia with the FFmpeg
 // backend (MediaBackend.h). Every file is checked with FFmpeg first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shell's "open": a file, a folder or an address is handed to the
 // desktop, which opens it with the program registered for it. Tests install

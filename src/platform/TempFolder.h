@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's private temporary folder: created on first use inside the
 // system's temporary folder with an unpredictable name and owner-only

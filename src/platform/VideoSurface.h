@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a video player: a plain widget that paints the frames its
 // player hands it (from the player's video sink) stretched over the whole widget, black before the first frame and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window manager may offer on the frame of a fixed dialog. Qt asks
 // the window manager for every function (minimise and maximise included) when

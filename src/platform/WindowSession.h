@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop session the program runs in, set up around the QApplication:
 // the windowing platform (chosen before it exists), quiet media diagnostics

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own connection to the X server, opened once when Qt runs on
 // X (nullptr otherwise, or where the program is built without X): display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transparent layers of the click kinds: the box the learner must click
 // (optionally with a red cross through its middle and its own pointer shape)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's event log (--events FILE): one JSON object per line, written
 // and flushed as each thing happens. "-" is standard output. A log that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lesson's glossary on screen, in two modal windows that stay above the
 // full-screen player. TfrmGlosarySearch lists the terms, filters them as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt keys and modifiers as the Windows virtual-key codes and shift states
 // that lesson data stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard route of the pointer kinds (--keyboard, Keyboard=1): every
 // scene that asks for a click, a menu, a drag or an answer can be played

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen side of each interactivity kind, made by the player for the
 // scene being shown (nullptr for the kinds the player handles alone), and

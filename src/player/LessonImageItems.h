@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lesson pictures inside marked-up texts (lesson texts and glossary
 // definitions): a user-defined item of type "img" whose identifier, a decimal

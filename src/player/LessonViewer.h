@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TfrmLessonViewer: the full-screen window that plays one loaded lesson scene
 // by scene. It lays out the course area and the navigation bar for the

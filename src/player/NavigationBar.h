@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the player's navigation bar: the flat picture buttons
 // (picture 0 normally, picture 1 for the switched-off or disabled look) and

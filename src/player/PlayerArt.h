@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own pictures, drawn from the SVG sources in art/: the
 // navigation buttons in both layouts (57 x 50 and 73 x 64), the two built-in

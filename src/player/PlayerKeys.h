@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own keys, for learners who do not use a mouse: each stands
 // for a navigation button. The player takes them before the scene's key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player tells an observer about a lesson being played: a scene
 // shown, the task done, a wrong attempt, a limit reached, the solution shown,

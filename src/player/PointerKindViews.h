@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pointer kinds on screen: an option of an interactive screen (with its
 // guided path), a click in a box, and clicks in two boxes.

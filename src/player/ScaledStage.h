@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed-size window content (the lesson area, the catalogue) shown scaled:
 // the largest size that fits the screen with its aspect kept, larger or

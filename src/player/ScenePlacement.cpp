@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the lesson player turns a scene into controls of its course area and
 // takes them down again: one control per placement in placement order (so
 // later placements lie above earlier ones), the start of texts and media once

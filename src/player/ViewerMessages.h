@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lesson player's private messages. They are always posted to the player
 // window, never sent, and handled one at a time in arrival order; each keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the lesson player lays over a scene to talk to the learner: the large
 // message panel with its dimmed surroundings, the small wrong-action notice,
 // the animated highlight frame with its caption, and the confinement of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress report of one course: one row per learner and lesson, as JSON
 // (an array of objects, with each scene's outcome) or as CSV for a

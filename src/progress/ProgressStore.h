@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The learners' progress: one SQLite database per user, keyed by course (its
 // id and title from the index), learner and lesson (the archive's file name).

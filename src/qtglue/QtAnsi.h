@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one pair of conversions between stored code page 1252 text and Qt's
 // Unicode strings, for the Qt layers only.

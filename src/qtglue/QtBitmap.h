@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bitmap <-> QImage for the Qt layers. BitmapView is zero-copy: the QImage
 // refers to the bitmap's bytes and must not outlive it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one conversion between Windows colour values and Qt colours, for the
 // Qt layers only.

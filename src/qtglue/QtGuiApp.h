@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line modes that lay out text need a GUI application for their
 // fonts: one is made (offscreen unless a platform is set) when the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt keys as the Windows virtual-key numbers that lesson data stores and that
 // Flash movies see as their key codes; 0 for a key without one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stored bounds are any 32-bit values; widgets get them clamped to a range
 // where Qt's own arithmetic cannot overflow.

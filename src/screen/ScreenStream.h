@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interactive screen stream: a simulated application window stored as
 // "SCR" and two version digits, its size, (up to version 21) a table of

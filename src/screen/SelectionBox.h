@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLumSelectionBox: the rectangle with a selection frame that the authoring
 // tool edits; the base of the zones. In the player it is a data object: it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reactive parts of an interactive screen: zones (TEPZona), menu zones
 // (TEPZonaMenu) and the records of their drawn menus. These are data objects:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shade stream of a texture panel: the controls placed on the panel and
 // the kind of shadow each one casts. The current form starts with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shape control (rectangle, square, rounded rectangle, rounded square,
 // ellipse, circle) drawn with a pen and a brush. Placed on a texture panel it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TEZTexturePanel: a panel that paints its whole surface off screen, into
 // PanelPicture, and shows that picture on every paint. The background is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pixel work of the texture panel on 24-bit bitmaps: gradients, the
 // blend with a captured background, frames, texture placement, the Gaussian

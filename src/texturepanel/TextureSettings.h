@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of a texture panel: background kind, gradient, texture, blend,
 // shadows and shape. Every setter stores the value and then fires OnChange

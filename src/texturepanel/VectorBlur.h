@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shadow blur on 256-bit vectors with fused multiply-add, for processors
 // that have them; GBlur (TexturePixels.h) uses it and keeps its plain loops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What ties the program's windows to its menu entry: the desktop entry id
 // and the icon every window shows.
 #include <gtest/gtest.h>

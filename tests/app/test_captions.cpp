@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and the login window carry exactly their own captions: the
 // program sets no application display name, which the desktop would append
 // to every caption.

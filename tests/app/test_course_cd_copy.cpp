@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A course copied from a CD: every name in upper case, on a folder that
 // cannot be written. The catalogue reads it, plays its lessons and opens its
 // attached files, and nothing appears next to the course.

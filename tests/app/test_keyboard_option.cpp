@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard route is switched on by --keyboard or by the key Keyboard of
 // the settings files, in the order the other settings follow; off otherwise.
 #include <gtest/gtest.h>

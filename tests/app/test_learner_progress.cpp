@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Learner progress through the player and the catalogue, on real SQLite files
 // in temporary folders: what a played lesson records, the question that
 // resumes it, the marks of the catalogue, the off switch, a damaged file, a

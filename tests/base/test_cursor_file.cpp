@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor files read from memory: the image, its mask and hot spot, and the
 // damaged files that are refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged pictures fail with a Spanish sentence naming the format; the
 // codec's own text goes to standard error only.
 #include <gtest/gtest.h>

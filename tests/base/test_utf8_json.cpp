@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict UTF-8 (RFC 3629) in the one decoder every text goes through, and
 // JSON output that only ever carries well-formed UTF-8.
 #include <gtest/gtest.h>

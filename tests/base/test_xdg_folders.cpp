@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's folders follow the XDG Base Directory rules: only absolute
 // values count, so a relative one never sends settings or progress into the
 // current folder (a course folder).

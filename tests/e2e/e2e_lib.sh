@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts (sourced): the tools they need, an X
 # server of their own, and waits on the program's event log.
 #

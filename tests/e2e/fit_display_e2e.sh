@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end on a screen smaller than the course: at device pixel ratio 2 a
 # 1920x1080 screen is 960x540 in the program's pixels, less than the 800x600
 # lesson and catalogue. In the display mode scale both are shown smaller to

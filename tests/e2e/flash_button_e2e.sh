@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the demo's Flash scene (lesson 3, scene 0) under a real X
 # server. The ball rolls by its onEnterFrame script even once the movie has
 # stopped on its last frame; the replay button lights up under the real

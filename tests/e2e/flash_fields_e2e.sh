@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: a learner types into a Flash movie's input field and tabs to
 # the next one, with real X input. The movie shows a green mark once its
 # first field holds "hola" and a blue one while its second has the focus.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: every demo lesson played from its first scene to its last with
 # --keyboard and real X key events only (no pointer event at all): Tab frames
 # the scene's zones, menu entries, boxes and answers, Enter, Space and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without any display the program prints one Spanish line naming what is
 # missing and ends with status 1, instead of Qt's abort.
 # Usage: no_display.sh PROGRAM DEMO_COURSE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: how --play ends. A missing archive shows its message box and
 # ends with status 1; SIGTERM while a start-up message box shows ends the
 # program with status 130; SIGTERM, SIGINT and SIGHUP end the player with status

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program under a real X server plays demo lessons with
 # real pointer and key events, and its event log and a screenshot tell what
 # happened.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: learner progress with the real program under a real X server.
 # A demo lesson is opened from the catalogue, played part of the way and left;
 # the program is started again, the catalogue marks the lesson as in progress,

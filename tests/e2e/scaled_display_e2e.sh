@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end on a screen twice the lesson's size: the real program shows a
 # demo lesson scaled (display mode scale, the default), real clicks and keys
 # at the scaled places reach the right boxes and fields, and a screenshot

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end under a real window manager (openbox): a hint box lying over the
 # button to click lets the click through, and the glossary windows ask for no
 # minimise or maximise, are never left minimised (nor the lesson with them),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the Flash movies that the end-to-end scripts put into lessons,
 // with our own writer and action assembler.
 // Usage: e2e_write_movie NAME FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder (DESTDIR) and checks what a Linux
 # desktop reads there: the menu entry, the AppStream metainfo, the MIME type
 # of course index files, the icons and the manual pages.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each program's manual page names exactly the options its own usage text
 # (--help) names: a new option cannot miss the page, nor the page keep one
 # that is gone.

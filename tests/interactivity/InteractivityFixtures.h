@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Payloads of every interactivity kind as the lesson stream of the newest
 // version stores them, written field by field with the stream writers.

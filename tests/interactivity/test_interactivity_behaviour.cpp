@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the kinds decide by themselves: the key press, the confirmation of the
 // editors and of the multi editor's chain, the verdict of a question's
 // answers, and the parts of copying that the byte form does not show.

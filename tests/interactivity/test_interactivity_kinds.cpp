@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every interactivity kind: the factory, reading and writing the lesson
 // stream payload, version-gated fields, defaults, copying and the inspection
 // object.

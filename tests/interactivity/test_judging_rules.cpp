@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that judge a learner's answer: key names, typed numbers and
 // texts, and the path of a drag.
 #include <gtest/gtest.h>

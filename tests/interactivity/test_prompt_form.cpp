@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing prompt's saved form: written and read back field by field, the
 // case sensitivity of version 14 only, and forms that are refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the lesson player: a viewer that records what a kind view
 // reports, a course area, the controllable clock and pointer, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the lesson player as the kind views see it: it records the
 // outcome reports and the guidance it is asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing scenes of the demo course that the build makes, played through
 // their views as a learner would: each ends as correct.
 #include <gtest/gtest.h>

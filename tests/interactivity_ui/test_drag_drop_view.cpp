@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop movie on screen, headless, against a fake movie, a fake
 // pointer and the fake clock: the controls, press, move and release judging,
 // the solution, and movies or areas that cannot be used as they are.

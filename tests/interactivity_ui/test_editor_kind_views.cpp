@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list, number and text editors on screen, driven as the player drives
 // them: keys through the key preview, clicks on the list, options chosen on a
 // screen, and the guided solutions on the controllable clock.

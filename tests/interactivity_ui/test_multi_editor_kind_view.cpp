@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi editor on screen: the chain of fields shown one at a time, locks,
 // step and last keys, the confirmation option, its own counting against the
 // attempt limit, the time-out and the solution that walks the chain.

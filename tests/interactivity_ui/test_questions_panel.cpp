@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question set on screen, headless and on the fake clock: the layout of
 // the question panels, the verdicts, the five-second step, scrolling, the done
 // report, and sets that are damaged or empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing kind on screen: the prompt built from the interactivity's saved
 // form, every typed character handed to it, its events reported to the
 // player, the space bar, the solution, and forms that cannot be used.

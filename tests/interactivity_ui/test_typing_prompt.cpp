@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing prompt control: loading its saved form, the typing step in both
 // case modes, the error limit, the caret's blink (posted by its own thread or
 // by the test), the reveal of the remaining characters, and saved forms that

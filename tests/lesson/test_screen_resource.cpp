@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen resource: its Data is read as an interactive screen, a natively
 // stored background is converted once to the JPEG form, and the inspection
 // prints the screen as Data holds it after loading.

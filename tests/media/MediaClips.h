@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short video and sound clips made for the tests with the ffmpeg program, in
 // a temporary folder that lives as long as the test program. Each clip is

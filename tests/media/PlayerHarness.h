@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One real media player in a shown host widget, with what it reported.
 // Waiting is bounded by generous deadlines that only stop a broken test; the

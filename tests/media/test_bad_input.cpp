@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged, empty, foreign or mislabelled media never take the program down
 // or hang it: the player reports once, stays silent and its picture black,
 // and the problems of the media system itself reach the problem handler once.

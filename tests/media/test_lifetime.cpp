@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Players let go of everything they hold when they are deleted: the file,
 // the decoding threads, the widgets. Many scenes' worth of players leave
 // nothing behind.

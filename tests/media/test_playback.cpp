@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated clips of every format course CDs carry load and play through the
 // real players; stop stops and a video's picture fills its host.
 #include <gtest/gtest.h>

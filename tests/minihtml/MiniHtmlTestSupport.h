@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the mini-HTML tests: render a markup text with an engine and
 // find its items.

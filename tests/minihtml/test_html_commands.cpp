@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --html-layout and --render-html command-line modes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // the HTML label control, headless.
 #include <gtest/gtest.h>
 

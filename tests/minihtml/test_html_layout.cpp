@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout of lines, alignment, indents, lists, tables, pictures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // painting into the offscreen bitmap and copying it to a canvas.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // the parser, the tag table, attributes, entities, text atoms,
 // cell content, dynamic tags.
 #include <gtest/gtest.h>

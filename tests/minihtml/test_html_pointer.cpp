@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pointer handling, headless, with an injectable clock and a fake
 // shell.
 #include <gtest/gtest.h>

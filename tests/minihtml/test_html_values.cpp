@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // colours, lengths, numbers and the style state.
 #include <gtest/gtest.h>
 

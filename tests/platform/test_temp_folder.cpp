@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private media folder: marked with its owner, and the folders of
 // programs that were killed removed at the next start, never those of live
 // programs, of other users or without a mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A lesson player on a controllable world: the display, the pointer, the
 // clock and the media are fakes, the lesson is made in memory.

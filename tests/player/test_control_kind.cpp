@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An option of an interactive screen: judging the options chosen and the
 // guided path of the solution.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player writes to its event log at the moments the log promises:
 // a notice closed by a key, the drag kind's pointer move to its end point,
 // and the drag kind's solution leading to Salir on a last scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glossary windows, headless: the search window's ordered, filtered term
 // list and its selection, the keys, the entry window, and the lesson's
 // pictures inside definitions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard route of the pointer kinds: Tab frames the scene's targets in
 // reading order, Enter, Space, a second Enter and Shift+F10 click them as the
 // pointer would, and a drag is moved with the arrows and let go with Enter.

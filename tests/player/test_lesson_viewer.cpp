@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson player's flow: layout, scene sequencing, return points, the
 // state of Next and the pointer after each scene is set up, attempts, limits,
 // automatic advance, the message panel and notice, the highlight frame.

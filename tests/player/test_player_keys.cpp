@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player without a mouse: its own keys for the navigation buttons, the
 // list of keys on F1, and what assistive technology finds in the player.
 #include <gtest/gtest.h>

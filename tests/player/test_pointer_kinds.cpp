@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The click kinds on screen: the judging table of a click box, its miss area,
 // two boxes in and out of order, and their guided solutions.
 #include <gtest/gtest.h>

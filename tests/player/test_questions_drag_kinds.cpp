@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question-set and drag-and-drop kinds inside the lesson player: the
 // player makes their views, starts the questions with the media, and settles
 // the scene from their reports.

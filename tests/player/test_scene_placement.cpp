@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a scene: the control of each resource kind, the stacking order,
 // placeholders, image items and glossary links of texts, media through the
 // fakes, the temporary files and what a scene change leaves behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing kinds inside the real player: keys through the window's key
 // preview, the outcome reaching the navigation, the multi editor's own
 // time-out on the player's timer, and a solution after the attempt limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts in a bitmap face shown scaled: the catalogue's buttons and labels in
 // "MS Sans Serif" keep their exact pixels unscaled and are drawn in the
 // outline stand-in through the scaled stage, their ink as wide and as tall

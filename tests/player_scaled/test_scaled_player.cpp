@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson shown scaled on a screen twice its size (this program runs on a
 // headless 1600x1200 screen): clicks at scaled places reach the right boxes,
 // and the pointer moves, the confinement and the event log stay in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placements that meet stay seamless through the scaled stage: at every
 // scale, whole or fractional, each screen pixel inside a block of touching
 // placements shows their colour and each pixel around it the background,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress store on real SQLite files in temporary folders: recording,
 // the schema migration, damaged and foreign files, locks held by another
 // connection or process, folders that cannot be written, a full disk, and the

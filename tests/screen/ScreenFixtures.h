@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screens made with the program's own writers: a menu bar with two drawn
 // menus (separators, a sub-menu path three levels deep), plain zones, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive screen widget, headless: hover, clicks, the menu bar, the
 // drawn menus and their sub-menus, context menus, the guided menu path and
 // pointer shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen stream, zone and pop-up records: writers and readers agree for
 // every version gate, searches follow list order, and damaged streams end
 // with the screen's message keeping what was read.

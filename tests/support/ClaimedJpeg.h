@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small JPEG file image whose frame header claims a much larger picture:
 // a few hundred bytes that would decode to width × height pixels.

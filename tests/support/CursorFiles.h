@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cursor files made here byte by byte, for the readers of pointer shapes.
 #include "base/MemoryStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder on a disk that takes no more data, for one child process: a small
 // tmpfs mounted over the folder in a mount namespace of the child's own and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the HTTP tests: a small HTTP server on 127.0.0.1 that records the
 // requests it receives and answers with what the test asks for, and a real

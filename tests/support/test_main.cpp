@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program starts a QApplication (headless under
 // QT_QPA_PLATFORM=offscreen) so that widget and plain tests share one main.
 #include <gtest/gtest.h>

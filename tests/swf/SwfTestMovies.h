@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Movies for the engine's tests, written by our own writer, and helpers to
 // read them back and paint their frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shade stream: the "EZT14" form, the older form, damaged data.
 #include <gtest/gtest.h>
 

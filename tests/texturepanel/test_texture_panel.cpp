@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture panel widget, headless: rendering, frames, textures, the blend
 // snapshot, shadows, the shade list, shape and mouse handling.
 #include <gtest/gtest.h>

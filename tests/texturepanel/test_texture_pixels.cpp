@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel kernels of the texture panel, checked pixel by pixel.
 #include <gtest/gtest.h>
 

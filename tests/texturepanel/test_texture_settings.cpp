@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture panel settings: defaults, range rules and the blend/shadow rule.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shadow blur on vectors gives the bytes of the plain loops on every
 // kind of picture: noise, masks, ramps, edges, odd sizes, small and large
 // radii; also when every sum near a step is added again in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course builder: what a description says is what the project's readers
 // find in the course folder it writes; bad descriptions are refused with the
 // field named and leave nothing behind.

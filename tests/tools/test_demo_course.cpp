@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo course that the build makes: it opens with the password of its
 // own zodidavudozi.ini, and its lessons together use every interactivity
 // and every resource kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The course builder: a JSON description of a course in, a complete course
 // folder out (Index.DCD, one lesson archive per lesson, Adjuntos/ with the

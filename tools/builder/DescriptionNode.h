@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a course description: a JSON value together with where it lies in
 // the description ("Tree[0].Lesson.Scenes[2].Interactivity.Box"), so that

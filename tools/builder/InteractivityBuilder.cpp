@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interactivities from their descriptions: "Class" names one of the twelve
 // kinds, the other keys are the stored fields of that class by their names.
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lesson documents from their descriptions: scenes, placements, resources of
 // the eight kinds, interactivities of the twelve kinds, glossary, images,

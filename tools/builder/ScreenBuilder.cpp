@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interactive screens from their descriptions: background, zones, menu zones
 // with their drawn menus and sub-menus, and additional pointer shapes.
 #include <QFileInfo>

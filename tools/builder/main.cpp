@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zodidavudozi-build DESCRIPTION.json OUTPUT_DIR [--archive-password P]
 #include <QCoreApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo course's two Flash movies, written by our own SWF writer:
 //  - the animation of the Flash scene (320 x 240, 12 frames a second, 36

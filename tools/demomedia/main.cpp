@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zodidavudozi-demomedia OUTPUT_DIR: draws and writes the media of the demo
 // course: the catalogue and login pictures, a logo, a simulated text editor
 // window with its lit and pressed buttons, menu titles and menus, dialogs, the

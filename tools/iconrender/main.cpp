@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zodidavudozi-iconrender ICON.svg OUTPUT_DIR SIZE...: draws the program's
 // icon at each size into OUTPUT_DIR/SIZExSIZE/apps/<name>.png for the hicolor
 // icon theme. A failure is reported and leaves the icons out; it never fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An assembler of AVM1 action blocks, so that tests and tools write scripts
 // readably: one call per action, named labels for branches, function

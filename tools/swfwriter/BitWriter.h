@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the fields of movie tags: little-endian bytes and packed bit fields
 // (the mirror of the reader's BitReader).

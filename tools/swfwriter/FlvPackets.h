@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video packets of an FLV file (as the `ffmpeg` program writes them), to
 // put into VideoFrame tags: each packet without its FLV byte of frame type

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures for bitmap characters that carry a whole image file: PNG (from
 // 32-bit ARGB pixels, not premultiplied) and GIF (8-bit indexes into a

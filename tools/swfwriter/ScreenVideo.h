@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen Video (version 1) packets of a picture sequence, for VideoFrame
 // tags: a key frame sends every block, the others only the blocks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a shape for the writer: fill and line styles and a path of moves,
 // straight and curved edges. Coordinates are pixels (kept as whole twips).

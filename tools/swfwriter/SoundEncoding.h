@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound data for the writer: 16-bit little-endian PCM and ADPCM (2 to 5
 // bits a sample, packets of 4096 samples), whole or cut into one stream

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own SWF writer: a movie's header and background, shapes, morph
 // shapes, bitmaps (lossless, JPEG with or without alpha, JPEG with shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transparent, borderless box that marks an area with a cross through its
 // middle: a horizontal line at height (H - 1) ÷ 2 from x 0 to W - 1 and a

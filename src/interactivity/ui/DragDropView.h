@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drag-and-drop movie kind on screen. A hidden video panel holds the
 // movie; optional crosses mark the start (blue) and end (red) areas; a

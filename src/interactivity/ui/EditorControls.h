@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the typing kinds share on screen: controls placed at a stored box in
 // the font and background colour of a font record, the rectangles handed to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list (kind 4), number (kind 5) and text (kind 6) editors on screen.
 // Each view builds its control at the stored box, judges what the learner

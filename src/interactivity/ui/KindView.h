@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen side of one interactivity kind for the scene being shown:
 // the controls through which the learner answers, the judging of what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLumImageTextEdit, the typing prompt: the learner retypes a given text
 // character by character. A background picture shows the empty field; every

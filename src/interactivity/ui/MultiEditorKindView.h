@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multi editor (kind 9) on screen: a chain of text and number fields
 // filled one after the other over the course area. Only the current field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-line number edit of the editors: while it is not being edited
 // it shows its value written with its number picture (DisplayFormat, the

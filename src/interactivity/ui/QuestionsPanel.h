@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question set on screen. TQuestionsPanel is the scrolling area of one
 // set: its question panels are stacked from the bottom of an inner panel that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question-set kind for the lesson player: the question-set panel on the
 // course area, started with the scene's media; the panel's done event is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typing kind (7) on screen: a typing prompt loaded from the
 // interactivity's saved form, at Left, Top, as large as its background

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A repeating timer that ticks on a thread of its own. The tick runs on that
 // thread, so it must do nothing but hand work over to the user-interface

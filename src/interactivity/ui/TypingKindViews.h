@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The views of the kinds in which the learner types or chooses a value: list
 // (4), number (5), text (6), typing prompt (7) and multi editor (9).

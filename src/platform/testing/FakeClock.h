@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clock for tests: time stands still until Advance moves it; due timers
 // fire in order of their due time (then of their start), each followed by

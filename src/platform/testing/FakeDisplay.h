@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A display for tests: keeps the size it was given and records every change.
 #include <QSize>

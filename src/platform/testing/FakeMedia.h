@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Media and movie fakes for tests: they play nothing and record what they
 // were told, so a scene with videos, sounds and movies builds and runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pointer layer for tests: remembers where the player put the pointer and
 // which rectangle confines it.

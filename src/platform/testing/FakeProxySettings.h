@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Proxy settings for tests: exactly the values they were given.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shell for tests: records what it was asked to open and answers with
 // `result`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every platform service is reached the same way: an accessor returns the
 // installed implementation, or the real one when none is, and its Set

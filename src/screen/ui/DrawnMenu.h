@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawn menu: a panel showing the picture of a whole menu; the pointer
 // moving over it lights the item whose band lies under it by showing that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture controls of the screens: TPictureControl shows one picture and
 // reports the pointer in the control library's order (down, click, up);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TInteractiveForm: the picture of an application window made to react like
 // the real one. The pointer lights buttons and menu titles, menu titles drop

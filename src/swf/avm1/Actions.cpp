@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running action blocks: a block of frame, init or clip actions, and the
 // action loop. Run reads each action record and dispatches it; the stack,
 // jumps, registers, the constant pool, function definitions, with and

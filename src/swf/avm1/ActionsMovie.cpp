@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions on the timeline, clips and the player: frames, play and
 // stop, targets, clip properties, duplicating and removing clips,
 // dragging, trace, URLs, frame calls, the timer and target paths.

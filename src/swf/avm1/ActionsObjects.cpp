@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions on variables and objects: getting, setting, defining and
 // deleting variables and members, calls of functions and methods, new
 // objects and arrays, for-in, instanceof, classes and interfaces.

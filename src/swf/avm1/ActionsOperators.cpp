@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The actions that work on values alone: arithmetic, logic, comparisons
 // and equality, strings and characters, conversions, typeof, bit
 // operations and random numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls: functions defined by script (DefineFunction and
 // DefineFunction2), calling natives and script functions with their
 // activation (registers, arguments, this, super), constructing objects,

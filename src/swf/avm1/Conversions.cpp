@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions of values: the lookup key of a name, ToBoolean, ToNumber,
 // ToString, ToPrimitive, ToObject and typeof.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered clip properties by name and index.
 #include "swf/avm1/DisplayClip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the interpreter sees of an object on the stage (a movie clip, a
 // button, a text field): the display-list side that the movie player

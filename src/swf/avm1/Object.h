@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Objects of AVM1: named properties (with the flags of ASSetPropFlags and
 // getter/setter pairs of addProperty), a prototype link (__proto__), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of objects: Get, Set, Has, HasOwn, Delete (with the clip
 // properties, array items and length, __proto__, getters and setters of
 // addProperty and watches), members of any value, the names for-in visits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where names are found: the scope chain of the running block, variables
 // (with slash and dot paths), the special names (this, _global, _root,
 // _levelN), target paths to clips, and the running target and this.

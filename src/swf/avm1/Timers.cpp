@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Intervals of setInterval and timeouts of setTimeout, run by the player once a frame, and the
 // listeners of Key, Mouse and Stage.
 #include <algorithm>

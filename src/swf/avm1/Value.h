@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of AVM1: undefined, null, booleans, numbers (doubles),
 // strings and objects. Strings and objects live on the interpreter's heap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter's heap and limits: construction, the cells and their
 // collection, making strings, objects, arrays and natives, classes and
 // methods of the built-ins, problems reported once, the action budget and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AVM1 interpreter: runs action blocks (frame actions, init actions,
 // clip and button actions, event handlers) of one movie with its heap,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal to the interpreter: what the files that make up Vm share and
 // its users never see. The activation of a running block or call, the

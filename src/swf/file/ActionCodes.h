@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The action codes of AVM1 bytecode (SWF versions 3 to 8). Codes from 0x80
 // up carry a 16-bit length and a body.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ADPCM of movie sounds: one channel's predictor, a code of 2 to 5 bits
 // (sign bit first) applied to it, and the code an encoder picks for a sample.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The timeline-control actions (stop, play, go to a frame or a label, next
 // and previous frame) as plain records: our writer turns them into

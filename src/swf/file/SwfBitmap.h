@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bitmap characters: DefineBits (with the movie's JPEGTables),
 // DefineBitsJPEG2/3/4 (JPEG or GIF, 3 and 4 with an alpha plane) and

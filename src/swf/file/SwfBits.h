@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the fields of a movie's tags: little-endian bytes and the packed bit
 // fields (unsigned, signed, fixed point) of rectangles, matrices and shapes.

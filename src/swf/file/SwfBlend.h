@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blend modes of PlaceObject3: how an object's picture meets what lies
 // under it. Pictures are premultiplied 32-bit pixels (0xAARRGGBB).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edit texts (DefineEditText): the field's definition and its text as
 // paragraphs of formatted spans, from plain text or from the HTML subset

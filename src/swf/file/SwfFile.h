@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outer form of a movie file: the signature ("FWS" plain, "CWS" zlib,
 // "ZWS" LZMA), the version byte, the declared length, and the header that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filters a PlaceObject3 gives an object (drop shadow, blur, glow,
 // bevel, gradient glow, gradient bevel, colour matrix, convolution), read

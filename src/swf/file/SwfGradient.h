@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gradients as colour ramps of 256 entries and the ramp position of a point
 // of the gradient square (-16384..16384 twips on both axes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie as the inspection prints it: version, compression, frame size,
 // rate and count, ShowFrame tags, background, root tags by name, labels.

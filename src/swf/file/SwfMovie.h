@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A movie read whole: header, background, the dictionary of characters and
 // the root timeline (the control tags of each frame), with sprites holding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG pictures inside DefineBitsJPEG2/3/4, decoded through libpng to the
 // premultiplied pixels of a bitmap character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes: fill and line styles, the edge records of DefineShape 1 to 4,
 // glyph shapes and morph shapes. A shape is kept as style groups (a group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sounds of a movie: the stream sound (SoundStreamHead and one
 // SoundStreamBlock per frame) and event sounds (DefineSound, StartSound),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts (DefineFont with DefineFontInfo/2, DefineFont2 and DefineFont3: the
 // glyph shapes, character codes, layout and kerning) and static texts

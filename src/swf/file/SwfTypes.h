@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small value types of a Flash movie: colours, rectangles, matrices and
 // colour transforms. Coordinates are twips (1/20 pixel) unless said otherwise.

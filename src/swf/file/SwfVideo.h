@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Video inside a movie: the DefineVideoStream character with the packets of
 // its VideoFrame tags, and the decoder that turns them into pictures with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a movie: the root display list frame by frame, sprites stepping on
 // their own, and its ActionScript through the interpreter (swf/avm1):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learner's input to a playing movie: what the pointer is over, the
 // button states and pointer events of clips and buttons, keys to handlers,
 // buttons' key conditions and the focused text field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds of scripts and buttons in a playing movie: commands to the
 // mixer, channels per clip with their levels, the end of Sound objects'
 // sounds.

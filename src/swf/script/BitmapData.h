@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.display.BitmapData for scripts: a picture of premultiplied pixels
 // (swf/stage/BitmapPixels) that scripts make, read, fill, copy and compare.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script object of a button on stage (an instance of DefineButton or
 // DefineButton2 with a name): a Button for the interpreter. It finds its

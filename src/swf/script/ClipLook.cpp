@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // blendMode reads as a mode's name; it is set by name (exactly as spelt) or
 // by number (its low byte, 1 to 14), null and undefined meaning normal;
 // anything else leaves it as it was. cacheAsBitmap reads and sets a flag.

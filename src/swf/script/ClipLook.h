@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MovieClip.blendMode and MovieClip.cacheAsBitmap: how a clip is composed
 // onto what is below it, as scripts read and set it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Color class (a clip's colour transform by setRGB, getRGB,
 // setTransform, getTransform), and InstallColorClasses, which installs it
 // with the flash.geom package and its classes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour and geometry for scripts: Color (setRGB, getRGB, setTransform,
 // getTransform of a clip) here; the flash.geom classes (Matrix, Point,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ContextMenu(onSelect): customItems (an array), builtInItems (the player's
 // own entries, all shown), hideBuiltInItems() and copy();
 // ContextMenuItem(caption, onSelect, separatorBefore, enabled, visible) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ContextMenu and ContextMenuItem for scripts: menus a movie builds for its
 // clips and buttons (menu property). The player shows no menu of its own,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging a clip by script (startDrag/stopDrag, the StartDrag and EndDrag
 // actions): one clip at a time follows the pointer, keeping the offset it

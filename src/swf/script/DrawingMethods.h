@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MovieClip's drawing methods (clear, lineStyle, lineGradientStyle,
 // beginFill, beginGradientFill, moveTo, lineTo, curveTo, endFill), which draw into the

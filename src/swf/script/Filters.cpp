@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.filters: each class's constructor takes its settings in the order
 // of its properties, what is left out keeping its default. Properties
 // coerce what they are given as Flash Player does: blurs 0 to 255,

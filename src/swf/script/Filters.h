@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.filters for scripts: BitmapFilter and its subclasses (blur, drop
 // shadow, glow, bevel, gradient glow and bevel, colour matrix, convolution,

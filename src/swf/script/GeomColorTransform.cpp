@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.ColorTransform: its constructor, rgb as a getter and setter,
 // concat and toString, and the script object read into and made from a
 // colour transform.

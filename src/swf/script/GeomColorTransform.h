@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.geom.ColorTransform for scripts: a plain object with the eight
 // multipliers and offsets, rgb, concat and toString; and a script colour

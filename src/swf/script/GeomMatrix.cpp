@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.Matrix: its constructor, the methods that change it (identity,
 // translate, scale, rotate, concat, invert, createBox, createGradientBox),
 // transformPoint, deltaTransformPoint, clone and toString.

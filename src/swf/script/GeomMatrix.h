@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.geom.Matrix for scripts: a plain object with a, b, c, d, tx and ty
 // (pixels) and its methods; and a script matrix read into a matrix and made

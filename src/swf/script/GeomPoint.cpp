@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.Point: its constructor, add, subtract, clone, equals,
 // normalize, offset, toString, length, and Point.distance, interpolate and
 // polar.

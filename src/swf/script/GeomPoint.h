@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.geom.Point for scripts: a plain object with x and y, its methods
 // and its class's distance, interpolate and polar; and a new Point, for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.Rectangle: its constructor, its methods (isEmpty, setEmpty,
 // clone, the contains tests, offset, inflate, intersects, intersection,
 // union, equals, toString) and left, top, right, bottom, size, topLeft and

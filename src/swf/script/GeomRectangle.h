@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.geom.Rectangle for scripts: a plain object with x, y, width and
 // height, its methods and its sides and corners as properties; and a new

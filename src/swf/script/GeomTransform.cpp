@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.Transform: a clip's matrix and colour transform as getters and
 // setters (setting them makes the clip scripted), its concatenated matrix
 // and colour transform and its pixel bounds; and MovieClip.transform, a new

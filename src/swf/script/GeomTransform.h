@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // flash.geom.Transform for scripts (a clip's matrix, colour transform, the
 // concatenated ones and its pixel bounds) and MovieClip.transform.

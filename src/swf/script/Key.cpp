@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key: the keys held, toggled and the last one pressed, as the player reports them, and the key codes.
 #include "swf/script/Key.h"
 

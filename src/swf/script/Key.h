@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key: the broadcaster the player feeds with the learner's keys.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse: hide and show of the pointer over the movie.
 #include "swf/script/Mouse.h"
 

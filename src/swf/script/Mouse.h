@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse: the broadcaster the player feeds with the pointer's moves and presses, hide and show.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script object of a movie clip on stage (the root, sprites, clips
 // made by script): a MovieClip for the interpreter, reaching its display

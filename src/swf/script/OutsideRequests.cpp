@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classes and functions that would leave the movie, present and inert: loads fail, nothing is sent.
 #include "swf/script/OutsideRequests.h"
 

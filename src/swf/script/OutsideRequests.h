@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What would reach outside the movie: XML, LoadVars, LocalConnection, XMLSocket, SharedObject, fscommand.
 #include "swf/avm1/Vm.h"

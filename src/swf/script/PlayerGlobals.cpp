@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the player's own globals, each from its own file, in their order.
 #include "swf/script/PlayerGlobals.h"
 

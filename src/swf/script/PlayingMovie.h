@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing movie as the stage's script objects see it (MovieClip,
 // Button, TextField, Sound, drag and drawing): its file, its interpreter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PrintJob: start() answers false (no printer), addPage() false, send()
 // nothing; the page and paper sizes and the orientation read 0 until a
 // job has started, which it never does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PrintJob for scripts: the class and its members; the player has no
 // printer, so a job never starts and nothing is printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers that several files of this folder share, for their native
 // methods: arguments, the text fields' colours, indices and strings as

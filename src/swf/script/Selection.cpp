@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Selection object: which field, clip or button has the focus, moving
 // it, and the selection in the focused field. It broadcasts onSetFocus to
 // its listeners when the focus moves (TextFields::SetFocus).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Selection object for scripts (getFocus, setFocus, getBeginIndex,
 // getEndIndex, getCaretIndex, setSelection, and listeners that hear

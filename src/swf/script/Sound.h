@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound objects of scripts (new Sound(target)): a sound from the library
 // attached by its linkage name, started with an offset and loop count,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stage: the movie's width and height as the player reports them (the
 // window's in noScale, where a change is broadcast as onResize), its scale
 // mode, alignment and display state (kept for scripts; the player itself

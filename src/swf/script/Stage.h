@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stage: a broadcaster with the movie's width, height and scaleMode to read,
 // and the window the movie plays in.

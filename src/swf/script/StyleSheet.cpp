@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextField.StyleSheet: the styles kept out of scripts' reach (copies go in
 // and out), the CSS parser of parseCSS and the conversion of a style to a
 // TextFormat (transform).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The TextField.StyleSheet class (movies of version 7 on): styles by name
 // (a tag such as "p", a class such as ".note") set by setStyle or parsed from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System.capabilities: the player and the machine as the movie sees them.
 #include "swf/script/System.h"
 

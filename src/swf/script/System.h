@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // System: System.capabilities, what the movie learns of the player and the machine.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TextField script object: the field's display object and placed
 // properties, its text and selection, sizing itself and scrolling, and
 // TextField.prototype (the field's properties as getters and setters, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The TextField script object of an edit text on stage (placed by a
 // timeline, or made by createTextField): the field's state, its properties

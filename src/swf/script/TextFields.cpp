@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text fields of a movie: their script objects made when first needed,
 // fields made by script and removed, variables shown in fields and set from
 // them, the focus, and the learner's input (a click, a drag that selects,

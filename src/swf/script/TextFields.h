@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text fields of a playing movie, as the player holds them: the script
 // objects of its edit texts (made when first asked, kept by the serial of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TextFormat class: its constructor, getTextExtent (measured as a field
 // would show the text), and TextFormat objects made from a field's format
 // and read back into a patch of one.

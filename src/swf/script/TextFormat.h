@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The TextFormat class for scripts, and the TextFormat objects of the
 // fields' getTextFormat and getNewTextFormat, read back by setTextFormat and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TextSnapshot: the characters of a clip's static texts (its own, in depth
 // order), taken when the snapshot is made, to read, search and select;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XML: a document node that reads XML text (parseXML, the constructor's
 // argument) into XMLNode children, with its declaration, doctype, status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XMLNode: the nodes of a movie's XML documents. Any script object can be
 // made a node (the constructor of a subclass runs on a plain object): it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The XML text of a movie read into a tree as Flash Player's XML.parseXML
 // reads it: elements with their attributes in document order, text (and

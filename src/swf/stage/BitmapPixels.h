@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pixels of a BitmapData: 32-bit ARGB kept premultiplied by alpha, as
 // Flash Player keeps them, so that a colour read back after a write shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display list of a timeline as it stands at one frame: the placed
 // objects by depth, each with its matrix, colour transform, morph ratio

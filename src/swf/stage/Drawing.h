@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a script drew into a clip with the drawing methods (lineStyle,
 // beginFill, moveTo, lineTo, curveTo, endFill...), kept as a shape of the

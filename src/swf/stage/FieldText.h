@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a text field as scripts see it: characters (a paragraph ends
 // with '\r') each with its character and paragraph format, edited by range

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlines a shape is drawn from: for every fill style the closed
 // contours that have it on one side (edges with it on their left turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a point lies on what is drawn: a shape's fills (by its fill
 // rule) and lines (within half their width, at least a pixel), and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mixes what a movie plays into 16-bit stereo at 44.1 kHz: the stream sound
 // from a given sample on, and event sounds with their loop counts. Safe to

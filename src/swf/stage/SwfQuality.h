@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing quality a movie is painted at: `Low` draws without
 // anti-aliasing and without bitmap smoothing; `Medium`, `High` and `Best`

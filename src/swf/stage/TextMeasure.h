@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How big a text field's text is once laid out, for scripts (textWidth,
 // textHeight, getTextExtent), fields that size themselves and the caret a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Flash Player's coverage without anti-aliasing: a device pixel belongs to
 // an outline when its centre lies inside; a centre exactly on an edge goes

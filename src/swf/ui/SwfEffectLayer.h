@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws one object of a movie through a layer of its own: the object is
 // painted into a transparent picture around its bounds (grown by what its

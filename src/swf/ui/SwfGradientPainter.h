@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gradient fills painted from their 256-entry ramp: every device pixel's
 // centre is taken back through the inverse gradient matrix to the gradient

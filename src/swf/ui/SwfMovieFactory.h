@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie engine as the program's movie factory: InstallSwfMovies makes
 // every movie control created through MovieFactory() one of ours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The movie control: reads a movie file, shows its frames scaled to the
 // control (exact fit when told, otherwise evenly and centred on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thread on which a movie control runs its movie's work (ticks, input,
 // seeks), so that the event loop goes on while a slow script runs. One

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints a movie's display list with QPainter: shape outlines with solid,
 // gradient (from their ramps, SwfGradientPainter) and bitmap fills, lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio output of a movie: Qt Multimedia's audio sink pulling 16-bit
 // stereo at 44.1 kHz from the movie's mixer. Without an audio device the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edit texts laid out as Flash lays them out: a 2-pixel gutter inside the
 // field's bounds, margins, block indent and first-line indent, lines as

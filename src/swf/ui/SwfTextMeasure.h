@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text measured as the renderer lays it out (EditTextLayouter with the
 // movie's glyphs and the bundled faces), for the movie player's text

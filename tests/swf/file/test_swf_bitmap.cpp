@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap characters holding PNG and GIF files, the alpha plane of
 // DefineBitsJPEG3/4 and the deblocking value of DefineBitsJPEG4.
 #include <gtest/gtest.h>

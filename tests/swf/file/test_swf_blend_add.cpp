@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Add and subtract take the top pixel's premultiplied colour as it is: a
 // translucent pixel adds its colour times its alpha, never more.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gradients drawn from their 256-entry ramps: the placing of stops (equal
 // ratios, stops at 255, falling ratios), spread modes, linear-light
 // interpolation, radial and focal gradients; exact at low quality.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie reader: header fields in the three packings, the root's tags and
 // labels as the inspection lists them, characters, and damaged movies.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DefineShape4 and line styles 2: the non-zero fill rule, caps, joins,
 // gradient-filled strokes, non-scaling strokes and hairlines; fills sharing
 // an edge without a seam; the drawing qualities.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts and texts: DefineFont/2/3 em squares, layout and kerning, static
 // texts with every font kind, and edit texts laid out and drawn (embedded
 // glyphs and device faces, alignment, margins, indent, leading, wrap, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video inside movies: packets made by the ffmpeg program (Screen Video 1
 // and 2, Sorenson H.263) put into our own movies, shown frame by frame and
 // after seeks as ffmpeg itself decodes them; damaged and VP6 packets

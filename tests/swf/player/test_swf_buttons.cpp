@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons as containers: the characters of the state a button shows are its
 // children, the clips among them script objects with names and timelines
 // of their own, drawn as they stand; another state brings its own parts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips as Flash Player models them: default instance names, what each
 // depth answers, a sprite's own size in bytes, damaged clip actions, the
 // header's frame count against the frames given, the root's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which a frame's scripts run: its DoAction blocks and the
 // first frames of the clips it places in the order of the frame's tags,
 // on one stack; the clips' initialize events before their construct events;

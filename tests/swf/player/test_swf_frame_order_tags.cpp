@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame's actions take their place among its tags: the frames of the
 // clips placed before the frame's first DoAction run before its actions,
 // those of the clips placed after it run after them, on the first frame

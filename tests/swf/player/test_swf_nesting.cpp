@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips inside clips: deep nesting plays and runs its scripts; a sprite
 // that holds itself stops at the nesting limit.
 #include <gtest/gtest.h>

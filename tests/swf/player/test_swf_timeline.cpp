@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timelines: seeking gives exactly the display list of playing from the
 // start, frame actions of the root and of sprites steer playback, limits
 // hold for self-nesting sprites.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips the timeline removes: one with unload handlers (its own or of a clip
 // inside it) stays on stage for the rest of the frame at depth
 // -16385 - its file depth, its unload events running in the frame's order

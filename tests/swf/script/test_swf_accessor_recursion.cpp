@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A getter and a setter of one property that call each other: both run 65
 // deep, and afterwards the getter stays passed over, giving what it last
 // gave; a property whose setter alone went to the limit keeps its getter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.display.BitmapData by script: sizes Flash refuses, pixels written
 // and read back, copies, comparisons and the answers of a disposed picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls as Flash Player makes them: the registers of DefineFunction2
 // functions, getters, setters and watches nested too deep, the operand
 // stack between the blocks of a frame, the this of call and apply, and

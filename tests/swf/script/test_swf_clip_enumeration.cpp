@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // for-in over a clip lists its own properties, then the children scripts
 // reach by name, the deepest first; shapes, however named, are not listed.
 #include <gtest/gtest.h>

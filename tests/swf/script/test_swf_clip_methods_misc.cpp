@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player objects' smaller rules: what setMask answers for each kind of
 // argument, the order in which a menu item's properties are listed, and
 // which values of a button's enabled keep it from being pressed, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered clip properties as SetProperty and member writes take their
 // values: which conversion each property uses (valueOf for numbers,
 // toString for names and qualities, no conversion at all for an object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // References to clips that have left the stage: they follow the path the
 // clip was made at, so a clip of that name made again there is what they
 // reach (its properties, variables, methods and path), and nothing while

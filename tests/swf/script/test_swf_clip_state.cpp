@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips' own state and removal by script: swapDepths trades places with a
 // text field or a button of the same clip, and removeMovieClip (or
 // RemoveSprite) takes a text field or a button off the stage like a clip,

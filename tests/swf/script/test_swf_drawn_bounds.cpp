@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds as scripts see them: what scripts draw is kept in whole twips (a
 // square too small for one twip has no size, and _width/_height cannot
 // scale a clip of no size); hitTest's points and targets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text fields as scripts see them: placed properties, htmlText written back,
 // style sheets.
 #include <gtest/gtest.h>

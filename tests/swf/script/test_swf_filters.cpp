@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.filters and pictures on the stage by script: the filter classes'
 // defaults and coercions, copies made by clone and by the getters of arrays,
 // a displacement map's point, clips' filters (copies both ways, drawn by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus shared by fields, buttons and clips (Selection, Tab, keys), and
 // the player objects scripts keep: Stage, PrintJob, ContextMenu, blendMode,
 // Key.isToggled, the flash.geom argument rules.

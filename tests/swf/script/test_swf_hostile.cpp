@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies that try to crash the player, take its memory or hold it: each is
 // stopped with one report and the player goes on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learner's pointer and keys on links, buttons and the focus: a click on
 // a link of a field ("asfunction:" calls a function of the movie), a button
 // among the parts of another button, which button a key press goes to, a

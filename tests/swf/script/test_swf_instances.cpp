@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // instanceof and casts as Flash Player does them, and `this` as a name a
 // script may give a value to.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in functions' argument rules: missing and extra arguments of
 // Math and the global functions, the string methods' positions (UTF-16
 // code units from SWF 6 on, int32 wrapping), AsBroadcaster and timers.

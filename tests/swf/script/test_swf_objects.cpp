@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object model of scripts: for-in order, arrays as objects whose
 // elements are properties, property flags, __proto__, __resolve and watch.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Target paths and special names: how a text names a clip (slash, dot and
 // colon forms, by version), what tellTarget does when it names nothing,
 // the case of the special names, and the target path of a clip.

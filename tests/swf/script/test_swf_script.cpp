@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ActionScript in movies: the interpreter's language rules, the built-ins,
 // frame actions, clip events and script-moved clips, and its limits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts that draw, mask, drag and colour clips: the drawing methods,
 // setMask, startDrag/stopDrag and _droptarget, Color and the flash.geom
 // classes; checked by trace lines and by the pixels painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text fields for scripts: TextField objects of placed and script-made edit
 // texts (properties, formats by range, HTML), TextFormat, variables shown in
 // fields, fields that size themselves, scrolling, input fields with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a Sound object controls: a clip given as an object is that clip; a
 // target given as text is looked up again at every call, from the timeline
 // of the code that calls (nothing there: getVolume is undefined and

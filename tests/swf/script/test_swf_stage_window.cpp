@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stage.width and height are the movie's own size, and the window's in the
 // scale mode noScale; a change of what they report (a new scale mode, a
 // window of another size while in noScale) is broadcast as onResize.

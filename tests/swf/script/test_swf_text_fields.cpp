@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextField's properties as scripts see them: their conversions and
 // defaults, TextField.prototype's getters and setters, and a field that is
 // its own listener.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextFormat's properties convert what scripts give them as Flash did.
 #include <gtest/gtest.h>
 

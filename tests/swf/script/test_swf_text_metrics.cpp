@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How text fields measure their text for scripts: textWidth, textHeight,
 // auto-sized fields and TextFormat.getTextExtent, with embedded outlines
 // (whole twips) and device text (whole pixels), leading, trailing spaces,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextSnapshot: a clip's static texts read in depth order, searched and
 // selected by script.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flash.geom.Transform: the concatenated colour transform takes in every
 // parent up to the root's own, combined in 8.8 fixed point (products
 // shifted down, each field kept in 16 bits); new Transform() without a clip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the language and their operators: text read as numbers,
 // objects converted by valueOf and toString, equality, the order operands
 // are converted in, 32-bit results and the rules of version 4 movies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XML and XMLNode: the reader on its own, and documents built, changed and
 // written back by scripts.
 #include <gtest/gtest.h>

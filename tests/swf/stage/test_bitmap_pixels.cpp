@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixels of a BitmapData: the precision premultiplied storage loses,
 // and the operations' rectangles clipped to the picture.
 #include <gtest/gtest.h>

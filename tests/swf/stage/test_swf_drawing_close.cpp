@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing a fill drawn by script: the edge back to the fill's start takes
 // the line in force, whether endFill (or a moveTo) closes it or the fill is
 // still open when it is shown.

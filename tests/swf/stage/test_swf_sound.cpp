@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds: PCM and ADPCM written by our writer decode back, the stream keeps
 // the sample each frame starts at, MP3 (made by ffmpeg when it is there)
 // decodes through libavcodec, the mixer plays, loops and stops voices at

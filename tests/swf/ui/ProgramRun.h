@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program run as a command (its --run-swf, --render-swf, --inspect-swf
 // modes), for the tests of those commands: exit status and what it printed.

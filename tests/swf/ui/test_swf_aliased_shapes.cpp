@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quality low: the pixels Flash Player covers without anti-aliasing, for
 // curved outlines, masks and strokes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quality low: a pixel centre that lies exactly on a slanted edge goes to
 // the right of the edge, as it does for an upright one, however the edge's
 // ends fall between pixels (they lie on whole twips, so the test is exact).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alpha blend mode inside a layer: where the object has alpha the layer
 // keeps that share of itself; where it has none the layer stays as it is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cached picture (cacheAsBitmap) begins at its object's bounds and sits
 // on whole pixels: the bounds' corner moves to the nearest pixel corner,
 // the object and its opaque background with it.

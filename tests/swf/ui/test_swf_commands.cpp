@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes --inspect-swf and --render-swf, run as the program.
 #include <gtest/gtest.h>
 

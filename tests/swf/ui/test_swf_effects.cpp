@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flash Player's rules for filters, video pictures and placements: each
 // through a movie of our writer (or a packet of our own) painted and read
 // back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filters, blend modes and bitmap caching: PlaceObject3 records read back as
 // written, the box blur against its definition, and painted movies against
 // pixels worked out from the filter and blend definitions.

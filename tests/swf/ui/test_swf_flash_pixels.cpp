@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels Flash Player draws by rules of its own: text-field frames, font
 // advances, bevel records and VP6 packets, each through a movie of our
 // writer painted and read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yellow rectangle round the focused button or clip.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the yellow focus rectangle is drawn: lines three pixels wide inside
 // the bounds of the state a button shows (a small box round the origin of
 // one that shows nothing), until the pointer moves.

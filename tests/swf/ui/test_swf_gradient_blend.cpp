@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the entries of a gradient's ramp: a pixel whose position falls
 // between two entries takes a blend of both (each entry standing at the
 // middle of its step), so a ramp squeezed into few pixels still changes

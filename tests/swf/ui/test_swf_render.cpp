@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting: movies written by our writer give the expected pixels, solid
 // fills exactly, anti-aliased edges and gradients within a small tolerance.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --run-swf with the learner's input (--input) and a fixed clock (--clock), run as the program.
 #include <gtest/gtest.h>
 

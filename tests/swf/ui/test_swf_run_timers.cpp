@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --run-swf gives the last frame its whole interval: timers due by its end run.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie control: plays at the movie's rate on the program's clock,
 // stops, goes to frames from outside, scales exactly or evenly, and is what
 // the movie factory makes once installed.

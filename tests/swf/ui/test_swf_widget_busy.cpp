@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie control while a script runs on and on: its tick comes back to
 // the event loop at once, the last frame painted stays, input waits its
 // turn, the script's trace lines and problems come on the control's thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Array's constructor, its prototype's methods (sort and sortOn among them) and the sort flags.
 #include "swf/avm1/classes/Array.h"
 

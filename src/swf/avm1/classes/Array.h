@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Array: the constructor, Array.prototype's methods and the sort flags on Array.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AsBroadcaster and the listener methods it gives the objects it initializes.
 #include "swf/avm1/classes/AsBroadcaster.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AsBroadcaster, and objects made broadcasters with its listener methods.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boolean's constructor, toString and valueOf.
 #include "swf/avm1/classes/Boolean.h"
 

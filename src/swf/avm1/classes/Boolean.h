@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boolean: the constructor, toString and valueOf.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers of the standard classes' natives: arguments, NaN, indexes from the end.
 #include <algorithm>

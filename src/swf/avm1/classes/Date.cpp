@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date in local time and in UTC: the constructor, the getters and setters, toString and Date.UTC.
 #include "swf/avm1/classes/Date.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date: the constructor, the getters and setters in local time, toString and Date.UTC.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Error's constructor and its prototype's message, name and toString.
 #include "swf/avm1/classes/Error.h"
 

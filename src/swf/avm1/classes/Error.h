@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Error: the constructor, message, name and toString.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Function's constructor and its prototype's call and apply.
 #include "swf/avm1/classes/Function.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Function: the constructor and Function.prototype's call and apply.
 #include "swf/avm1/Vm.h"

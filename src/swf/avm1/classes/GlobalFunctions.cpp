@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The global functions: number parsing and tests, escape, intervals, getTimer and trace.
 #include "swf/avm1/classes/GlobalFunctions.h"
 

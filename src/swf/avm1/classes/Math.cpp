@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Math object: its functions, random from the interpreter's generator, and its constants.
 #include "swf/avm1/classes/Math.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Math: the functions and constants of the Math object.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASnative(class, index) gives a built-in function by its number, and
 // ASSetNative(object, class, "name1,name2", first) puts a run of them on
 // an object. The numbers name the functions the standard classes

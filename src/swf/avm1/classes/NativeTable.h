@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ASnative and ASSetNative: the built-in functions by Flash Player's
 // numbers (class, index), e.g. ASnative(200, 0) is Math.abs.

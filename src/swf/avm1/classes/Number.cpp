@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number's constructor, toString with a radix, valueOf, its constants, the global NaN and Infinity.
 #include "swf/avm1/classes/Number.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number: the constructor, toString, valueOf, its constants, and the global NaN and Infinity.
 #include "swf/avm1/Vm.h"

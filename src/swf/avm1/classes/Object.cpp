@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object's constructor and prototype methods, and the global ASSetPropFlags.
 #include "swf/avm1/classes/Object.h"
 

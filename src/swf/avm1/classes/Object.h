@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Object: the constructor, Object.prototype's methods, registerClass and ASSetPropFlags.
 #include "swf/avm1/Vm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the standard classes and global functions, each from its own file, in their order.
 #include "swf/avm1/classes/StandardClasses.h"
 

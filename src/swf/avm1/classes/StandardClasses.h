@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language's standard classes and global functions (Object, Function,
 // Array, String, Number, Boolean, Math, Date, Error, AsBroadcaster, parseInt,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // String's constructor, its prototype's methods and String.fromCharCode.
 #include "swf/avm1/classes/String.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // String: the constructor, String.prototype's methods and String.fromCharCode.
 #include "swf/avm1/Vm.h"
