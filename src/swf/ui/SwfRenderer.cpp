@@ -81,16 +81,118 @@ void AddCap(QPainterPath& caps, int cap, QPointF at, QPointF out, double half) {
   }
 }
 
+double Dot(QPointF a, QPointF b) { return a.x() * b.x() + a.y() * b.y(); }
+
+// The miter of a join at `v` from direction `d1` into direction `d2` (unit
+// lengths), for a stroke `half` wide on each side: the area past the bevel,
+// added to `pieces`. Flash Player keeps a miter up to `limit` times the half
+// width from the vertex; a longer one is cut across its bisector at sqrt(2)
+// times `limit` times the bevel's distance from the vertex (a right angle's
+// at `limit` half widths, sharper angles' nearer the vertex). Says whether
+// it was cut.
+bool AddMiter(QPainterPath& pieces, QPointF v, QPointF d1, QPointF d2, double half, double limit) {
+  const double cross = d1.x() * d2.y() - d1.y() * d2.x();
+  if (std::abs(cross) < 1e-9) return false;  // straight on, or straight back
+  // The normals on the outer side, away from the turn.
+  QPointF n1(-d1.y(), d1.x()), n2(-d2.y(), d2.x());
+  if (cross > 0) n1 = -n1, n2 = -n2;
+  const QPointF sum = n1 + n2;
+  const double len = std::hypot(sum.x(), sum.y());  // twice the sine of half the angle
+  if (len < 1e-9) return false;
+  const QPointF u = sum / len;
+  const QPointF a = v + n1 * half, b = v + n2 * half;
+  const double miter = 2 * half / len;
+  if (miter <= limit * half) {
+    pieces.addPolygon(QPolygonF({v, a, v + u * miter, b, v}));
+    return false;
+  }
+  const double bevel = half * len / 2, cut = std::min(miter, std::sqrt(2.0) * limit * bevel);
+  const double along = Dot(d1, u) > 1e-9 ? (cut - bevel) / Dot(d1, u) : 0;
+  pieces.addPolygon(QPolygonF({v, a, a + d1 * along, b - d2 * along, b, v}));
+  return true;
+}
+
+// The miters of every join of `path` when one of them is cut (empty when
+// none is, as a plain miter join then draws them).
+QPainterPath CutMiters(const QPainterPath& path, double half, double limit) {
+  QPainterPath pieces;
+  pieces.setFillRule(Qt::WindingFill);
+  bool cut = false;
+  auto unit = [](QPointF v) {
+    const double len = std::hypot(v.x(), v.y());
+    return len > 1e-12 ? v / len : QPointF();
+  };
+  struct Piece {
+    QPointF from, to, out, in;  // ends; unit directions leaving `from` and reaching `to`
+  };
+  std::vector<Piece> run;
+  auto joinRun = [&]() {
+    for (std::size_t k = 0; k + 1 < run.size(); ++k)
+      cut = AddMiter(pieces, run[k].to, run[k].in, run[k + 1].out, half, limit) || cut;
+    if (run.size() > 1 && run.front().from == run.back().to)
+      cut = AddMiter(pieces, run.back().to, run.back().in, run.front().out, half, limit) || cut;
+    run.clear();
+  };
+  QPointF at;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    const QPointF p(e.x, e.y);
+    if (e.isMoveTo()) {
+      joinRun();
+      at = p;
+    } else if (e.isLineTo()) {
+      if (p != at) run.push_back({at, p, unit(p - at), unit(p - at)});
+      at = p;
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      const QPointF c1 = p, c2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+      const QPointF end(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+      QPointF out = unit(c1 - at), in = unit(end - c2);
+      if (out.isNull()) out = unit(c2 - at);
+      if (out.isNull()) out = unit(end - at);
+      if (in.isNull()) in = unit(end - c1);
+      if (in.isNull()) in = unit(end - at);
+      if (!out.isNull()) run.push_back({at, end, out, in});
+      at = end;
+      i += 2;
+    }
+  }
+  joinRun();
+  return cut ? pieces : QPainterPath();
+}
+
+// A stroker's outline of `path`; miter joins as Flash Player cuts them
+// (`limit` in half widths).
+QPainterPath StrokeOf(const QPainterPath& path, QPainterPathStroker& stroker, double limit) {
+  if (stroker.joinStyle() == Qt::MiterJoin) {
+    const QPainterPath miters = CutMiters(path, stroker.width() / 2, limit);
+    if (!miters.isEmpty()) {
+      stroker.setJoinStyle(Qt::BevelJoin);
+      QPainterPath outline = stroker.createStroke(path);
+      stroker.setJoinStyle(Qt::MiterJoin);
+      outline.setFillRule(Qt::WindingFill);
+      return outline.united(miters);
+    }
+  }
+  return stroker.createStroke(path);
+}
+
+// Whether some miter join of `path` is cut, so that the stroke is drawn from
+// its own outline rather than by Qt's pen.
+bool HasCutMiter(const QPainterPath& path, const swf::LineStyle& style, double width) {
+  return style.join == 2 && width > 0 && !CutMiters(path, width / 2, style.miterLimit).isEmpty();
+}
+
 // The outline of a stroke whose start and end caps differ: the stroke
 // without caps, united with a cap at each end of every open run.
 QPainterPath CappedOutline(const QPainterPath& path, const swf::LineStyle& style) {
   QPainterPathStroker stroker;
   stroker.setWidth(style.width);
-  stroker.setCapStyle(Qt::FlatCap);
+  stroker.setCapStyle(style.startCap == style.endCap ? CapOf(style.startCap) : Qt::FlatCap);
   stroker.setJoinStyle(JoinOf(style));
   stroker.setMiterLimit(style.miterLimit);
-  QPainterPath outline = stroker.createStroke(path);
+  QPainterPath outline = StrokeOf(path, stroker, style.miterLimit);
   outline.setFillRule(Qt::WindingFill);
+  if (style.startCap == style.endCap) return outline;
   QPainterPath caps;
   caps.setFillRule(Qt::WindingFill);
   auto unit = [](QPointF v) {
@@ -212,7 +314,8 @@ SwfRenderer::Outline SwfRenderer::BuildOutline(const swf::ShapeDef& def) {
     }
     for (const auto& l : geometry[g].lines) {
       StyledLine sl{ToPath(l.contours, false), def.groups[g].lines[l.style], {}, {}, {}};
-      if (sl.style.startCap != sl.style.endCap && sl.style.width > 0) sl.capped = CappedOutline(sl.path, sl.style);
+      if (sl.style.width > 0 && (sl.style.startCap != sl.style.endCap || HasCutMiter(sl.path, sl.style, sl.style.width)))
+        sl.capped = CappedOutline(sl.path, sl.style);
       if (sl.style.hasFill && IsGradient(sl.style.fill)) {
         sl.ramp = swf::BuildRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
         sl.fine = swf::BuildFineRamp(sl.style.fill.stops, sl.style.fill.linearRgb);
@@ -731,7 +834,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
     if (outline.isEmpty()) {
       QPainterPathStroker stroker(pen);
       if (cosmetic) stroker.setWidth(deviceWidth);
-      outline = stroker.createStroke(cosmetic ? t.map(l.path) : l.path);
+      outline = StrokeOf(cosmetic ? t.map(l.path) : l.path, stroker, style.miterLimit);
     }
     outline.setFillRule(Qt::WindingFill);
     bool invertible = false;
@@ -764,7 +867,16 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
       // A bitmap-filled stroke: the stroke's outline filled with the bitmap.
       QPainterPathStroker stroker(pen);
       if (cosmetic) stroker.setWidth(scale > 0 ? deviceWidth / scale : 0);
-      FillBitmap(p, stroker.createStroke(l.path), style.fill, t, c);
+      FillBitmap(p, StrokeOf(l.path, stroker, style.miterLimit), style.fill, t, c);
+      return;
+    }
+    if (cosmetic && scale > 0 && HasCutMiter(l.path, style, deviceWidth / scale)) {
+      // Cut miters: the stroke's own outline, filled.
+      QPainterPathStroker stroker(pen);
+      stroker.setWidth(deviceWidth / scale);
+      QPainterPath outline = StrokeOf(l.path, stroker, style.miterLimit);
+      outline.setFillRule(Qt::WindingFill);
+      p.fillPath(outline, pen.brush());
       return;
     }
     p.strokePath(l.path, pen);
@@ -772,7 +884,7 @@ void SwfRenderer::StrokeLine(QPainter& p, const StyledLine& l, const QTransform&
   }
   QPainterPathStroker stroker(pen);
   if (cosmetic) stroker.setWidth(scale > 0 ? deviceWidth / scale : 0);
-  QPainterPath outline = stroker.createStroke(l.path);
+  QPainterPath outline = StrokeOf(l.path, stroker, style.miterLimit);
   outline.setFillRule(Qt::WindingFill);
   FillGradient(p, outline, style.fill, ToPixelRamp(l.fine, c));
 }

@@ -67,8 +67,9 @@ class SwfRenderer {
     swf::LineStyle style;
     swf::Ramp ramp{};  // gradient-filled lines
     swf::FineRamp fine;
-    // When the two ends have different caps: the stroke's outline at its
-    // width with each cap of its own (empty otherwise).
+    // When the two ends have different caps or a miter is cut: the
+    // stroke's outline at its width with each cap of its own and its
+    // miters as Flash cuts them (empty otherwise).
     QPainterPath capped;
   };
   struct Layer {
