@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Miter joins: how far Flash Player lets a miter reach past the vertex.
 #include <gtest/gtest.h>
 
