@@ -269,6 +269,9 @@ class MoviePlayer final : public PlayingMovie {
   // Tab moves the focus; a button or clip reached by it takes the place of
   // what is under the pointer (roll out, roll over) until the pointer moves.
   void TabFocus(bool back);
+  // Runs an input handler's work so that nothing it throws leaves the player.
+  template <class F>
+  void GuardInput(F&& f);
   Target TargetOf(avm1::Object* o);
   // A pointer event on a target: the clip's handler and clip actions, or
   // the button's new state and the actions of the condition.

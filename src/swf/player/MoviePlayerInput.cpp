@@ -197,6 +197,17 @@ void MoviePlayer::FocusHovers() {
   focusHovers_.clear();
 }
 
+template <class F>
+void MoviePlayer::GuardInput(F&& f) {
+  try {
+    f();
+  } catch (const avm1::ScriptThrow&) {
+    vm_->ReportOnce("uncaught", "Un guion de la película lanzó un error que nadie atrapó.");
+  } catch (const avm1::ScriptAbort&) {
+  }
+  clean_ = false;
+}
+
 void MoviePlayer::AfterInput() {
   TickResult ignored;
   RunPending(ignored);
@@ -209,173 +220,189 @@ void MoviePlayer::AfterInput() {
 }
 
 void MoviePlayer::PointerMove(double x, double y) {
-  vm_->BeginFrame();
-  const bool moved = vm_->input.mouseX != x / kTwipsPerPixel || vm_->input.mouseY != y / kTwipsPerPixel;
-  vm_->input.mouseX = x / kTwipsPerPixel;
-  vm_->input.mouseY = y / kTwipsPerPixel;
-  // What Tab reached stays as if under the pointer until the pointer moves.
-  const bool keepTabbed = tabHover_ && !moved;
-  if (moved) tabHover_ = focusShown_ = false;
-  drag_.PointerMoved(*this);
-  vm_->Broadcast(vm_->mouseObject, "onMouseMove");
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
-  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
-  fields_->PointerMove(x, y);
-  const Target under = ClipUnderPointer();
-  if (pressed_ && under && !(under == pressed_) && TracksAsMenu(under)) {
-    // A press carried onto a button that tracks as a menu: that button
-    // takes the press over, the first one goes back up.
-    if (pressedInside_)
-      PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 1);
-    else
-      PointerEvent(pressed_, 0, nullptr, 0, 1);
-    pressed_ = hovered_ = under;
-    pressedInside_ = true;
-    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
-  } else if (pressed_) {
-    // While the button is held, the pressed target shows down over it and
-    // over outside; leaving it and coming back are its drag events.
-    const bool inside = under == pressed_;
-    if (inside != pressedInside_) {
-      pressedInside_ = inside;
-      if (inside)
-        PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonDragOver, 4);
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    const bool moved = vm_->input.mouseX != x / kTwipsPerPixel || vm_->input.mouseY != y / kTwipsPerPixel;
+    vm_->input.mouseX = x / kTwipsPerPixel;
+    vm_->input.mouseY = y / kTwipsPerPixel;
+    // What Tab reached stays as if under the pointer until the pointer moves.
+    const bool keepTabbed = tabHover_ && !moved;
+    if (moved) tabHover_ = focusShown_ = false;
+    drag_.PointerMoved(*this);
+    vm_->Broadcast(vm_->mouseObject, "onMouseMove");
+    std::vector<ClipObject*> clips;
+    CollectClips(root_, clips);
+    for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseMove, nullptr);
+    fields_->PointerMove(x, y);
+    const Target under = ClipUnderPointer();
+    if (pressed_ && under && !(under == pressed_) && TracksAsMenu(under)) {
+      // A press carried onto a button that tracks as a menu: that button
+      // takes the press over, the first one goes back up.
+      if (pressedInside_)
+        PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 1);
       else
-        PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
+        PointerEvent(pressed_, 0, nullptr, 0, 1);
+      pressed_ = hovered_ = under;
+      pressedInside_ = true;
+      PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
+    } else if (pressed_) {
+      // While the button is held, the pressed target shows down over it and
+      // over outside; leaving it and coming back are its drag events.
+      const bool inside = under == pressed_;
+      if (inside != pressedInside_) {
+        pressedInside_ = inside;
+        if (inside)
+          PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonDragOver, 4);
+        else
+          PointerEvent(pressed_, avm1::kEventDragOut, "onDragOut", kButtonDragOut, 2);
+      }
+    } else if (!pressed_ && vm_->input.keys[kKeyMouse] && under && !(under == hovered_) && TracksAsMenu(under)) {
+      // The button held down from outside everything: a button that tracks
+      // as a menu takes the press as the pointer comes onto it.
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+      pressed_ = hovered_ = under;
+      pressedInside_ = true;
+      PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
+    } else if (!keepTabbed && !(under == hovered_)) {
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
+      hovered_ = under;
+      if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
     }
-  } else if (!pressed_ && vm_->input.keys[kKeyMouse] && under && !(under == hovered_) && TracksAsMenu(under)) {
-    // The button held down from outside everything: a button that tracks
-    // as a menu takes the press as the pointer comes onto it.
-    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
-    pressed_ = hovered_ = under;
-    pressedInside_ = true;
-    PointerEvent(pressed_, avm1::kEventDragOver, "onDragOver", kButtonIdleToOverDown, 4);
-  } else if (!keepTabbed && !(under == hovered_)) {
-    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOut, "onRollOut", kButtonRollOut, 1);
-    hovered_ = under;
-    if (hovered_) PointerEvent(hovered_, avm1::kEventRollOver, "onRollOver", kButtonRollOver, 2);
-  }
-  AfterInput();
+    AfterInput();
+  });
 }
 
 void MoviePlayer::PointerDown() {
-  vm_->BeginFrame();
-  // The main button is key 1 (VK_LBUTTON) to Key.isDown and Key.isToggled.
-  if (!vm_->input.keys[kKeyMouse]) vm_->input.toggled[kKeyMouse] = !vm_->input.toggled[kKeyMouse];
-  vm_->input.keys[kKeyMouse] = true;
-  vm_->Broadcast(vm_->mouseObject, "onMouseDown");
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
-  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
-  hovered_ = ClipUnderPointer();
-  tabHover_ = false;
-  // A field above what takes the pointer takes the press instead.
-  const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
-  if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
-    const TimelineState* parent = field->ParentClip() ? field->ParentClip()->State() : nullptr;
-    const DisplayObject* shown = field->Display();
-    if (parent && shown && PaintsAbove(*parent, shown->depth, hovered_)) hovered_ = {};
-  }
-  pressed_ = hovered_;
-  pressedInside_ = true;
-  // The focus moves first, then the press is told.
-  fields_->PointerDown(x, y, static_cast<bool>(pressed_));
-  if (pressed_)
-    PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
-  else
-    fields_->FollowLink(x, y);  // a link in a field acts on the press
-  AfterInput();
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    // The main button is key 1 (VK_LBUTTON) to Key.isDown and Key.isToggled.
+    if (!vm_->input.keys[kKeyMouse]) vm_->input.toggled[kKeyMouse] = !vm_->input.toggled[kKeyMouse];
+    vm_->input.keys[kKeyMouse] = true;
+    vm_->Broadcast(vm_->mouseObject, "onMouseDown");
+    std::vector<ClipObject*> clips;
+    CollectClips(root_, clips);
+    for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseDown, nullptr);
+    hovered_ = ClipUnderPointer();
+    tabHover_ = false;
+    // A field above what takes the pointer takes the press instead.
+    const double x = vm_->input.mouseX * kTwipsPerPixel, y = vm_->input.mouseY * kTwipsPerPixel;
+    if (TextFieldObject* field = hovered_ ? fields_->FieldAt(x, y) : nullptr) {
+      const TimelineState* parent = field->ParentClip() ? field->ParentClip()->State() : nullptr;
+      const DisplayObject* shown = field->Display();
+      if (parent && shown && PaintsAbove(*parent, shown->depth, hovered_)) hovered_ = {};
+    }
+    pressed_ = hovered_;
+    pressedInside_ = true;
+    // The focus moves first, then the press is told.
+    fields_->PointerDown(x, y, static_cast<bool>(pressed_));
+    if (pressed_)
+      PointerEvent(pressed_, avm1::kEventPress, "onPress", kButtonPress, 4);
+    else
+      fields_->FollowLink(x, y);  // a link in a field acts on the press
+    AfterInput();
+  });
 }
 
 void MoviePlayer::PointerUp() {
-  vm_->BeginFrame();
-  vm_->input.keys[kKeyMouse] = false;
-  vm_->Broadcast(vm_->mouseObject, "onMouseUp");
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
-  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
-  fields_->PointerUp();
-  const Target pressed = pressed_;
-  pressed_ = {};
-  hovered_ = ClipUnderPointer();
-  tabHover_ = false;
-  if (pressed) {
-    if (pressed == hovered_)
-      PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
-    else
-      PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
-  }
-  AfterInput();
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    vm_->input.keys[kKeyMouse] = false;
+    vm_->Broadcast(vm_->mouseObject, "onMouseUp");
+    std::vector<ClipObject*> clips;
+    CollectClips(root_, clips);
+    for (ClipObject* c : clips) ClipEvent(c, avm1::kEventMouseUp, nullptr);
+    fields_->PointerUp();
+    const Target pressed = pressed_;
+    pressed_ = {};
+    hovered_ = ClipUnderPointer();
+    tabHover_ = false;
+    if (pressed) {
+      if (pressed == hovered_)
+        PointerEvent(pressed, avm1::kEventRelease, "onRelease", kButtonRelease, 2);
+      else
+        PointerEvent(pressed, avm1::kEventReleaseOutside, "onReleaseOutside", kButtonReleaseOutside, 1);
+    }
+    AfterInput();
+  });
 }
 
 void MoviePlayer::KeyDown(int code, int ascii, bool edits) {
-  vm_->BeginFrame();
-  keyTaken_ = false;
-  if (code >= 0 && code < 256) {
-    if (!vm_->input.keys[code]) vm_->input.toggled[code] = !vm_->input.toggled[code];  // not on repeats
-    vm_->input.keys[code] = true;
-  }
-  vm_->input.lastCode = code;
-  vm_->input.lastAscii = ascii;
-  // The focused button or clip hears the key first.
-  avm1::Object* focused = fields_->FocusObject();
-  const Target focusedTarget = TargetOf(focused);
-  if (focusedTarget) vm_->CallHandler(focused, "onKeyDown");
-  vm_->Broadcast(vm_->keyObject, "onKeyDown");
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
-  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
-  // Buttons' key conditions (the key's number in bits 9 to 15): the
-  // character typed, or the special key's number. One button takes a key,
-  // the first in the display lists from the root down (a button before the
-  // buttons among its parts), then no on(keyPress) of a clip hears it.
-  std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
-  std::vector<TimelineState*> states{&root_};
-  for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
-    for (auto& o : states[i]->objects) {
-      if (o.sprite) states.push_back(o.sprite.get());
-      if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    keyTaken_ = false;
+    if (code >= 0 && code < 256) {
+      if (!vm_->input.keys[code]) vm_->input.toggled[code] = !vm_->input.toggled[code];  // not on repeats
+      vm_->input.keys[code] = true;
     }
-  for (const auto& [owner, depth] : buttons) {
-    if (keyTaken_) break;
-    TimelineState* s = owner->State();
-    const DisplayObject* o = s ? s->Find(depth) : nullptr;
-    const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
-    if (def == movie_->buttons.end()) continue;
-    const auto actions = def->second.actions;
-    for (const auto& a : actions) {
-      const int key = a.conditions >> 9;
-      if (key && KeyPressMatches(key, code, ascii) && owner->State()) {
-        keyTaken_ = true;
-        vm_->RunBlock(a.code, owner);
+    vm_->input.lastCode = code;
+    vm_->input.lastAscii = ascii;
+    // The focused button or clip hears the key first.
+    avm1::Object* focused = fields_->FocusObject();
+    const Target focusedTarget = TargetOf(focused);
+    if (focusedTarget) vm_->CallHandler(focused, "onKeyDown");
+    vm_->Broadcast(vm_->keyObject, "onKeyDown");
+    std::vector<ClipObject*> clips;
+    CollectClips(root_, clips);
+    for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyDown, nullptr);
+    // Buttons' key conditions (the key's number in bits 9 to 15): the
+    // character typed, or the special key's number. One button takes a key,
+    // the first in the display lists from the root down (a button before the
+    // buttons among its parts), then no on(keyPress) of a clip hears it.
+    std::vector<std::pair<ClipObject*, std::int32_t>> buttons;
+    std::vector<TimelineState*> states{&root_};
+    for (std::size_t i = 0; i < states.size() && i < kMaxObjects; ++i)
+      for (auto& o : states[i]->objects) {
+        if (o.sprite) states.push_back(o.sprite.get());
+        if (o.kind == CharacterKind::Button) buttons.emplace_back(ScriptOf(*states[i]), o.depth);
+      }
+    for (const auto& [owner, depth] : buttons) {
+      if (keyTaken_) break;
+      TimelineState* s = owner->State();
+      const DisplayObject* o = s ? s->Find(depth) : nullptr;
+      const auto def = o ? movie_->buttons.find(o->character) : movie_->buttons.end();
+      if (def == movie_->buttons.end()) continue;
+      const auto actions = def->second.actions;
+      for (const auto& a : actions) {
+        const int key = a.conditions >> 9;
+        if (key && KeyPressMatches(key, code, ascii) && owner->State()) {
+          keyTaken_ = true;
+          vm_->RunBlock(a.code, owner);
+        }
       }
     }
-  }
-  // on(keyPress "<key>") handlers: the character typed, or the special key's number.
-  for (ClipObject* c : clips) {
-    if (keyTaken_) break;
-    TimelineState* s = c->State();
-    if (!s) continue;
-    const auto actions = s->clipActions;
-    for (const auto& rec : actions)
-      if ((rec.events & avm1::kEventKeyPress) && rec.key && KeyPressMatches(rec.key, code, ascii) && c->State()) {
-        keyTaken_ = true;
-        vm_->RunBlock(rec.code, c);
-      }
-  }
-  // Space on the focused button or clip presses and releases it, unless a
-  // keyPress took the key.
-  if (code == kKeySpace && !keyTaken_ && focusedTarget && focused == fields_->FocusObject() && TargetOf(focused) == focusedTarget) {
-    PointerEvent(focusedTarget, avm1::kEventPress, "onPress", kButtonPress, 4);
-    if (TargetOf(focused) == focusedTarget)
-      PointerEvent(focusedTarget, avm1::kEventRelease, "onRelease", kButtonRelease, 1);
-  }
-  if (code == kKeyTab)
-    TabFocus(vm_->input.keys[kKeyShift]);
-  else if (edits && !keyTaken_)  // what a keyPress took is not typed
-    fields_->KeyDown(code, ascii);
-  AfterInput();
+    // on(keyPress "<key>") handlers: the character typed, or the special key's number.
+    for (ClipObject* c : clips) {
+      if (keyTaken_) break;
+      TimelineState* s = c->State();
+      if (!s) continue;
+      const auto actions = s->clipActions;
+      for (const auto& rec : actions)
+        if ((rec.events & avm1::kEventKeyPress) && rec.key && KeyPressMatches(rec.key, code, ascii) && c->State()) {
+          keyTaken_ = true;
+          vm_->RunBlock(rec.code, c);
+        }
+    }
+    // Space on the focused button or clip presses and releases it, unless a
+    // keyPress took the key.
+    if (code == kKeySpace && !keyTaken_ && focusedTarget && focused == fields_->FocusObject() && TargetOf(focused) == focusedTarget) {
+      PointerEvent(focusedTarget, avm1::kEventPress, "onPress", kButtonPress, 4);
+      if (TargetOf(focused) == focusedTarget)
+        PointerEvent(focusedTarget, avm1::kEventRelease, "onRelease", kButtonRelease, 1);
+    }
+    if (code == kKeyTab)
+      TabFocus(vm_->input.keys[kKeyShift]);
+    else if (edits && !keyTaken_)  // what a keyPress took is not typed
+      fields_->KeyDown(code, ascii);
+    AfterInput();
+  });
 }
 
 std::optional<Rect> MoviePlayer::FocusRectangle() {
@@ -409,59 +436,75 @@ void MoviePlayer::TabFocus(bool back) {
 }
 
 void MoviePlayer::TextInput(char32_t c) {
-  vm_->BeginFrame();
-  // The character of a key a keyPress took is not typed.
-  if (c >= 32 && c != 127 && !std::exchange(keyTaken_, false)) fields_->KeyDown(0, static_cast<int>(c));
-  AfterInput();
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    // The character of a key a keyPress took is not typed.
+    if (c >= 32 && c != 127 && !std::exchange(keyTaken_, false)) fields_->KeyDown(0, static_cast<int>(c));
+    AfterInput();
+  });
 }
 
 void MoviePlayer::TextEdit(TextCommand command) {
-  vm_->BeginFrame();
-  switch (command) {
-    case TextCommand::Backspace: fields_->KeyDown(8, 0); break;
-    case TextCommand::Delete: fields_->KeyDown(46, 0); break;
-    case TextCommand::Left: fields_->KeyDown(37, 0); break;
-    case TextCommand::Right: fields_->KeyDown(39, 0); break;
-    case TextCommand::Up: fields_->KeyDown(38, 0); break;
-    case TextCommand::Down: fields_->KeyDown(40, 0); break;
-    case TextCommand::LineStart: fields_->KeyDown(36, 0); break;
-    case TextCommand::LineEnd: fields_->KeyDown(35, 0); break;
-    case TextCommand::Enter: fields_->KeyDown(13, 13); break;
-    case TextCommand::SelectAll: {
-      const bool held = vm_->input.keys[17];
-      vm_->input.keys[17] = true;
-      fields_->KeyDown('A', 0);
-      vm_->input.keys[17] = held;
-      break;
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    switch (command) {
+      case TextCommand::Backspace: fields_->KeyDown(8, 0); break;
+      case TextCommand::Delete: fields_->KeyDown(46, 0); break;
+      case TextCommand::Left: fields_->KeyDown(37, 0); break;
+      case TextCommand::Right: fields_->KeyDown(39, 0); break;
+      case TextCommand::Up: fields_->KeyDown(38, 0); break;
+      case TextCommand::Down: fields_->KeyDown(40, 0); break;
+      case TextCommand::LineStart: fields_->KeyDown(36, 0); break;
+      case TextCommand::LineEnd: fields_->KeyDown(35, 0); break;
+      case TextCommand::Enter: fields_->KeyDown(13, 13); break;
+      case TextCommand::SelectAll: {
+        const bool held = vm_->input.keys[17];
+        vm_->input.keys[17] = true;
+        fields_->KeyDown('A', 0);
+        vm_->input.keys[17] = held;
+        break;
+      }
+      case TextCommand::Copy:
+      case TextCommand::Cut: {
+        const std::u32string selected = fields_->SelectedText();
+        if (!selected.empty()) clipboard_ = CodePointsToUtf8(selected);
+        if (command == TextCommand::Cut && !selected.empty()) fields_->Insert(U"");
+        break;
+      }
+      case TextCommand::Paste: fields_->Insert(Utf8ToCodePoints(clipboard_)); break;
     }
-    case TextCommand::Copy:
-    case TextCommand::Cut: {
-      const std::u32string selected = fields_->SelectedText();
-      if (!selected.empty()) clipboard_ = CodePointsToUtf8(selected);
-      if (command == TextCommand::Cut && !selected.empty()) fields_->Insert(U"");
-      break;
-    }
-    case TextCommand::Paste: fields_->Insert(Utf8ToCodePoints(clipboard_)); break;
-  }
-  AfterInput();
+    AfterInput();
+  });
 }
 
 void MoviePlayer::MouseWheel(int lines) {
-  vm_->BeginFrame();
-  vm_->Broadcast(vm_->mouseObject, "onMouseWheel", {avm1::Value(static_cast<double>(lines))});
-  AfterInput();
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    vm_->Broadcast(vm_->mouseObject, "onMouseWheel", {avm1::Value(static_cast<double>(lines))});
+    AfterInput();
+  });
 }
 
 void MoviePlayer::KeyUp(int code) {
-  vm_->BeginFrame();
-  if (code >= 0 && code < 256) vm_->input.keys[code] = false;
-  vm_->input.lastCode = code;
-  if (avm1::Object* focused = fields_->FocusObject(); TargetOf(focused)) vm_->CallHandler(focused, "onKeyUp");
-  vm_->Broadcast(vm_->keyObject, "onKeyUp");
-  std::vector<ClipObject*> clips;
-  CollectClips(root_, clips);
-  for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
-  AfterInput();
+  // Input never ends the program: what a spent budget or an uncaught
+  // error cuts short is dropped, as in a script.
+  GuardInput([&] {
+    vm_->BeginFrame();
+    if (code >= 0 && code < 256) vm_->input.keys[code] = false;
+    vm_->input.lastCode = code;
+    if (avm1::Object* focused = fields_->FocusObject(); TargetOf(focused)) vm_->CallHandler(focused, "onKeyUp");
+    vm_->Broadcast(vm_->keyObject, "onKeyUp");
+    std::vector<ClipObject*> clips;
+    CollectClips(root_, clips);
+    for (ClipObject* c : clips) ClipEvent(c, avm1::kEventKeyUp, nullptr);
+    AfterInput();
+  });
 }
 
 }  // namespace zodi::swf

@@ -148,8 +148,13 @@ void TextFieldObject::ListenToItself() {
   Vm& vm = fields_.Script();
   avm1::ArrayObject* listeners = vm.NewArray();
   listeners->items.push_back(Value(static_cast<avm1::Object*>(this)));
-  vm.ChargeItems(listeners);
   vm.Hidden(this, "_listeners", Value(static_cast<avm1::Object*>(listeners)));
+  // The field is made for the player as often as for a script: a spent
+  // budget leaves it whole (the charge stands, the script stops later).
+  try {
+    vm.ChargeItems(listeners);
+  } catch (const avm1::ScriptAbort&) {
+  }
 }
 
 void TextFieldObject::SetText(const std::string& utf8, bool html) {
